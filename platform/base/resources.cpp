@@ -1,0 +1,65 @@
+#include "platform/base/resources.h"
+
+#include <atomic>
+#include <cwchar>
+
+#include "platform/base/cstring.h"
+#include "platform/base/textconv.h"
+
+namespace {
+
+orvo::platform::ResourceModule g_program;
+std::atomic<HINSTANCE> g_instance{nullptr};
+std::atomic<HINSTANCE> g_resource{nullptr};
+
+}  // namespace
+
+namespace orvo::platform {
+
+HINSTANCE RegisterProgramModule(const OrvoStringTable* strings, const ProgramResources* program) {
+  g_program.strings = strings;
+  g_program.program = program;
+  g_instance = ToHandle(&g_program);
+  g_resource = ToHandle(&g_program);
+  return g_instance;
+}
+
+const wchar_t* FindString(HINSTANCE module, UINT id) {
+  const ResourceModule* m = FromHandle(module);
+  if (!m || !m->strings) return nullptr;
+  for (unsigned i = 0; i < m->strings->count; ++i) {
+    if (m->strings->entries[i].id == id) return m->strings->entries[i].text;
+  }
+  return nullptr;
+}
+
+}  // namespace orvo::platform
+
+HINSTANCE AfxGetInstanceHandle() {
+  if (!g_instance.load()) orvo::platform::RegisterProgramModule(nullptr, nullptr);
+  return g_instance;
+}
+
+HINSTANCE AfxGetResourceHandle() {
+  if (!g_resource.load()) return AfxGetInstanceHandle();
+  return g_resource;
+}
+
+void AfxSetResourceHandle(HINSTANCE module) { g_resource = module; }
+
+int LoadStringW(HINSTANCE module, UINT id, wchar_t* buffer, int max) {
+  const wchar_t* text = orvo::platform::FindString(module, id);
+  if (!buffer || max <= 0) return 0;
+  if (!text) {
+    buffer[0] = L'\0';
+    return 0;
+  }
+  orvo::platform::CopyWide(buffer, static_cast<size_t>(max), text);
+  return static_cast<int>(std::wcslen(buffer));
+}
+
+BOOL CString::LoadString(UINT id) {
+  const wchar_t* text = orvo::platform::FindString(AfxGetResourceHandle(), id);
+  *this = text ? text : L"";
+  return text != nullptr;
+}

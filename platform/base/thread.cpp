@@ -1,0 +1,137 @@
+#include "platform/base/thread.h"
+
+#include <chrono>
+#include <cstdio>
+#include <time.h>
+
+namespace {
+
+thread_local const std::atomic<int>* t_aliveFlag = nullptr;
+thread_local int t_aliveValue = 1;
+std::atomic<bool> g_shutdown{false};
+std::atomic<orvo::platform::WaitPump> g_waitPump{nullptr};
+
+}  // namespace
+
+struct CWinThread::State {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  DWORD exitCode = STILL_ACTIVE;
+  std::thread::id id;
+};
+
+CWinThread::~CWinThread() = default;
+
+BOOL CWinThread::IsRunning() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return !state_->finished;
+}
+
+DWORD CWinThread::ExitCode() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->finished ? state_->exitCode : STILL_ACTIVE;
+}
+
+std::thread::id CWinThread::ThreadId() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->id;
+}
+
+CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD, void*) {
+  auto thread = std::shared_ptr<CWinThread>(new CWinThread());
+  thread->state_ = std::make_shared<CWinThread::State>();
+  auto state = thread->state_;
+  std::lock_guard<std::mutex> lock(state->mutex);
+  std::thread worker([state, proc, param] {
+    const DWORD code = proc(param);
+    std::lock_guard<std::mutex> done(state->mutex);
+    state->finished = true;
+    state->exitCode = code;
+    state->done.notify_all();
+  });
+  state->id = worker.get_id();
+  worker.detach();
+  return thread;
+}
+
+DWORD WaitForThread(const CWinThreadPtr& thread, DWORD ms) {
+  if (!thread) return WAIT_OBJECT_0;
+  auto& state = *thread->state_;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms == INFINITE ? 0 : ms);
+  std::unique_lock<std::mutex> lock(state.mutex);
+  while (!state.finished) {
+    // Short steps, so that the UI thread keeps serving the messages that the
+    // awaited worker may be sending it.
+    lock.unlock();
+    orvo::platform::RunWaitPump();
+    lock.lock();
+    if (state.finished) break;
+    if (ms != INFINITE && std::chrono::steady_clock::now() >= deadline) return WAIT_TIMEOUT;
+    state.done.wait_for(lock, std::chrono::milliseconds(5));
+  }
+  return WAIT_OBJECT_0;
+}
+
+void Sleep(DWORD ms) {
+  // A sleeping worker still notices that it was asked to stop.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  if (ms == 0) {
+    std::this_thread::yield();
+    return;
+  }
+  while (orvo::platform::ThreadAlive()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(20)));
+  }
+}
+
+DWORD GetTickCount() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<DWORD>(static_cast<unsigned long long>(ts.tv_sec) * 1000ULL + static_cast<unsigned long long>(ts.tv_nsec) / 1000000ULL);
+}
+
+DWORD timeGetTime() { return GetTickCount(); }
+
+namespace orvo::platform {
+
+void BindAliveFlag(const std::atomic<int>* flag, int aliveValue) {
+  t_aliveFlag = flag;
+  t_aliveValue = aliveValue;
+}
+
+bool ThreadAlive() {
+  if (g_shutdown.load(std::memory_order_relaxed)) return false;
+  return !t_aliveFlag || t_aliveFlag->load(std::memory_order_relaxed) == t_aliveValue;
+}
+
+void RequestShutdown() { g_shutdown = true; }
+bool ShutdownRequested() { return g_shutdown; }
+
+void SetWaitPump(WaitPump pump) { g_waitPump = pump; }
+void RunWaitPump() {
+  if (auto pump = g_waitPump.load()) pump();
+}
+
+}  // namespace orvo::platform
+
+void CEvent::SetEvent() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  set_ = true;
+  cv_.notify_all();
+}
+
+void CEvent::ResetEvent() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  set_ = false;
+}
+
+DWORD CEvent::Wait(DWORD ms) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const auto timeout = std::chrono::milliseconds(ms == INFINITE ? 24L * 3600 * 1000 : ms);
+  if (!orvo::platform::WaitAlive(lock, cv_, timeout, [this] { return set_; })) return WAIT_TIMEOUT;
+  if (!manual_) set_ = false;
+  return WAIT_OBJECT_0;
+}

@@ -1,0 +1,120 @@
+// Worker threads, waits, sleeps and locks in the class library's shape.
+//
+// There is no TerminateThread. A thread is stopped by clearing its alive
+// flag; every blocking call of the layer made on that thread (socket and
+// HTTP reads, renderer waits, Sleep) watches the flag it bound with
+// BindAliveFlag and returns within about 100 ms once it is cleared.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/base/wintypes.h"
+
+using AFX_THREADPROC = UINT (*)(LPVOID);
+
+constexpr int THREAD_PRIORITY_NORMAL = 0;
+
+// A running or ended worker. AfxBeginThread hands out shared ownership, so
+// a thread object stays valid for whoever keeps it, also after the thread
+// ended (the class library's auto-delete made that a hazard).
+class CWinThread {
+ public:
+  ~CWinThread();
+  // TRUE while the thread function has not returned.
+  BOOL IsRunning() const;
+  // The thread function's result, or STILL_ACTIVE while it runs.
+  DWORD ExitCode() const;
+  std::thread::id ThreadId() const;
+
+ private:
+  friend std::shared_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC, LPVOID, int, UINT, DWORD, void*);
+  friend DWORD WaitForThread(const std::shared_ptr<CWinThread>&, DWORD);
+  struct State;
+  std::shared_ptr<State> state_;
+};
+using CWinThreadPtr = std::shared_ptr<CWinThread>;
+
+// Starts `proc(param)` on a new detached thread at once. The parameter block
+// belongs to the thread from here on.
+CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
+                             UINT stackSize = 0, DWORD createFlags = 0, void* security = nullptr);
+
+// Waits up to `ms` for the thread to end: WAIT_OBJECT_0 or WAIT_TIMEOUT.
+// A null thread counts as ended. On the UI thread the wait keeps serving
+// messages that other threads send to its windows, so a worker blocked in
+// SendMessageW never deadlocks a stop.
+DWORD WaitForThread(const CWinThreadPtr& thread, DWORD ms);
+
+void Sleep(DWORD ms);
+DWORD GetTickCount();
+DWORD timeGetTime();
+
+namespace orvo::platform {
+
+// Binds the alive flag the calling thread runs under: the thread is asked to
+// stop when *flag != aliveValue. Pass nullptr to unbind.
+void BindAliveFlag(const std::atomic<int>* flag, int aliveValue = 1);
+// False once the bound flag was cleared or the process is shutting down.
+bool ThreadAlive();
+// Asks every worker to stop (the UI loop ended).
+void RequestShutdown();
+bool ShutdownRequested();
+
+// Hook the UI layer installs so that waits on the UI thread keep serving
+// sent messages. Called repeatedly while waiting; must not block.
+using WaitPump = void (*)();
+void SetWaitPump(WaitPump pump);
+void RunWaitPump();
+
+// Waits on `cv` in short steps until `ready()` holds, `timeout` passes or
+// the calling thread's alive flag is cleared. Returns ready().
+template <class Pred>
+bool WaitAlive(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+               std::chrono::milliseconds timeout, Pred ready) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!ready()) {
+    if (!ThreadAlive()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    const auto step = std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(50));
+    cv.wait_for(lock, step);
+  }
+  return true;
+}
+
+}  // namespace orvo::platform
+
+// CRITICAL_SECTION as a recursive mutex (several users re-enter).
+class CCriticalSection {
+ public:
+  void Lock() { mutex_.lock(); }
+  void Unlock() { mutex_.unlock(); }
+  std::recursive_mutex& native() { return mutex_; }
+
+ private:
+  std::recursive_mutex mutex_;
+};
+
+// A Win32-style event: manual or automatic reset, timed waits that also end
+// when the calling thread's alive flag is cleared.
+class CEvent {
+ public:
+  explicit CEvent(bool initiallySet = false, bool manualReset = false)
+      : set_(initiallySet), manual_(manualReset) {}
+  void SetEvent();
+  void ResetEvent();
+  // WAIT_OBJECT_0 when set, WAIT_TIMEOUT otherwise.
+  DWORD Wait(DWORD ms);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool set_;
+  bool manual_;
+};

@@ -1,0 +1,40 @@
+#include "platform/sys/paths.h"
+
+#include <climits>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+
+#include "platform/base/textconv.h"
+
+namespace {
+std::mutex g_mutex;
+std::wstring g_override;
+}  // namespace
+
+DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, DWORD size) {
+  if (!buffer || size == 0) return 0;
+  std::wstring path;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    path = g_override;
+  }
+  if (path.empty()) {
+    char raw[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", raw, sizeof raw - 1);
+    if (n <= 0) {
+      buffer[0] = L'\0';
+      return 0;
+    }
+    path = orvo::platform::NarrowToWide(std::string(raw, static_cast<size_t>(n)));
+  }
+  orvo::platform::CopyWide(buffer, size, path);
+  return static_cast<DWORD>(std::min<size_t>(path.size(), size - 1));
+}
+
+namespace orvo::platform {
+void SetProgramPathForTesting(const wchar_t* path) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_override = path ? path : L"";
+}
+}  // namespace orvo::platform

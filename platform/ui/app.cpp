@@ -1,0 +1,96 @@
+#include "platform/ui/app.h"
+
+#include <QApplication>
+#include <iostream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "platform/base/textconv.h"
+#include "platform/ui/message_loop.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+std::mutex g_classMutex;
+std::set<std::wstring> g_classes{L"#32770"};
+}  // namespace
+
+CWinApp::CWinApp(LPCWSTR appName) : m_lpCmdLine(L""), m_pszAppName(L"") {
+  g_app = this;
+  if (appName) {
+    appName_ = appName;
+    m_pszAppName = appName_;
+  }
+}
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+int CWinApp::ExitInstance() { return 0; }
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) { info.m_strFileName = commandLine_; }
+
+void CWinApp::SetCommandLine(const CString& commandLine) {
+  commandLine_ = commandLine;
+  m_lpCmdLine = commandLine_;
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* info) {
+  if (!className || !info) return FALSE;
+  std::lock_guard<std::mutex> lock(g_classMutex);
+  if (!g_classes.count(className)) return FALSE;
+  info->lpszClassName = className;
+  return TRUE;
+}
+
+BOOL AfxRegisterClass(WNDCLASSW* info) {
+  if (!info || !info->lpszClassName) return FALSE;
+  std::lock_guard<std::mutex> lock(g_classMutex);
+  g_classes.insert(info->lpszClassName);
+  return TRUE;
+}
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* info) { return info ? TRUE : FALSE; }
+BOOL AfxInitRichEdit2() { return TRUE; }
+BOOL AfxSocketInit() { return TRUE; }
+
+namespace orvo::ui {
+
+CString CommandLineFromArguments(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "-") {
+    std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    while (!input.empty() && (input.back() == '\n' || input.back() == '\r')) input.pop_back();
+    return CString(input.c_str());
+  }
+  std::string joined;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) joined += ' ';
+    joined += argv[i];
+  }
+  return CString(joined.c_str());
+}
+
+int RunApplication(int argc, char** argv) {
+  const CString commandLine = CommandLineFromArguments(argc, argv);
+  QApplication qtApp(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  InitializeUiThread();
+  CWinApp* app = AfxGetApp();
+  int code = 0;
+  if (app) {
+    app->SetCommandLine(commandLine);
+    if (app->InitInstance()) {
+      // A program that keeps running after InitInstance runs the loop.
+      code = QApplication::exec();
+    }
+    if (const int exitCode = app->ExitInstance()) code = exitCode;
+  }
+  EndUiLoop();
+  return code;
+}
+
+}  // namespace orvo::ui

@@ -1,0 +1,90 @@
+#include "platform/ui/dialog.h"
+
+#include <QEventLoop>
+
+#include "platform/ui/program_resources.h"
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_pParentWnd(parent) {}
+
+CDialog::~CDialog() {
+  if (m_hWnd) DestroyWindow();
+}
+
+BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* parent) {
+  const auto* t = orvo::ui::FindDialogTemplate(templateId);
+  if (!t) return FALSE;
+  m_nIDHelp = templateId;
+  SetBackgroundColor(kDialogBackground);
+  const RECT rect{orvo::ui::DialogUnitsToPixelsX(t->x), orvo::ui::DialogUnitsToPixelsY(t->y),
+                  orvo::ui::DialogUnitsToPixelsX(t->x + t->cx), orvo::ui::DialogUnitsToPixelsY(t->y + t->cy)};
+  // Visibility follows only after initialisation, as with a real dialog.
+  if (!CreateEx(t->exStyle, t->className ? t->className : L"#32770", t->caption, t->style & ~WS_VISIBLE, rect,
+                parent, 0)) {
+    return FALSE;
+  }
+  ended_ = false;
+  modalResult_ = -1;
+  WindowProc(WM_INITDIALOG, 0, 0);
+  return m_hWnd != nullptr;
+}
+
+INT_PTR CDialog::DoModal() {
+  if (!CreateFromTemplate(m_nIDHelp, m_pParentWnd)) return -1;
+  if (!ended_ && m_hWnd) {
+    ShowWindow(SW_SHOW);
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec();
+    loop_ = nullptr;
+  }
+  const int result = modalResult_;
+  if (m_hWnd) DestroyWindow();
+  return result;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  if (!CreateFromTemplate(templateId, parent)) return FALSE;
+  const auto* t = orvo::ui::FindDialogTemplate(templateId);
+  if (m_hWnd && t && (t->style & WS_VISIBLE)) ShowWindow(SW_SHOW);
+  return m_hWnd != nullptr;
+}
+
+void CDialog::EndDialog(int result) {
+  modalResult_ = result;
+  ended_ = true;
+  if (loop_) {
+    ShowWindow(SW_HIDE);
+    loop_->quit();
+  }
+}
+
+BOOL CDialog::DestroyWindow() {
+  ended_ = true;
+  if (loop_) loop_->quit();
+  return CWnd::DestroyWindow();
+}
+
+BOOL CDialog::OnInitDialog() { return TRUE; }
+
+void CDialog::OnOK() { EndDialog(IDOK); }
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM) {
+  switch (LOWORD(wParam)) {
+    case IDOK: OnOK(); return TRUE;
+    case IDCANCEL: OnCancel(); return TRUE;
+    default: return FALSE;
+  }
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: return OnInitDialog();
+    case WM_CLOSE:
+      // The dialog manager turns a close into the cancel command.
+      SendMessage(WM_COMMAND, IDCANCEL, 0);
+      return 0;
+    default: return CWnd::DefWindowProc(message, wParam, lParam);
+  }
+}

@@ -1,0 +1,38 @@
+// CDialog: windows made from dialog templates, modal (DoModal/EndDialog,
+// a nested loop in which posted and sent messages keep being served) or
+// modeless (Create, often as a child page).
+#pragma once
+
+#include "platform/ui/wnd.h"
+
+class QEventLoop;
+
+constexpr COLORREF kDialogBackground = RGB(240, 240, 240);
+
+class CDialog : public CWnd {
+ public:
+  explicit CDialog(UINT templateId = 0, CWnd* parent = nullptr);
+  ~CDialog() override;
+
+  virtual INT_PTR DoModal();
+  // Modeless creation from a template, as a child when the template says so.
+  virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
+  virtual void EndDialog(int result);
+  virtual BOOL OnInitDialog();
+  BOOL DestroyWindow() override;
+
+ protected:
+  virtual void OnOK();
+  virtual void OnCancel();
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  UINT m_nIDHelp;
+  CWnd* m_pParentWnd;
+
+ private:
+  BOOL CreateFromTemplate(UINT templateId, CWnd* parent);
+  QEventLoop* loop_ = nullptr;
+  int modalResult_ = -1;
+  bool ended_ = false;
+};

@@ -1,0 +1,66 @@
+#include "platform/ui/message_box.h"
+
+#include <QMessageBox>
+#include <mutex>
+
+#include "platform/base/cstring.h"
+#include "platform/ui/app.h"
+#include "platform/ui/wnd.h"
+
+namespace {
+std::mutex g_mutex;
+orvo::ui::MessageBoxAnswerer g_answerer;
+}  // namespace
+
+namespace orvo::ui {
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_answerer = std::move(answerer);
+}
+}  // namespace orvo::ui
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  orvo::ui::MessageBoxAnswerer answerer;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    answerer = g_answerer;
+  }
+  const orvo::ui::MessageBoxCall call{owner, text ? text : L"", caption ? caption : L"", type};
+  if (answerer) return answerer(call);
+
+  CWnd* parent = CWnd::FromHandle(owner);
+  QMessageBox box(parent ? parent->widget() : nullptr);
+  box.setWindowTitle(QString::fromStdWString(call.caption));
+  box.setText(QString::fromStdWString(call.text));
+  switch (type & 0xF0) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  switch (type & 0x0F) {
+    case MB_YESNO:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+    case MB_OKCANCEL:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+    default:
+      box.setStandardButtons(QMessageBox::Ok);
+      box.exec();
+      return IDOK;
+  }
+}
+
+int AfxMessageBox(LPCWSTR text, UINT type, UINT) {
+  CWinApp* app = AfxGetApp();
+  const HWND owner = app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
+  return MessageBoxW(owner, text, app ? app->m_pszAppName : L"", type);
+}
+
+int AfxMessageBox(UINT stringId, UINT type, UINT helpId) {
+  CString text;
+  text.LoadString(stringId);
+  return AfxMessageBox(text, type, helpId);
+}

@@ -1,0 +1,25 @@
+// The UI thread's side of message delivery (internal to the layer).
+#pragma once
+
+#include <functional>
+
+#include "platform/base/wintypes.h"
+
+namespace orvo::ui {
+
+// Runs `fn` on the UI thread: at once when called there, else queued.
+void RunOnUiThread(std::function<void()> fn);
+// Serves the messages other threads have sent to this thread's windows.
+// Returns at once on any other thread.
+void ServeSentMessages();
+// Completes every pending send to `hwnd` as "not delivered" (the window is
+// being destroyed).
+void CancelSendsTo(HWND hwnd);
+// The UI loop has ended: pending and later cross-thread sends are not
+// delivered, and every worker is asked to stop.
+void EndUiLoop();
+// Makes sure the dispatcher exists; call on the UI thread after the
+// QApplication was created.
+void InitializeUiThread();
+
+}  // namespace orvo::ui

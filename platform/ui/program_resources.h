@@ -1,0 +1,49 @@
+// The program's own resources: dialog templates and artwork, as C++ tables
+// in each program's resources folder.
+#pragma once
+
+#include <cstddef>
+
+#include <QImage>
+
+#include "platform/base/resources.h"
+#include "platform/base/wintypes.h"
+
+namespace orvo::ui {
+
+// A dialog template; sizes in dialog units.
+struct DialogTemplate {
+  UINT id;
+  DWORD style;
+  DWORD exStyle;
+  const wchar_t* className;  // null: the standard dialog class "#32770"
+  const wchar_t* caption;
+  const wchar_t* fontFace;
+  int pointSize;
+  int x, y, cx, cy;
+};
+
+// Artwork drawn by the program's own code at first use.
+struct ImageResource {
+  UINT id;
+  QImage (*draw)();
+};
+
+// Dialog units of a template's font to pixels.
+int DialogUnitsToPixelsX(int units);
+int DialogUnitsToPixelsY(int units);
+
+const DialogTemplate* FindDialogTemplate(UINT id);
+const ImageResource* FindIconResource(UINT id);
+const ImageResource* FindBitmapResource(UINT id);
+
+}  // namespace orvo::ui
+
+struct orvo::platform::ProgramResources {
+  const orvo::ui::DialogTemplate* dialogs;
+  std::size_t dialogCount;
+  const orvo::ui::ImageResource* icons;
+  std::size_t iconCount;
+  const orvo::ui::ImageResource* bitmaps;
+  std::size_t bitmapCount;
+};

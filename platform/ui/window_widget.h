@@ -1,0 +1,47 @@
+// The Qt widget behind a layer window: presents the window's retained
+// surface and turns Qt input into window messages (internal to the layer).
+#pragma once
+
+#include <QWidget>
+
+#include "platform/ui/surface.h"
+
+class CWnd;
+
+namespace orvo::ui {
+
+class WindowWidget : public QWidget {
+ public:
+  WindowWidget(CWnd* owner, QWidget* parent, bool topLevel);
+  ~WindowWidget() override;
+
+  CWnd* owner() const { return owner_; }
+  void Detach() { owner_ = nullptr; }
+  HWND handle() const { return hwnd_; }
+  void SetHandle(HWND hwnd) { hwnd_ = hwnd; }
+  const WindowSurfacePtr& surface() const { return surface_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void SendMouse(UINT message, QMouseEvent* event);
+  void SendQueued(UINT message, WPARAM wParam, LPARAM lParam);
+
+  CWnd* owner_;
+  HWND hwnd_ = nullptr;
+  WindowSurfacePtr surface_;
+};
+
+// The widget of a live window, or null (UI thread only).
+WindowWidget* WidgetOf(HWND hwnd);
+
+}  // namespace orvo::ui

@@ -1,0 +1,249 @@
+#include "platform/ui/wnd.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
+
+#include "platform/ui/icon.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/surface.h"
+#include "platform/ui/timers.h"
+#include "platform/ui/window_registry.h"
+#include "platform/ui/window_widget.h"
+
+using orvo::ui::WindowWidget;
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+  if (m_hWnd) DestroyWindow();
+}
+
+CWnd* CWnd::FromHandle(HWND hwnd) { return orvo::ui::LookupWindow(hwnd); }
+
+QWidget* CWnd::widget() const { return widget_; }
+
+const orvo::ui::MessageMap* CWnd::GetThisMessageMap() {
+  static const orvo::ui::MessageMap map{nullptr, {}};
+  return &map;
+}
+
+const orvo::ui::MessageMap* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
+                    CWnd* parent, UINT id) {
+  if (m_hWnd) return FALSE;
+  orvo::ui::InitializeUiThread();
+  const bool child = (style & WS_CHILD) != 0 && parent && parent->widget_;
+  widget_ = new WindowWidget(this, child ? parent->widget_ : nullptr, !child);
+  if (!child) {
+    Qt::WindowFlags flags = Qt::Window;
+    if (!(style & WS_CAPTION)) flags |= Qt::FramelessWindowHint;
+    if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+    widget_->setWindowFlags(flags);
+  }
+  style_ = style;
+  exStyle_ = exStyle;
+  controlId_ = static_cast<int>(id);
+  m_hWnd = orvo::ui::RegisterWindow(this, className ? className : L"");
+  widget_->SetHandle(m_hWnd);
+  orvo::ui::PublishSurface(m_hWnd, widget_->surface());
+  if (windowName) SetWindowText(windowName);
+  widget_->setGeometry(rect.left, rect.top, std::max<LONG>(rect.right - rect.left, 0),
+                       std::max<LONG>(rect.bottom - rect.top, 0));
+  widget_->surface()->Resize(widget_->width(), widget_->height());
+  if (WindowProc(WM_CREATE, 0, 0) == -1) {
+    DestroyWindow();
+    return FALSE;
+  }
+  if (m_hWnd && (style & WS_VISIBLE)) widget_->show();
+  return m_hWnd != nullptr;
+}
+
+void CWnd::DestroyChildren() {
+  if (!widget_) return;
+  for (QObject* child : widget_->children()) {
+    auto* w = dynamic_cast<WindowWidget*>(child);
+    if (w && w->owner()) w->owner()->DestroyWindow();
+  }
+}
+
+BOOL CWnd::DestroyWindow() {
+  if (!m_hWnd) return FALSE;
+  const HWND hwnd = m_hWnd;
+  WindowProc(WM_DESTROY, 0, 0);
+  DestroyChildren();
+  orvo::ui::KillAllTimers(hwnd);
+  orvo::ui::UnregisterWindow(hwnd);
+  orvo::ui::PublishSurface(hwnd, nullptr);
+  orvo::ui::CancelSendsTo(hwnd);
+  if (widget_) {
+    widget_->Detach();
+    widget_->hide();
+    widget_->deleteLater();
+    widget_ = nullptr;
+  }
+  m_hWnd = nullptr;
+  PostNcDestroy();
+  return TRUE;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  UINT code = 0;
+  UINT id = 0;
+  if (message == WM_COMMAND) {
+    code = HIWORD(wParam);
+    id = LOWORD(wParam);
+  }
+  if (const auto* entry = orvo::ui::FindEntry(GetMessageMap(), message, code, id)) {
+    return entry->handler(this, wParam, lParam);
+  }
+  if (message == WM_COMMAND && OnCommand(wParam, lParam)) return 0;
+  return DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_SETICON:
+      return reinterpret_cast<LRESULT>(SetIcon(reinterpret_cast<HICON>(lParam), wParam == ICON_BIG));
+    case WM_ERASEBKGND:
+      if (hasBackground_ && widget_) {
+        auto surface = widget_->surface();
+        std::lock_guard<std::recursive_mutex> lock(surface->lock());
+        surface->image().fill(QColor(GetRValue(background_), GetGValue(background_), GetBValue(background_)));
+        return 1;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+BOOL CWnd::WalkPreTranslate(MSG* msg) {
+  for (CWnd* wnd = FromHandle(msg->hwnd); wnd; wnd = wnd->GetParent()) {
+    if (wnd->PreTranslateMessage(msg)) return TRUE;
+  }
+  return FALSE;
+}
+
+void CWnd::OnPaint() {}
+
+void CWnd::OnClose() { DestroyWindow(); }
+
+void CWnd::PaintFromQt() {
+  if (!m_hWnd) return;
+  if (eraseNext_) {
+    eraseNext_ = false;
+    WindowProc(WM_ERASEBKGND, 0, 0);
+  }
+  if (m_hWnd) WindowProc(WM_PAINT, 0, 0);
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendMessageW(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return PostMessageW(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::ShowWindow(int command) {
+  if (!widget_) return FALSE;
+  const BOOL wasVisible = widget_->isVisible();
+  switch (command) {
+    case SW_HIDE: widget_->hide(); break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED: widget_->showMinimized(); break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL: widget_->showNormal(); break;
+    default: widget_->show(); break;
+  }
+  return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const { return widget_ && widget_->isVisible(); }
+
+BOOL CWnd::IsIconic() const { return widget_ && (widget_->windowState() & Qt::WindowMinimized); }
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
+  if (!widget_) return;
+  widget_->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  if (repaint) Invalidate();
+}
+
+void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
+  MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
+}
+
+void CWnd::GetWindowRect(LPRECT rect) const {
+  if (!rect) return;
+  *rect = RECT{};
+  if (!widget_) return;
+  const QRect g = widget_->isWindow() ? widget_->frameGeometry()
+                                      : QRect(widget_->mapToGlobal(QPoint(0, 0)), widget_->size());
+  *rect = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void CWnd::GetClientRect(LPRECT rect) const {
+  if (!rect) return;
+  *rect = RECT{};
+  if (widget_) *rect = RECT{0, 0, widget_->width(), widget_->height()};
+}
+
+void CWnd::SetWindowText(LPCWSTR text) {
+  const std::wstring title(text ? text : L"");
+  if (m_hWnd) orvo::ui::SetRegisteredTitle(m_hWnd, title);
+  if (widget_) widget_->setWindowTitle(QString::fromStdWString(title));
+}
+
+void CWnd::GetWindowText(CString& text) const {
+  text = widget_ ? CString(widget_->windowTitle().toStdWString()) : CString();
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
+  HICON& slot = bigIcon ? bigIcon_ : smallIcon_;
+  const HICON previous = slot;
+  slot = icon;
+  if (widget_ && icon && bigIcon) {
+    widget_->setWindowIcon(QIcon(QPixmap::fromImage(orvo::ui::FromHandle(icon)->image)));
+  }
+  return previous;
+}
+
+HICON CWnd::GetIcon(BOOL bigIcon) const { return bigIcon ? bigIcon_ : smallIcon_; }
+
+CWnd* CWnd::GetParent() const {
+  if (!widget_ || widget_->isWindow()) return nullptr;
+  auto* parent = dynamic_cast<WindowWidget*>(widget_->parentWidget());
+  return parent ? parent->owner() : nullptr;
+}
+
+CWnd* CWnd::GetDlgItem(int id) const {
+  if (!widget_) return nullptr;
+  for (QObject* child : widget_->children()) {
+    auto* w = dynamic_cast<WindowWidget*>(child);
+    if (w && w->owner() && w->owner()->controlId_ == id) return w->owner();
+  }
+  return nullptr;
+}
+
+void CWnd::Invalidate(BOOL erase) {
+  if (erase) eraseNext_ = true;
+  if (widget_) widget_->update();
+}
+
+void CWnd::UpdateWindow() {
+  if (widget_) widget_->repaint();
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void* proc) { return ::SetTimer(m_hWnd, id, elapse, proc); }
+
+BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }

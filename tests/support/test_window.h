@@ -1,0 +1,44 @@
+// A real layer window for tests that records the messages it receives.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "platform/ui/wnd.h"
+
+namespace orvo::test {
+
+struct ReceivedMessage {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+class TestWindow : public CWnd {
+ public:
+  // Creates a hidden top-level window of class "OrvoTestWindow".
+  TestWindow();
+  ~TestWindow() override;
+
+  // Called for every message the window receives (after recording it);
+  // its result is the message's result. Default: 0.
+  std::function<LRESULT(UINT, WPARAM, LPARAM)> onMessage;
+
+  const std::vector<ReceivedMessage>& received() const { return received_; }
+  // Counts received messages of one number.
+  int Count(UINT message) const;
+  // Runs the UI loop until `message` was received (true) or `timeout`
+  // passed (false).
+  bool WaitFor(UINT message, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  std::vector<ReceivedMessage> received_;
+};
+
+// Runs the UI loop until `done()` holds or `timeout` passed; returns done().
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+}  // namespace orvo::test
