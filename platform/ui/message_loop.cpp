@@ -106,6 +106,11 @@ void ServeSentMessages() {
   }
 }
 
+std::size_t PendingSendCount() {
+  std::lock_guard<std::mutex> lock(g_sentMutex);
+  return g_sentQueue.size();
+}
+
 void CancelSendsTo(HWND hwnd) {
   std::lock_guard<std::mutex> lock(g_sentMutex);
   for (auto it = g_sentQueue.begin(); it != g_sentQueue.end();) {

@@ -1,6 +1,7 @@
 // The UI thread's side of message delivery (internal to the layer).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "platform/base/wintypes.h"
@@ -18,6 +19,8 @@ void CancelSendsTo(HWND hwnd);
 // The UI loop has ended: pending and later cross-thread sends are not
 // delivered, and every worker is asked to stop.
 void EndUiLoop();
+// Sends from other threads waiting to be served (a test seam).
+std::size_t PendingSendCount();
 // Makes sure the dispatcher exists; call on the UI thread after the
 // QApplication was created.
 void InitializeUiThread();

@@ -1,0 +1,177 @@
+// Message delivery rules between worker threads and the UI thread.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/base/thread.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/program_resources.h"
+#include "platform/ui/timers.h"
+#include "tests/support/test_window.h"
+
+using orvo::test::PumpUntil;
+using orvo::test::TestWindow;
+
+namespace {
+
+constexpr UINT WM_TEST = WM_USER + 1;
+
+struct SendJob {
+  HWND target;
+  std::atomic<int> delivered{-1};
+  LRESULT result = 0;
+};
+
+UINT SendFromWorker(LPVOID p) {
+  auto* job = static_cast<SendJob*>(p);
+  LRESULT r = 0;
+  job->delivered = orvo::ui::SendMessageDelivered(job->target, WM_TEST, 7, 8, &r) ? 1 : 0;
+  job->result = r;
+  return 0;
+}
+
+const orvo::ui::DialogTemplate kModalTemplate{900, WS_POPUP, 0, nullptr, L"modal", L"MS Shell Dlg", 9, 0, 0, 50, 50};
+const orvo::ui::ImageResource* const kNoImages = nullptr;
+const orvo::platform::ProgramResources kResources{&kModalTemplate, 1, kNoImages, 0, kNoImages, 0};
+
+class ModalDialog : public CDialog {
+ public:
+  ModalDialog() : CDialog(900) {}
+};
+
+}  // namespace
+
+TEST(MessageDelivery, WorkerSendIsHandledOnTheUiThreadWithItsResult) {
+  TestWindow window;
+  std::atomic<bool> onUiThread{false};
+  window.onMessage = [&](UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_TEST) onUiThread = orvo::ui::IsUiThread();
+    return static_cast<LRESULT>(wp + static_cast<WPARAM>(lp));
+  };
+  SendJob job{window.GetSafeHwnd()};
+  auto worker = AfxBeginThread(SendFromWorker, &job);
+  ASSERT_TRUE(PumpUntil([&] { return job.delivered != -1; }));
+  EXPECT_EQ(job.delivered, 1);
+  EXPECT_EQ(job.result, 15);
+  EXPECT_TRUE(onUiThread);
+  EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
+}
+
+TEST(MessageDelivery, SendToADestroyedWindowIsNotDeliveredAndReturnsAtOnce) {
+  TestWindow window;
+  const HWND gone = window.GetSafeHwnd();
+  window.DestroyWindow();
+  EXPECT_FALSE(IsWindow(gone));
+  SendJob job{gone};
+  auto worker = AfxBeginThread(SendFromWorker, &job);
+  // No pumping: the worker must not need the UI thread to learn this.
+  EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
+  EXPECT_EQ(job.delivered, 0);
+  SendMessageW(gone, WM_TEST, 0, 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+TEST(MessageDelivery, PendingSendEndsWhenTheWindowIsDestroyedFirst) {
+  auto window = std::make_unique<TestWindow>();
+  SendJob job{window->GetSafeHwnd()};
+  auto worker = AfxBeginThread(SendFromWorker, &job);
+  // The send is queued but not served until the UI thread looks: destroy
+  // the window first.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (orvo::ui::PendingSendCount() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  ASSERT_EQ(orvo::ui::PendingSendCount(), 1u);
+  window->DestroyWindow();
+  EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
+  EXPECT_EQ(job.delivered, 0);
+  EXPECT_EQ(window->Count(WM_TEST), 0);
+}
+
+TEST(MessageDelivery, PostedMessageToADestroyedWindowIsDropped) {
+  auto window = std::make_unique<TestWindow>();
+  TestWindow witness;
+  ASSERT_TRUE(PostMessageW(window->GetSafeHwnd(), WM_TEST, 1, 2));
+  ASSERT_TRUE(PostMessageW(witness.GetSafeHwnd(), WM_TEST, 0, 0));
+  window->DestroyWindow();
+  // Posted messages are delivered in order: once the witness got its
+  // message, the first one had its chance.
+  ASSERT_TRUE(witness.WaitFor(WM_TEST));
+  EXPECT_EQ(window->Count(WM_TEST), 0);
+  EXPECT_FALSE(PostMessageW(window->GetSafeHwnd(), WM_TEST, 0, 0));
+}
+
+TEST(MessageDelivery, WorkerSendIsServedWhileTheUiThreadWaitsForThatWorker) {
+  TestWindow window;
+  SendJob job{window.GetSafeHwnd()};
+  auto worker = AfxBeginThread(SendFromWorker, &job);
+  EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
+  EXPECT_EQ(job.delivered, 1);
+}
+
+TEST(MessageDelivery, WorkerSendIsServedInsideAModalLoop) {
+  const HINSTANCE previous = AfxGetInstanceHandle();
+  orvo::platform::RegisterProgramModule(nullptr, &kResources);
+  TestWindow window;
+  SendJob job{window.GetSafeHwnd()};
+  ModalDialog dialog;
+  CWinThreadPtr worker;
+  QTimer::singleShot(0, [&] { worker = AfxBeginThread(SendFromWorker, &job); });
+  window.onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+    if (m == WM_TEST) dialog.EndDialog(IDOK);
+    return 0;
+  };
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
+  EXPECT_EQ(job.delivered, 1);
+  orvo::platform::RegisterProgramModule(orvo::platform::FromHandle(previous)->strings,
+                                        orvo::platform::FromHandle(previous)->program);
+}
+
+namespace {
+struct TimerJob {
+  HWND target;
+};
+UINT SetTimerFromWorker(LPVOID p) {
+  SetTimer(static_cast<TimerJob*>(p)->target, 42, 15000);
+  return 0;
+}
+}  // namespace
+
+TEST(Timers, SetFromAWorkerRestartAndFireAndDieWithTheWindow) {
+  auto window = std::make_unique<TestWindow>();
+  const HWND hwnd = window->GetSafeHwnd();
+  TimerJob job{hwnd};
+  auto worker = AfxBeginThread(SetTimerFromWorker, &job);
+  ASSERT_TRUE(PumpUntil([&] { return orvo::ui::TimerPeriod(hwnd, 42).has_value(); }));
+  EXPECT_EQ(*orvo::ui::TimerPeriod(hwnd, 42), 15000u);
+  window->SetTimer(42, 300);
+  EXPECT_EQ(*orvo::ui::TimerPeriod(hwnd, 42), 300u);
+  orvo::ui::FireTimer(hwnd, 42);
+  EXPECT_EQ(window->Count(WM_TIMER), 1);
+  EXPECT_TRUE(window->KillTimer(99));  // Killing a timer that does not exist is harmless.
+  window->DestroyWindow();
+  EXPECT_FALSE(orvo::ui::TimerPeriod(hwnd, 42).has_value());
+  WaitForThread(worker, 2000);
+}
+
+TEST(Threads, WaitTimesOutWhileRunningAndSleepEndsWhenTheAliveFlagClears) {
+  static std::atomic<int> alive{1};
+  auto worker = AfxBeginThread(
+      [](LPVOID) -> UINT {
+        orvo::platform::BindAliveFlag(&alive);
+        Sleep(60000);
+        return 5;
+      },
+      nullptr);
+  EXPECT_EQ(WaitForThread(worker, 30), WAIT_TIMEOUT);
+  EXPECT_EQ(worker->ExitCode(), STILL_ACTIVE);
+  alive = 0;
+  EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
+  EXPECT_EQ(worker->ExitCode(), 5u);
+}
