@@ -1,0 +1,101 @@
+// CDC: block transfers between pictures. Scaling picks the nearest source
+// pixel (the colour-on-colour stretch mode the programs use); halftone
+// stretching averages.
+#include <QPainter>
+#include <algorithm>
+#include <vector>
+
+#include "platform/ui/gdi/dc.h"
+#include "platform/ui/gdi/dc_impl.h"
+#include "platform/ui/gdi/raster.h"
+#include "platform/ui/icon.h"
+
+namespace {
+
+// Calls `put(dstRow, dstX, srcPixel)` for every destination pixel of the
+// scaled transfer that lies inside both pictures.
+template <class Put>
+bool ForEachMapped(QImage& dst, int x, int y, int width, int height, const QImage& src, int srcX, int srcY,
+                   int srcWidth, int srcHeight, Put put) {
+  if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return false;
+  const QRect visible = QRect(x, y, width, height).intersected(dst.rect());
+  if (visible.isEmpty()) return true;
+  std::vector<int> columns(static_cast<size_t>(visible.width()));
+  for (int dx = visible.left(); dx <= visible.right(); ++dx)
+    columns[static_cast<size_t>(dx - visible.left())] =
+        srcX + static_cast<int>((static_cast<long long>(dx - x) * srcWidth) / width);
+  for (int dy = visible.top(); dy <= visible.bottom(); ++dy) {
+    const int sy = srcY + static_cast<int>((static_cast<long long>(dy - y) * srcHeight) / height);
+    if (sy < 0 || sy >= src.height()) continue;
+    const auto* srcRow = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+    auto* dstRow = reinterpret_cast<QRgb*>(dst.scanLine(dy));
+    for (int dx = visible.left(); dx <= visible.right(); ++dx) {
+      const int sx = columns[static_cast<size_t>(dx - visible.left())];
+      if (sx < 0 || sx >= src.width()) continue;
+      put(dstRow[dx], srcRow[sx]);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int srcX, int srcY, DWORD rop) {
+  return StretchBlt(x, y, width, height, src, srcX, srcY, width, height, rop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int srcX, int srcY, int srcWidth, int srcHeight,
+                     DWORD rop) {
+  QImage* dst = Target();
+  QImage* from = src ? src->Target() : nullptr;
+  if (!dst || !from || rop != SRCCOPY) return FALSE;
+  // A transfer within one picture reads a copy, so overlaps stay correct.
+  const QImage source = from == dst ? from->copy() : *from;
+  if (impl_->stretchMode == HALFTONE && (width != srcWidth || height != srcHeight)) {
+    if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return FALSE;
+    QPainter painter(dst);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRect(x, y, width, height), source.convertToFormat(QImage::Format_RGB32),
+                      QRect(srcX, srcY, srcWidth, srcHeight));
+    return TRUE;
+  }
+  return ForEachMapped(*dst, x, y, width, height, source, srcX, srcY, srcWidth, srcHeight,
+                       [](QRgb& d, QRgb s) { d = 0xFF000000u | s; });
+}
+
+BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* src, int srcX, int srcY, int srcWidth,
+                         int srcHeight, UINT transparent) {
+  QImage* dst = Target();
+  QImage* from = src ? src->Target() : nullptr;
+  if (!dst || !from) return FALSE;
+  const QImage source = from == dst ? from->copy() : *from;
+  const QRgb key = orvo::gdi::ToRgb(transparent) & 0x00FFFFFFu;
+  return ForEachMapped(*dst, x, y, width, height, source, srcX, srcY, srcWidth, srcHeight, [key](QRgb& d, QRgb s) {
+    if ((s & 0x00FFFFFFu) != key) d = 0xFF000000u | s;
+  });
+}
+
+BOOL CDC::AlphaBlend(int x, int y, int width, int height, CDC* src, int srcX, int srcY, int srcWidth, int srcHeight,
+                     BLENDFUNCTION blend) {
+  QImage* dst = Target();
+  QImage* from = src ? src->Target() : nullptr;
+  // Only constant alpha is offered: no caller blends by per-pixel alpha.
+  if (!dst || !from || blend.BlendOp != AC_SRC_OVER || (blend.AlphaFormat & AC_SRC_ALPHA)) return FALSE;
+  const QImage source = from == dst ? from->copy() : *from;
+  const unsigned a = blend.SourceConstantAlpha;
+  auto mix = [a](unsigned s, unsigned d) { return (s * a + d * (255u - a) + 127u) / 255u; };
+  return ForEachMapped(*dst, x, y, width, height, source, srcX, srcY, srcWidth, srcHeight, [&](QRgb& d, QRgb s) {
+    d = qRgb(static_cast<int>(mix(qRed(s), qRed(d))), static_cast<int>(mix(qGreen(s), qGreen(d))),
+             static_cast<int>(mix(qBlue(s), qBlue(d))));
+  });
+}
+
+BOOL CDC::DrawIcon(int x, int y, HICON icon) {
+  QImage* dst = Target();
+  const orvo::ui::IconImage* image = orvo::ui::FromHandle(icon);
+  if (!dst || !image || image->image.isNull()) return FALSE;
+  QPainter painter(dst);
+  painter.drawImage(QPoint(x, y), image->image);
+  return TRUE;
+}

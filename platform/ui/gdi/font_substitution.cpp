@@ -1,0 +1,36 @@
+#include "platform/ui/gdi/font_substitution.h"
+
+#include <cwctype>
+#include <utility>
+
+namespace orvo::gdi {
+namespace {
+
+std::wstring Lower(std::wstring text) {
+  for (auto& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return text;
+}
+
+}  // namespace
+
+std::wstring SubstituteFontFace(const std::wstring& face) {
+  static const std::pair<const wchar_t*, const wchar_t*> kTable[] = {
+      {L"meiryo ui", L"Noto Sans CJK JP"},
+      {L"meiryo", L"Noto Sans CJK JP"},
+      {L"\ub9d1\uc740 \uace0\ub515", L"Noto Sans CJK KR"},  // the Korean UI face
+      {L"malgun gothic", L"Noto Sans CJK KR"},
+      {L"arial", L"DejaVu Sans"},
+      {L"ms sans serif", L"DejaVu Sans"},
+      {L"ms shell dlg", L"DejaVu Sans"},
+      {L"ms shell dlg 2", L"DejaVu Sans"},
+      {L"tahoma", L"DejaVu Sans"},
+      {L"", L"DejaVu Sans"},
+  };
+  const std::wstring key = Lower(face);
+  for (const auto& [from, to] : kTable) {
+    if (key == from) return to;
+  }
+  return face;
+}
+
+}  // namespace orvo::gdi

@@ -1,0 +1,23 @@
+#include "platform/ui/gdi/window_dc.h"
+
+#include "platform/ui/surface.h"
+
+CWindowSurfaceDC::CWindowSurfaceDC(HWND hwnd) : hwnd_(hwnd) {
+  orvo::ui::WindowSurfacePtr surface = orvo::ui::SurfaceOf(hwnd);
+  if (!surface) return;
+  lock_ = std::unique_lock<std::recursive_mutex>(surface->lock());
+  SetTarget(std::shared_ptr<QImage>(surface, &surface->image()));
+  surface_ = surface;
+}
+
+CWindowSurfaceDC::~CWindowSurfaceDC() {
+  if (!surface_) return;
+  SetTarget(nullptr);
+  lock_.unlock();
+  orvo::ui::InvalidateFromAnyThread(hwnd_);
+}
+
+CPaintDC::CPaintDC(HWND hwnd) : CWindowSurfaceDC(hwnd) {
+  m_ps.hdc = GetSafeHdc();
+  if (const QImage* image = Target()) m_ps.rcPaint = RECT{0, 0, image->width(), image->height()};
+}

@@ -1,0 +1,55 @@
+// DCs on a window's retained surface. Each locks the surface for its whole
+// life and asks for a repaint when it is released, so it may be taken on a
+// worker thread (the video renderer's final copy) without touching a
+// widget. A window that is gone gives a DC that draws nothing.
+//
+// The surface is the client area: a window DC draws in client coordinates
+// like a client DC (the frame is drawn by the window system).
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "platform/ui/gdi/dc.h"
+
+class CWnd;
+
+struct PAINTSTRUCT {
+  HDC hdc = nullptr;
+  BOOL fErase = FALSE;
+  RECT rcPaint{};
+};
+
+class CWindowSurfaceDC : public CDC {
+ public:
+  HWND GetWindow() const { return hwnd_; }
+  ~CWindowSurfaceDC() override;
+
+ protected:
+  explicit CWindowSurfaceDC(HWND hwnd);
+
+ private:
+  HWND hwnd_;
+  std::shared_ptr<void> surface_;  // keeps the surface alive
+  std::unique_lock<std::recursive_mutex> lock_;
+};
+
+class CClientDC : public CWindowSurfaceDC {
+ public:
+  explicit CClientDC(HWND hwnd) : CWindowSurfaceDC(hwnd) {}
+  explicit CClientDC(CWnd* wnd);
+};
+
+class CWindowDC : public CWindowSurfaceDC {
+ public:
+  explicit CWindowDC(HWND hwnd) : CWindowSurfaceDC(hwnd) {}
+  explicit CWindowDC(CWnd* wnd);
+};
+
+// The paint DC of a WM_PAINT handler: the whole client area is to paint.
+class CPaintDC : public CWindowSurfaceDC {
+ public:
+  explicit CPaintDC(HWND hwnd);
+  explicit CPaintDC(CWnd* wnd);
+  PAINTSTRUCT m_ps;
+};

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/ui/gdi/image_dc.h"
+#include "platform/ui/icon.h"
+#include "tests/platform/gdi/gdi_fixture.h"
+
+using orvo::test::MemoryCanvas;
+
+namespace {
+
+TEST(GdiBlit, BitBltCopiesAndClips) {
+  MemoryCanvas src(4, 4, RGB(1, 2, 3));
+  src.dc.SetPixel(3, 3, RGB(200, 0, 0));
+  MemoryCanvas dst(6, 6);
+  EXPECT_TRUE(dst.dc.BitBlt(4, 4, 4, 4, &src.dc, 2, 2, SRCCOPY));
+  EXPECT_EQ(dst.dc.GetPixel(4, 4), RGB(1, 2, 3));
+  EXPECT_EQ(dst.dc.GetPixel(5, 5), RGB(200, 0, 0));
+  EXPECT_EQ(dst.dc.GetPixel(3, 3), RGB(0, 0, 0));
+}
+
+TEST(GdiBlit, StretchBltPicksTheNearestPixel) {
+  MemoryCanvas src(2, 1);
+  src.dc.SetPixel(0, 0, RGB(255, 0, 0));
+  src.dc.SetPixel(1, 0, RGB(0, 255, 0));
+  MemoryCanvas dst(8, 2);
+  dst.dc.SetStretchBltMode(COLORONCOLOR);
+  dst.dc.StretchBlt(0, 0, 8, 2, &src.dc, 0, 0, 2, 1, SRCCOPY);
+  EXPECT_EQ(dst.Count(RGB(255, 0, 0), 0, 0, 4, 2), 8);
+  EXPECT_EQ(dst.Count(RGB(0, 255, 0), 4, 0, 8, 2), 8);
+}
+
+TEST(GdiBlit, TransparentBltSkipsTheKeyColour) {
+  const COLORREF key = RGB(146, 146, 146);
+  MemoryCanvas icon(3, 1, key);
+  icon.dc.SetPixel(1, 0, RGB(0, 0, 255));
+  MemoryCanvas dst(3, 1, RGB(9, 9, 9));
+  dst.dc.TransparentBlt(0, 0, 3, 1, &icon.dc, 0, 0, 3, 1, key);
+  EXPECT_EQ(dst.dc.GetPixel(0, 0), RGB(9, 9, 9));
+  EXPECT_EQ(dst.dc.GetPixel(1, 0), RGB(0, 0, 255));
+  EXPECT_EQ(dst.dc.GetPixel(2, 0), RGB(9, 9, 9));
+}
+
+TEST(GdiBlit, ConstantAlphaBlendDarkens) {
+  MemoryCanvas black(2, 2, RGB(0, 0, 0));
+  MemoryCanvas dst(4, 4, RGB(200, 100, 255));
+  BLENDFUNCTION blend;
+  blend.SourceConstantAlpha = 80;
+  ASSERT_TRUE(dst.dc.AlphaBlend(1, 1, 2, 2, &black.dc, 0, 0, 2, 2, blend));
+  // 200 * 175 / 255 = 137.25, 100 -> 68.6, 255 -> 175
+  EXPECT_EQ(dst.dc.GetPixel(1, 1), RGB(137, 69, 175));
+  EXPECT_EQ(dst.dc.GetPixel(0, 0), RGB(200, 100, 255));
+  EXPECT_EQ(dst.dc.GetPixel(3, 3), RGB(200, 100, 255));
+}
+
+TEST(GdiBlit, BitmapsFromPicturesReportTheirSizeAndDraw) {
+  QImage picture(5, 3, QImage::Format_RGB32);
+  picture.fill(qRgb(10, 20, 30));
+  HBITMAP handle = CreateBitmapFromImage(picture);
+  BITMAP info;
+  ASSERT_EQ(GetObject(handle, sizeof(info), &info), static_cast<int>(sizeof(info)));
+  EXPECT_EQ(info.bmWidth, 5);
+  EXPECT_EQ(info.bmHeight, 3);
+  CDC mem;
+  mem.CreateCompatibleDC(nullptr);
+  HBITMAP old = mem.SelectObject(handle);
+  EXPECT_EQ(mem.GetPixel(4, 2), RGB(10, 20, 30));
+  mem.SelectObject(old);
+  DeleteObject(handle);
+}
+
+TEST(GdiBlit, DrawIconBlendsByAlpha) {
+  QImage art(2, 1, QImage::Format_ARGB32);
+  art.setPixel(0, 0, qRgba(255, 0, 0, 255));
+  art.setPixel(1, 0, qRgba(0, 0, 0, 0));
+  HICON icon = orvo::ui::CreateIconFromImage(art);
+  auto picture = std::make_shared<QImage>(3, 1, QImage::Format_RGB32);
+  picture->fill(qRgb(0, 255, 0));
+  CImageDC dc(picture);
+  EXPECT_TRUE(dc.DrawIcon(0, 0, icon));
+  EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 255, 0)) << "transparent icon pixel";
+}
+
+}  // namespace
