@@ -28,6 +28,10 @@ using LPSTR = char*;
 using LPCSTR = const char*;
 using LPVOID = void*;
 using LPCVOID = const void*;
+using LPDWORD = DWORD*;
+using LPBYTE = BYTE*;
+using LPLONG = LONG*;
+using LPINT = int*;
 
 #ifndef TRUE
 #define TRUE 1
