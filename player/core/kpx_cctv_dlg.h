@@ -1,0 +1,44 @@
+// The player's main window: a borderless 1000 x 600 window at the screen's
+// top-left corner that owns the camera list and switches between the live
+// page and the playback page on their messages.
+#pragma once
+
+#include "platform/ui/dialog.h"
+#include "player/core/camera_command_line.h"
+#include "player/core/camera_record.h"
+
+class CLiveviewDlg;
+class CPlaybackDlg;
+
+class CKPX_CCTVDlg : public CDialog, public CameraListBuilder {
+ public:
+  CKPX_CCTVDlg();
+  ~CKPX_CCTVDlg() override;
+
+  void AppendCamera(const CString (&fields)[kCameraFieldCount], const CString& relayEnabled) override;
+  void CreateViews();
+
+  CLiveviewDlg* LivePage() const { return m_pLiveviewDlg; }
+  CPlaybackDlg* PlaybackPage() const { return m_pPlaybackDlg; }
+  CameraListHead* CameraList() const { return m_ppCameraList; }
+  int Mode() const { return m_nMode; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnPaint();
+  HICON OnQueryDragIcon();
+  LRESULT OnShowLive(WPARAM wParam, LPARAM lParam);
+  LRESULT OnShowPlayback(WPARAM wParam, LPARAM lParam);
+  LRESULT OnClosePlayer(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMinimizePlayer(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void FreePages();
+
+  HICON m_hIcon;
+  CLiveviewDlg* m_pLiveviewDlg = nullptr;
+  CPlaybackDlg* m_pPlaybackDlg = nullptr;
+  CameraListHead* m_ppCameraList;
+  int m_nMode = 0;
+};

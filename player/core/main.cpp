@@ -1,0 +1,7 @@
+// OrvoPlayer: shows the cameras of its command line.
+#include "platform/ui/app.h"
+#include "player/core/kpx_cctv_app.h"
+
+CKPX_CCTVApp theApp;
+
+int main(int argc, char** argv) { return orvo::ui::RunApplication(argc, argv); }

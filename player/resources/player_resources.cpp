@@ -1,0 +1,59 @@
+#include "player/resources/player_resources.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/program_resources.h"
+#include "player/resources/resource.h"
+
+namespace {
+
+constexpr OrvoStringEntry kPlayerStrings[] = {
+    {IDS_SNAPSHOT_FOLDER, L"Orvo Player - Snapshots"},
+    {IDS_RECORD_FOLDER, L"Orvo Player - Records"},
+    {IDS_SETTINGS_PATH_FORMAT, L"%s/EnvInfo.ini"},
+    {IDS_SOCKETS_FAILED, L"Cannot initialize Windows socket."},
+    {IDS_PRODUCT_NAME, L"Orvo Player"},
+    {IDS_TIMELINE_HOUR, L"%02d"},
+    {IDS_TIMELINE_HOUR_MINUTE, L"%02d:%02d"},
+};
+constexpr OrvoStringTable kPlayerStringTable{kPlayerStrings, sizeof(kPlayerStrings) / sizeof(kPlayerStrings[0])};
+
+// The main window: a pop-up without caption or border, in the task bar,
+// registered under the class the device manager looks for. Its design size
+// is replaced by 1000 x 600 pixels at start. The pages are children of it.
+const orvo::ui::DialogTemplate kDialogs[] = {
+    {IDD_KPX_CCTV_DIALOG, WS_POPUP, WS_EX_APPWINDOW, L"KPX_CCTV", nullptr, L"MS Shell Dlg", 9, 0, 0, 396, 262},
+    {IDD_LIVEVIEW_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 571, 343},
+    {IDD_PLAYBACK_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 571, 343},
+};
+
+// The program icon: a camera lens in the product's blue.
+QImage DrawProgramIcon() {
+  QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(24, 92, 168));
+  p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+  p.setBrush(QColor(235, 240, 248));
+  p.drawEllipse(QPointF(16, 16), 10, 10);
+  p.setBrush(QColor(20, 30, 45));
+  p.drawEllipse(QPointF(16, 16), 6, 6);
+  p.setBrush(QColor(120, 190, 255));
+  p.drawEllipse(QPointF(14, 14), 2, 2);
+  return image;
+}
+
+const orvo::ui::ImageResource kIcons[] = {
+    {IDR_MAINFRAME, &DrawProgramIcon},
+};
+
+const orvo::platform::ProgramResources kResources{kDialogs, std::size(kDialogs), kIcons, std::size(kIcons), nullptr,
+                                                  0};
+
+}  // namespace
+
+HINSTANCE RegisterPlayerResources() { return orvo::platform::RegisterProgramModule(&kPlayerStringTable, &kResources); }
