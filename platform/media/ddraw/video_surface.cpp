@@ -1,0 +1,65 @@
+#include "platform/media/ddraw/video_surface.h"
+
+namespace orvo::ddraw {
+
+std::unique_ptr<VideoSurface> VideoSurface::Create(int width, int height, UMC::ColorFormat format) {
+  UMC::ColorFormatLayout layout;
+  if (width < 1 || height < 1 || width > 16384 || height > 16384 || !UMC::LayoutOf(format, &layout)) return nullptr;
+  return std::unique_ptr<VideoSurface>(new VideoSurface(width, height, format, layout));
+}
+
+VideoSurface::VideoSurface(int width, int height, UMC::ColorFormat format, const UMC::ColorFormatLayout& layout)
+    : width_(width), height_(height), format_(format), layout_(layout) {
+  // A pitch of whole 32-byte groups keeps every plane row aligned.
+  const int rowBytes = UMC::PlaneWidth(width, layout.plane[0]) * layout.plane[0].bytesPerPixel;
+  pitch_ = (rowBytes + 31) & ~31;
+  size_t total = 0;
+  for (int i = 0; i < layout.planes; ++i) {
+    const int planePitch = i == 0 ? pitch_ : pitch_ >> layout.plane[i].widthShift;
+    total += static_cast<size_t>(planePitch) * UMC::PlaneHeight(height, layout.plane[i]);
+  }
+  memory_.assign(total, 0);
+  // Black in every format: studio-range black luma, neutral chroma.
+  if (layout.planes > 1) {
+    std::fill(memory_.begin(), memory_.begin() + static_cast<ptrdiff_t>(pitch_) * height, 16);
+    std::fill(memory_.begin() + static_cast<ptrdiff_t>(pitch_) * height, memory_.end(), 128);
+  }
+}
+
+int VideoSurface::Planes(uint8_t* address, uint8_t* planes[3], int pitches[3]) const {
+  uint8_t* next = address;
+  for (int i = 0; i < layout_.planes; ++i) {
+    pitches[i] = i == 0 ? pitch_ : pitch_ >> layout_.plane[i].widthShift;
+    planes[i] = next;
+    next += static_cast<size_t>(pitches[i]) * UMC::PlaneHeight(height_, layout_.plane[i]);
+  }
+  return layout_.planes;
+}
+
+LockResult VideoSurface::LockWrite(SurfaceLock* lock) {
+  std::lock_guard guard(mutex_);
+  if (writing_ || readers_ > 0) return LockResult::Busy;
+  writing_ = true;
+  *lock = {memory_.data(), pitch_};
+  return LockResult::Ok;
+}
+
+LockResult VideoSurface::LockRead(SurfaceLock* lock) {
+  std::lock_guard guard(mutex_);
+  if (writing_) return LockResult::Busy;
+  ++readers_;
+  *lock = {memory_.data(), pitch_};
+  return LockResult::Ok;
+}
+
+void VideoSurface::UnlockWrite() {
+  std::lock_guard guard(mutex_);
+  writing_ = false;
+}
+
+void VideoSurface::UnlockRead() {
+  std::lock_guard guard(mutex_);
+  if (readers_ > 0) --readers_;
+}
+
+}  // namespace orvo::ddraw

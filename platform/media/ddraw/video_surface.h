@@ -1,0 +1,60 @@
+// Off-screen video surfaces on the heap in a FourCC format (YV12 and the
+// other buffer formats of the renderer). One block of memory per surface:
+// for YV12 the Y plane, then V, then U, each chroma plane at half the pitch
+// and half the rows.
+//
+// A surface is locked either by one writer or by readers (blits, copies);
+// a lock that cannot be had at once answers Busy, as a surface still being
+// drawn does, and the caller tries again.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/media/umc/color_format.h"
+
+namespace orvo::ddraw {
+
+enum class LockResult { Ok, Busy, Failed };
+
+struct SurfaceLock {
+  uint8_t* address = nullptr;
+  int pitch = 0;
+};
+
+class VideoSurface {
+ public:
+  // Null for a size below 1 or a format without a layout.
+  static std::unique_ptr<VideoSurface> Create(int width, int height, UMC::ColorFormat format);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  UMC::ColorFormat format() const { return format_; }
+  int pitch() const { return pitch_; }
+
+  LockResult LockWrite(SurfaceLock* lock);
+  LockResult LockRead(SurfaceLock* lock);
+  void UnlockWrite();
+  void UnlockRead();
+
+  // The planes of a locked surface at `address`: pointers and pitches in
+  // the format's plane order (YV12: Y, V, U).
+  int Planes(uint8_t* address, uint8_t* planes[3], int pitches[3]) const;
+
+ private:
+  VideoSurface(int width, int height, UMC::ColorFormat format, const UMC::ColorFormatLayout& layout);
+
+  int width_;
+  int height_;
+  UMC::ColorFormat format_;
+  UMC::ColorFormatLayout layout_;
+  int pitch_ = 0;
+  std::vector<uint8_t> memory_;
+  std::mutex mutex_;
+  bool writing_ = false;
+  int readers_ = 0;
+};
+
+}  // namespace orvo::ddraw
