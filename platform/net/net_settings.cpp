@@ -1,0 +1,41 @@
+#include "platform/net/net_settings.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace orvo::net {
+
+namespace {
+
+std::mutex g_mutex;
+bool g_caLoaded = false;
+std::string g_caBundle;
+std::atomic<DWORD> g_timeoutLimit{0};
+
+}  // namespace
+
+void SetCaBundle(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_caBundle = path;
+  g_caLoaded = true;
+}
+
+std::string CaBundle() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (!g_caLoaded) {
+    if (const char* fromEnvironment = std::getenv("ORVO_CA_BUNDLE")) g_caBundle = fromEnvironment;
+    g_caLoaded = true;
+  }
+  return g_caBundle;
+}
+
+void LimitTimeoutsForTests(DWORD ms) { g_timeoutLimit = ms; }
+
+DWORD EffectiveTimeout(DWORD ms) {
+  const DWORD limit = g_timeoutLimit.load();
+  if (limit == 0) return ms;
+  return (ms == 0 || ms > limit) ? limit : ms;
+}
+
+}  // namespace orvo::net

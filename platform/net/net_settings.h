@@ -1,0 +1,24 @@
+// Process-wide settings of the network layer.
+#pragma once
+
+#include <string>
+
+#include "platform/base/wintypes.h"
+
+namespace orvo::net {
+
+// The file of trusted certificate authorities for HTTPS (PEM). Empty, the
+// default, means the system's bundle; the environment variable
+// ORVO_CA_BUNDLE, when set, gives the starting value. Certificate and host
+// name checks are always on.
+void SetCaBundle(const std::string& path);
+std::string CaBundle();
+
+// Test seam: every network time-out of the layer (HTTP and sockets) is cut
+// to at most `ms`, so tests of stalls and time-outs run quickly. 0, the
+// default, leaves the time-outs as the callers set them.
+void LimitTimeoutsForTests(DWORD ms);
+// `ms` after that limit (0, "no time-out", becomes the limit when one is set).
+DWORD EffectiveTimeout(DWORD ms);
+
+}  // namespace orvo::net

@@ -1,0 +1,76 @@
+// TCP stream sockets for the relay server and raw camera exchanges, over
+// POSIX sockets.
+//
+// Every blocking call (name resolution, connect, send, receive) waits in
+// steps of at most 50 ms and gives up once the calling thread's alive flag
+// is cleared (orvo::platform::ThreadAlive), so a stopped thread leaves its
+// socket within about 100 ms. Time-outs of 0 mean "no time-out", as with
+// Winsock's socket options.
+#pragma once
+
+#include <string_view>
+
+#include "platform/base/wintypes.h"
+
+namespace orvo::net {
+
+// Why the last call of a socket failed.
+enum class SocketError {
+  None,
+  NameNotResolved,
+  ConnectFailed,  // refused, unreachable or reset while connecting
+  TimedOut,
+  Cancelled,      // the thread's alive flag was cleared
+  Closed,         // the peer closed the connection
+  Failed,         // any other failure of the system call
+};
+
+class StreamSocket {
+ public:
+  StreamSocket() = default;
+  // Adopts a connected stream descriptor (such as one end of a socket pair).
+  explicit StreamSocket(int descriptor);
+  ~StreamSocket();
+  StreamSocket(StreamSocket&& other) noexcept;
+  StreamSocket& operator=(StreamSocket&& other) noexcept;
+  StreamSocket(const StreamSocket&) = delete;
+  StreamSocket& operator=(const StreamSocket&) = delete;
+
+  // Resolves `host` (a name or a numeric address; names are looked up as
+  // IPv4, as gethostbyname did) and connects to the first address at `port`,
+  // within `timeoutMs` for resolution and connection together.
+  bool Connect(std::string_view host, WORD port, DWORD timeoutMs);
+
+  // Time-outs for each Send and each Receive call (SO_SNDTIMEO/SO_RCVTIMEO).
+  void SetSendTimeout(DWORD ms) { sendTimeoutMs_ = ms; }
+  void SetReceiveTimeout(DWORD ms) { receiveTimeoutMs_ = ms; }
+
+  // Sends all `length` bytes in one call. Returns `length`, or -1 on failure,
+  // time-out or cancellation.
+  int Send(const void* data, int length);
+
+  // Receives at most `length` bytes. Returns the number received, 0 when the
+  // peer closed the connection, -1 on failure, time-out or cancellation.
+  int Receive(void* buffer, int length);
+
+  // Receives until `length` bytes arrived or a Receive returned 0 or -1.
+  // Returns the number of bytes received.
+  int ReceiveAll(void* buffer, int length);
+
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
+  SocketError LastError() const { return lastError_; }
+
+ private:
+  // Waits until the descriptor is ready for `events` (poll flags). Returns
+  // false with lastError_ set on time-out or cancellation.
+  bool WaitReady(short events, DWORD timeoutMs);
+
+  int fd_ = -1;
+  DWORD sendTimeoutMs_ = 0;
+  DWORD receiveTimeoutMs_ = 0;
+  SocketError lastError_ = SocketError::None;
+};
+
+}  // namespace orvo::net
