@@ -8,7 +8,12 @@
 
 namespace {
 
-orvo::platform::ResourceModule g_program;
+// Function-local, because the application object registers the program's
+// resources from a global constructor, before this file's globals may exist.
+orvo::platform::ResourceModule& ProgramModule() {
+  static orvo::platform::ResourceModule module;
+  return module;
+}
 std::atomic<HINSTANCE> g_instance{nullptr};
 std::atomic<HINSTANCE> g_resource{nullptr};
 
@@ -17,10 +22,11 @@ std::atomic<HINSTANCE> g_resource{nullptr};
 namespace orvo::platform {
 
 HINSTANCE RegisterProgramModule(const OrvoStringTable* strings, const ProgramResources* program) {
-  g_program.strings = strings;
-  g_program.program = program;
-  g_instance = ToHandle(&g_program);
-  g_resource = ToHandle(&g_program);
+  ResourceModule& module = ProgramModule();
+  module.strings = strings;
+  module.program = program;
+  g_instance = ToHandle(&module);
+  g_resource = ToHandle(&module);
   return g_instance;
 }
 

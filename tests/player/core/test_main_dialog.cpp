@@ -1,0 +1,129 @@
+// The main dialog's geometry, page switching and close handling, run
+// headless inside its real modal loop.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <functional>
+
+#include "platform/ui/timers.h"
+#include "platform/ui/window_registry.h"
+#include "player/core/kpx_cctv_app.h"
+#include "player/core/kpx_cctv_dlg.h"
+#include "player/core/player_messages.h"
+#include "player/liveview/liveview_dlg.h"
+#include "player/playback/playback_dlg.h"
+
+namespace {
+
+// Runs the dialog modally; `script` runs inside the modal loop and must end
+// the dialog. Returns DoModal's result.
+INT_PTR RunModal(CKPX_CCTVDlg& dialog, const std::function<void()>& script) {
+  QTimer::singleShot(0, script);
+  return dialog.DoModal();
+}
+
+void AddCameras(CKPX_CCTVDlg& dialog, int count) {
+  for (int i = 0; i < count; ++i) {
+    CString fields[kCameraFieldCount];
+    fields[0].Format(L"cam%d", i);
+    fields[17] = i % 2 ? L"false" : L"true";  // PlaybackSupport
+    dialog.AppendCamera(fields, L"true");
+  }
+}
+
+class MainDialogTest : public testing::Test {
+ protected:
+  CKPX_CCTVApp app;  // the player's resources and string table
+};
+
+}  // namespace
+
+TEST_F(MainDialogTest, OpensBorderless1000x600AtTheOriginWithItsTitleAndPages) {
+  CKPX_CCTVDlg dialog;
+  AddCameras(dialog, 3);
+  const INT_PTR result = RunModal(dialog, [&] {
+    CRect rect;
+    dialog.GetWindowRect(rect);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.Width(), 1000);
+    EXPECT_EQ(rect.Height(), 600);
+    CString title;
+    dialog.GetWindowText(title);
+    EXPECT_EQ(title, L"Orvo Player");
+    EXPECT_EQ(FindWindowW(L"KPX_CCTV", L"Orvo Player"), dialog.GetSafeHwnd());
+    EXPECT_NE(dialog.GetIcon(TRUE), nullptr);
+    EXPECT_EQ(dialog.Mode(), 1);
+    ASSERT_NE(dialog.LivePage(), nullptr);
+    ASSERT_NE(dialog.PlaybackPage(), nullptr);
+    EXPECT_TRUE(dialog.LivePage()->IsWindowVisible());
+    EXPECT_FALSE(dialog.PlaybackPage()->IsWindowVisible());
+    CRect page;
+    dialog.LivePage()->GetClientRect(page);
+    EXPECT_EQ(page.Width(), 1000);
+    EXPECT_EQ(page.Height(), 600);
+    EXPECT_EQ(dialog.LivePage()->GetLayout()->PlayingTileCount(), 3);
+    EXPECT_EQ(dialog.PlaybackPage()->CameraNames().size(), 2u);  // cam0 and cam2 keep recordings
+    dialog.PostMessage(WM_CLOSE_PLAYER);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(FindWindowW(L"KPX_CCTV", nullptr), nullptr);
+  EXPECT_EQ(dialog.LivePage(), nullptr);
+  EXPECT_EQ(dialog.CameraList(), nullptr);
+}
+
+TEST_F(MainDialogTest, SwitchesPagesOnceEachWayAndReplaysTheTiles) {
+  CKPX_CCTVDlg dialog;
+  AddCameras(dialog, 2);
+  RunModal(dialog, [&] {
+    CLayoutDlg* layout = dialog.LivePage()->GetLayout();
+    dialog.SendMessage(WM_SHOW_PLAYBACK);
+    EXPECT_EQ(dialog.Mode(), 2);
+    EXPECT_EQ(layout->PlayingTileCount(), 0);
+    EXPECT_TRUE(dialog.PlaybackPage()->IsWindowVisible());
+    EXPECT_FALSE(dialog.LivePage()->IsWindowVisible());
+
+    // A second request while playback shows changes nothing.
+    layout->PlayAllTiles();
+    dialog.SendMessage(WM_SHOW_PLAYBACK);
+    EXPECT_EQ(layout->PlayingTileCount(), 2);
+    layout->StopAllTiles();
+
+    const HWND playback = dialog.PlaybackPage()->GetSafeHwnd();
+    dialog.PlaybackPage()->SetTimer(TIMER_PLAYBACK_REFRESH, 1000);
+    ASSERT_TRUE(orvo::ui::TimerPeriod(playback, TIMER_PLAYBACK_REFRESH).has_value());
+    dialog.SendMessage(WM_SHOW_LIVE);
+    EXPECT_EQ(dialog.Mode(), 1);
+    EXPECT_FALSE(orvo::ui::TimerPeriod(playback, TIMER_PLAYBACK_REFRESH).has_value());
+    EXPECT_FALSE(dialog.PlaybackPage()->IsPlaying());
+    EXPECT_TRUE(dialog.LivePage()->IsWindowVisible());
+    EXPECT_FALSE(dialog.PlaybackPage()->IsWindowVisible());
+    EXPECT_EQ(layout->PlayingTileCount(), 2);
+    dialog.PostMessage(WM_CLOSE_PLAYER);
+  });
+}
+
+TEST_F(MainDialogTest, MinimiseAndTheSystemCloseEndTheDialog) {
+  CKPX_CCTVDlg dialog;
+  const INT_PTR result = RunModal(dialog, [&] {
+    dialog.SendMessage(WM_MINIMIZE_PLAYER);
+    EXPECT_TRUE(dialog.IsIconic());
+    dialog.ShowWindow(SW_RESTORE);
+    EXPECT_FALSE(dialog.IsIconic());
+    EXPECT_TRUE(dialog.LivePage()->IsWindowVisible());
+    // The device manager's close: the default handling cancels the dialog.
+    dialog.PostMessage(WM_CLOSE);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(MainDialogTest, ASecondQueuedCloseFindsNothingToFree) {
+  CKPX_CCTVDlg dialog;
+  AddCameras(dialog, 1);
+  const INT_PTR result = RunModal(dialog, [&] {
+    dialog.PostMessage(WM_CLOSE_PLAYER);
+    dialog.PostMessage(WM_CLOSE_PLAYER);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.CameraList(), nullptr);
+}
