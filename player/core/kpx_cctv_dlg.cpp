@@ -1,6 +1,7 @@
 #include "player/core/kpx_cctv_dlg.h"
 
 #include "platform/base/resources.h"
+#include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/icon.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/liveview_dlg.h"
@@ -135,10 +136,18 @@ LRESULT CKPX_CCTVDlg::OnMinimizePlayer(WPARAM, LPARAM) {
 }
 
 void CKPX_CCTVDlg::OnPaint() {
-  // Minimised, the window shows only its icon; the task bar shows the same
-  // icon, so there is nothing of the pages to paint. Otherwise the pages
-  // cover the whole client area.
-  if (IsIconic()) SendMessage(WM_ICONERASEBKGND, 0, 0);
+  if (!IsIconic()) {
+    CDialog::OnPaint();
+    return;
+  }
+  // Minimised: the icon, centred in the client area.
+  CPaintDC dc(this);
+  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+  CRect client;
+  GetClientRect(client);
+  const int x = (client.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
+  const int y = (client.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
+  dc.DrawIcon(x, y, m_hIcon);
 }
 
 HICON CKPX_CCTVDlg::OnQueryDragIcon() { return m_hIcon; }

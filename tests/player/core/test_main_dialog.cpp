@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/ui/surface.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window_registry.h"
 #include "player/core/kpx_cctv_app.h"
@@ -108,6 +109,13 @@ TEST_F(MainDialogTest, MinimiseAndTheSystemCloseEndTheDialog) {
   const INT_PTR result = RunModal(dialog, [&] {
     dialog.SendMessage(WM_MINIMIZE_PLAYER);
     EXPECT_TRUE(dialog.IsIconic());
+    // Minimised, a paint draws the icon in the middle: its dark lens.
+    dialog.SendMessage(WM_PAINT);
+    {
+      auto surface = orvo::ui::SurfaceOf(dialog.GetSafeHwnd());
+      std::lock_guard<std::recursive_mutex> lock(surface->lock());
+      EXPECT_EQ(QColor(surface->image().pixel(500, 300)), QColor(20, 30, 45));
+    }
     dialog.ShowWindow(SW_RESTORE);
     EXPECT_FALSE(dialog.IsIconic());
     EXPECT_TRUE(dialog.LivePage()->IsWindowVisible());
