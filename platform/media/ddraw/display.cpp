@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/ui/messages.h"
 #include "platform/ui/surface.h"
 
 namespace orvo::ddraw {
@@ -41,7 +42,9 @@ BlitResult BlitClipped(HWND hwnd, const RECT& dstRect, BlitInto blitInto) {
       }
     }
   }
-  if (result == BlitResult::Ok) ui::InvalidateFromAnyThread(hwnd);
+  // On the UI thread the copy is part of a paint, which presents the
+  // surface when it ends; asking for another paint would repeat forever.
+  if (result == BlitResult::Ok && !ui::IsUiThread()) ui::InvalidateFromAnyThread(hwnd);
   return result;
 }
 

@@ -43,8 +43,9 @@ bool GetWindowClientSize(HWND hwnd, int* width, int* height);
 
 // The final copy: `srcRect` of `src` scaled into `dstRect` (client
 // coordinates) of the window's retained surface, clipped to it, under the
-// surface lock; then a repaint is scheduled. Never touches a widget, so it
-// runs on the decode thread. InvalidRect when a rectangle is empty or the
+// surface lock; then, off the UI thread, a repaint is scheduled (on the UI
+// thread the copy belongs to a paint, which presents the surface). Never
+// touches a widget, so it runs on the decode thread. InvalidRect when a rectangle is empty or the
 // source rectangle lies outside `src`; Failed when the window is gone.
 BlitResult PresentToWindow(HWND hwnd, const QImage& src, const RECT& srcRect, const RECT& dstRect, Blitter& blitter);
 // The same from a video surface (the zoomed picture).

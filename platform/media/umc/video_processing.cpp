@@ -1,5 +1,8 @@
 #include "platform/media/umc/video_processing.h"
 
+#include <array>
+#include <cstddef>
+
 extern "C" {
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
@@ -20,6 +23,30 @@ struct VideoProcessing::Impl {
 namespace {
 
 bool IsRgb(AVPixelFormat format) { return format == AV_PIX_FMT_RGB565LE; }
+
+bool IsPacked(ColorFormat format) { return format == YUY2 || format == UYVY || format == RGB565; }
+
+// Full range (0..255) to studio range: luma 16..235, chroma 16..240. The
+// scaler leaves the range alone when it only copies planes, so this is
+// done here for every planar output.
+void CompressRange(VideoData& picture) {
+  static const auto tables = [] {
+    std::array<std::array<uint8_t, 256>, 2> t{};
+    for (int v = 0; v < 256; ++v) {
+      t[0][v] = static_cast<uint8_t>(16 + (v * 219 + 127) / 255);
+      t[1][v] = static_cast<uint8_t>(128 + ((v - 128) * 224 + (v >= 128 ? 127 : -127)) / 255);
+    }
+    return t;
+  }();
+  for (int p = 0; p < picture.GetNumPlanes(); ++p) {
+    const auto& table = tables[p == 0 ? 0 : 1];
+    const int bytes = picture.GetPlaneWidth(p) * picture.GetPlaneBytesPerPixel(p);
+    for (int y = 0; y < picture.GetPlaneHeight(p); ++y) {
+      uint8_t* row = picture.GetPlanePointer(p) + static_cast<ptrdiff_t>(y) * picture.GetPlanePitch(p);
+      for (int x = 0; x < bytes; ++x) row[x] = table[row[x]];
+    }
+  }
+}
 
 }  // namespace
 
@@ -43,9 +70,11 @@ Status VideoProcessing::GetFrame(MediaData* in, MediaData* out) {
   dst->SetTime(src->GetTime());
   dst->SetFrameType(src->GetFrameType());
 
-  const bool sameRange = s.fullRange == d.fullRange || IsRgb(d.format);
+  const bool compress = s.fullRange && !d.fullRange && !IsRgb(d.format) && !IsPacked(dst->GetColorFormat());
+  const bool sameRange = s.fullRange == d.fullRange || IsRgb(d.format) || compress;
   if (s.format == d.format && s.width == d.width && s.height == d.height && sameRange) {
     av_image_copy(d.data, d.linesize, const_cast<const uint8_t**>(s.data), s.linesize, s.format, s.width, s.height);
+    if (compress) CompressRange(*dst);
     return kStatusOk;
   }
   if (impl_->params.conversion == 0) return kStatusUnsupportedFormat;
@@ -54,10 +83,13 @@ Status VideoProcessing::GetFrame(MediaData* in, MediaData* out) {
                                        SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!impl_->scaler) return kStatusUnsupportedFormat;
   const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
-  sws_setColorspaceDetails(impl_->scaler, coefficients, s.fullRange ? 1 : 0, coefficients, d.fullRange ? 1 : 0, 0,
-                           1 << 16, 1 << 16);
+  const int srcRange = s.fullRange && !compress ? 1 : 0;
+  sws_setColorspaceDetails(impl_->scaler, coefficients, srcRange, coefficients, d.fullRange ? 1 : 0, 0, 1 << 16,
+                           1 << 16);
   const int rows = sws_scale(impl_->scaler, s.data, s.linesize, 0, s.height, d.data, d.linesize);
-  return rows > 0 ? kStatusOk : kStatusFailed;
+  if (rows <= 0) return kStatusFailed;
+  if (compress) CompressRange(*dst);
+  return kStatusOk;
 }
 
 Status VideoProcessing::Close() {

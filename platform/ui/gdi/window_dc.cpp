@@ -2,7 +2,7 @@
 
 #include "platform/ui/surface.h"
 
-CWindowSurfaceDC::CWindowSurfaceDC(HWND hwnd) : hwnd_(hwnd) {
+CWindowSurfaceDC::CWindowSurfaceDC(HWND hwnd, bool repaintOnRelease) : hwnd_(hwnd), repaintOnRelease_(repaintOnRelease) {
   orvo::ui::WindowSurfacePtr surface = orvo::ui::SurfaceOf(hwnd);
   if (!surface) return;
   lock_ = std::unique_lock<std::recursive_mutex>(surface->lock());
@@ -14,10 +14,10 @@ CWindowSurfaceDC::~CWindowSurfaceDC() {
   if (!surface_) return;
   SetTarget(nullptr);
   lock_.unlock();
-  orvo::ui::InvalidateFromAnyThread(hwnd_);
+  if (repaintOnRelease_) orvo::ui::InvalidateFromAnyThread(hwnd_);
 }
 
-CPaintDC::CPaintDC(HWND hwnd) : CWindowSurfaceDC(hwnd) {
+CPaintDC::CPaintDC(HWND hwnd) : CWindowSurfaceDC(hwnd, false) {
   m_ps.hdc = GetSafeHdc();
   if (const QImage* image = Target()) m_ps.rcPaint = RECT{0, 0, image->width(), image->height()};
 }

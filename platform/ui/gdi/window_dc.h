@@ -1,7 +1,9 @@
 // DCs on a window's retained surface. Each locks the surface for its whole
 // life and asks for a repaint when it is released, so it may be taken on a
 // worker thread (the video renderer's final copy) without touching a
-// widget. A window that is gone gives a DC that draws nothing.
+// widget. The paint DC asks for none: the paint that runs its handler
+// presents the surface right after (asking would paint again without end).
+// A window that is gone gives a DC that draws nothing.
 //
 // The surface is the client area: a window DC draws in client coordinates
 // like a client DC (the frame is drawn by the window system).
@@ -26,23 +28,24 @@ class CWindowSurfaceDC : public CDC {
   ~CWindowSurfaceDC() override;
 
  protected:
-  explicit CWindowSurfaceDC(HWND hwnd);
+  CWindowSurfaceDC(HWND hwnd, bool repaintOnRelease);
 
  private:
   HWND hwnd_;
+  bool repaintOnRelease_;
   std::shared_ptr<void> surface_;  // keeps the surface alive
   std::unique_lock<std::recursive_mutex> lock_;
 };
 
 class CClientDC : public CWindowSurfaceDC {
  public:
-  explicit CClientDC(HWND hwnd) : CWindowSurfaceDC(hwnd) {}
+  explicit CClientDC(HWND hwnd) : CWindowSurfaceDC(hwnd, true) {}
   explicit CClientDC(CWnd* wnd);
 };
 
 class CWindowDC : public CWindowSurfaceDC {
  public:
-  explicit CWindowDC(HWND hwnd) : CWindowSurfaceDC(hwnd) {}
+  explicit CWindowDC(HWND hwnd) : CWindowSurfaceDC(hwnd, true) {}
   explicit CWindowDC(CWnd* wnd);
 };
 
