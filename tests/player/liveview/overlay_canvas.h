@@ -1,0 +1,40 @@
+// A picture with a DC for the overlay tests, and bitmaps of one colour.
+#pragma once
+
+#include <QImage>
+#include <memory>
+
+#include "platform/ui/gdi/image_dc.h"
+
+namespace orvo::test {
+
+struct OverlayCanvas {
+  std::shared_ptr<QImage> image;
+  std::unique_ptr<CImageDC> dc;
+  RECT rect;
+
+  OverlayCanvas(int width, int height, QRgb fill = qRgb(100, 100, 100))
+      : image(std::make_shared<QImage>(width, height, QImage::Format_RGB32)), rect{0, 0, width, height} {
+    image->fill(fill);
+    dc = std::make_unique<CImageDC>(image);
+  }
+  QRgb At(int x, int y) const { return image->pixel(x, y) | 0xFF000000u; }
+  // Pixels of one colour inside [x0, x1) x [y0, y1).
+  int Count(QRgb color, int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += At(x, y) == (color | 0xFF000000u) ? 1 : 0;
+    return n;
+  }
+};
+
+// A bitmap of one colour with a border of the key colour.
+inline HBITMAP FramedBitmap(int width, int height, QRgb inside, QRgb border) {
+  QImage art(width, height, QImage::Format_RGB32);
+  art.fill(border);
+  for (int y = 1; y < height - 1; ++y)
+    for (int x = 1; x < width - 1; ++x) art.setPixel(x, y, inside);
+  return CreateBitmapFromImage(art);
+}
+
+}  // namespace orvo::test

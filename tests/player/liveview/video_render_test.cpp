@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/media/ddraw/display.h"
+#include "tests/player/liveview/render_rig.h"
+
+using namespace orvo::test;
+
+namespace {
+
+const uint8_t* Yuv(const uint8_t (&c)[3]) { return c; }
+
+std::vector<AccessUnit> Stream(int width, int height, PaintFrame paint, int frames = 3) {
+  EncoderOptions options;
+  options.width = width;
+  options.height = height;
+  options.frames = frames;
+  return EncodeH264(options, std::move(paint));
+}
+
+TEST(VideoRender, DecodedPicturesReachTheWindowAndTheSnapshot) {
+  RenderRig rig(64, 48);
+  const auto units = Stream(64, 48, SolidColour(kRedYuv[0], kRedYuv[1], kRedYuv[2]));
+  ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+  for (const auto& unit : units) ASSERT_EQ(rig.Show(unit), UMC::kStatusOk);
+
+  EXPECT_TRUE(Near(rig.WindowPixel(32, 24), qRgb(255, 0, 0)));
+  int w = 0, h = 0, bpp = 0;
+  ASSERT_EQ(rig.renderer.GetSurfaceInfo(&w, &h, &bpp), UMC::kStatusOk);
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 48);
+  EXPECT_EQ(bpp, 4);
+
+  std::vector<uint8_t> rgb(64 * 48 * 3), bgr(64 * 48 * 3), bgr0(64 * 48 * 4);
+  ASSERT_EQ(rig.renderer.CopySurface(rgb.data(), UMC::kCopyBgr24, 1), UMC::kStatusOk);
+  ASSERT_EQ(rig.renderer.CopySurface(bgr.data(), UMC::kCopyBgr24, 0), UMC::kStatusOk);
+  ASSERT_EQ(rig.renderer.CopySurface(bgr0.data(), UMC::kCopyBgr32, 0), UMC::kStatusOk);
+  const size_t mid = (24 * 64 + 32);
+  EXPECT_TRUE(Near(qRgb(rgb[mid * 3], rgb[mid * 3 + 1], rgb[mid * 3 + 2]), qRgb(255, 0, 0)));
+  EXPECT_TRUE(Near(qRgb(bgr[mid * 3 + 2], bgr[mid * 3 + 1], bgr[mid * 3]), qRgb(255, 0, 0)));
+  EXPECT_TRUE(Near(qRgb(bgr0[mid * 4 + 2], bgr0[mid * 4 + 1], bgr0[mid * 4]), qRgb(255, 0, 0)));
+  EXPECT_EQ(bgr0[mid * 4 + 3], 0);
+  std::vector<uint8_t> small(10);
+  EXPECT_EQ(rig.renderer.CopySurface(small.data(), UMC::kCopyBgr24, 0, small.size()), UMC::kStatusFailed);
+  EXPECT_EQ(rig.renderer.ShowLastFrame(), UMC::kStatusOk);
+}
+
+TEST(VideoRender, PictureScalesToTheWindowAndTheFrameKeepsItsPixels) {
+  struct Case {
+    int window;       // width; height is 3/4 of it
+    int frameWidth;   // pixels of the red frame on the window's left edge
+  };
+  // A smaller window shrinks the picture before the overlays; a larger one
+  // enlarges picture and overlays together.
+  const Case cases[] = {{64, 2}, {256, 4}};
+  const auto units = Stream(128, 96, SplitColours(Yuv(kGreyYuv), Yuv(kBlueYuv)));
+  for (const Case& c : cases) {
+    RenderRig rig(c.window, c.window * 3 / 4);
+    ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+    rig.renderer.SetSelected(1);
+    ASSERT_EQ(rig.Show(units[0]), UMC::kStatusOk);
+    const int midY = c.window * 3 / 8;
+    EXPECT_TRUE(Near(rig.WindowPixel(c.window / 4, midY), qRgb(128, 128, 128))) << c.window;
+    EXPECT_TRUE(Near(rig.WindowPixel(c.window * 3 / 4, midY), qRgb(0, 0, 255), 20)) << c.window;
+    EXPECT_TRUE(Near(rig.WindowPixel(c.frameWidth - 1, midY), qRgb(255, 0, 0), 40)) << c.window;
+    EXPECT_FALSE(Near(rig.WindowPixel(c.frameWidth + 1, midY), qRgb(255, 0, 0), 40)) << c.window;
+  }
+}
+
+TEST(VideoRender, MotionAreaMaskReplacesTheOtherOverlays) {
+  RenderRig rig(64, 48);
+  const auto units = Stream(64, 48, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]));
+  ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+  rig.renderer.SetSelected(1);
+  const uint8_t mask[2] = {0x01, 0x00};
+  rig.renderer.SetMotionAreaMask(mask);
+  ASSERT_EQ(rig.Show(units[0]), UMC::kStatusOk);
+  EXPECT_TRUE(Near(rig.WindowPixel(63, 24), qRgb(128, 128, 128))) << "no red frame";
+  EXPECT_TRUE(Near(rig.WindowPixel(8, 8), qRgb(128, 128, 255))) << "cell 0 in blue";
+}
+
+TEST(VideoRender, ZoomFillsTheWindowWithThePartWithoutOverlays) {
+  RenderRig rig(64, 48);
+  const auto units = Stream(64, 48, SplitColours(Yuv(kRedYuv), Yuv(kBlueYuv)));
+  ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+  rig.renderer.SetZoomRect(0, 0, 32, 48);
+  rig.renderer.EnableZoom(1);
+  rig.renderer.SetTextLine(5, L"hidden while zoomed");
+  rig.renderer.SetOverlayFlag(6, 1);
+  ASSERT_EQ(rig.Show(units[0]), UMC::kStatusOk);
+  for (int x : {2, 31, 50, 61}) EXPECT_TRUE(Near(rig.WindowPixel(x, 24), qRgb(255, 0, 0), 20)) << x;
+}
+
+TEST(VideoRender, FailingDrawsGiveNoBufferBack) {
+  RenderRig rig(64, 48);
+  const auto units = Stream(64, 48, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]), 8);
+  ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+  ASSERT_EQ(rig.Show(units[0]), UMC::kStatusOk);  // buffer 0 drawn: 6 free of 8
+  // Buffer 1 becomes current; its draws fail once the window is gone.
+  ASSERT_EQ(rig.renderer.LockInputBuffer(&rig.output), UMC::kStatusOk);
+  ASSERT_EQ(rig.renderer.UnLockInputBuffer(&rig.output), UMC::kStatusOk);
+  double time;
+  ASSERT_EQ(rig.renderer.GetRenderFrame(&time), UMC::kStatusOk);
+  rig.window.DestroyWindow();
+  for (int retry = 0; retry < 5; ++retry) EXPECT_EQ(rig.renderer.RenderFrame(1), UMC::kStatusFailed);
+  // Of the N - 2 = 6 buffers the decoder may hold, the current one keeps
+  // its place until it is drawn: 5 more, however often the draw failed.
+  int locked = 0;
+  UMC::Status status;
+  while ((status = rig.renderer.LockInputBuffer(&rig.output)) == UMC::kStatusOk) {
+    ++locked;
+    rig.renderer.UnLockInputBuffer(&rig.output);
+    ASSERT_LE(locked, 8);
+  }
+  EXPECT_EQ(locked, 5);
+  EXPECT_EQ(status, UMC::kStatusTimeout);
+}
+
+TEST(VideoRender, StatusesOfTheQueue) {
+  RenderRig rig(64, 48);
+  UMC::VideoData picture;
+  picture.Init(64, 48, UMC::YV12);
+  double time = 0;
+  EXPECT_EQ(rig.renderer.LockInputBuffer(&picture), UMC::kStatusNotInitialized);
+  EXPECT_EQ(rig.renderer.GetRenderFrame(&time), UMC::kStatusNotInitialized);
+  EXPECT_EQ(rig.renderer.RenderFrame(1), UMC::kStatusNotInitialized);
+  UMC::MediaData notAPicture;
+  EXPECT_EQ(rig.renderer.LockInputBuffer(&notAPicture), UMC::kStatusNullPointer);
+
+  const auto units = Stream(64, 48, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]), 1);
+  ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+  EXPECT_EQ(rig.renderer.GetRenderFrame(nullptr), UMC::kStatusNullPointer);
+  EXPECT_EQ(rig.renderer.RenderFrame(1), UMC::kStatusNotInitialized) << "no current buffer";
+  EXPECT_EQ(rig.renderer.GetRenderFrame(&time), UMC::kStatusTimeout);
+  rig.renderer.Interrupt();
+  EXPECT_EQ(rig.renderer.GetRenderFrame(&time), UMC::kStatusFailed);
+  EXPECT_EQ(time, -1.0);
+  rig.renderer.Stop();
+  EXPECT_EQ(rig.renderer.LockInputBuffer(&rig.output), UMC::kStatusFailed);
+  EXPECT_TRUE(rig.renderer.IsKindOf("VideoRender"));
+  EXPECT_TRUE(rig.renderer.IsClass("BLTVideoRender"));
+}
+
+TEST(VideoRender, InitRefusesWhatItCannotRender) {
+  RenderRig rig(64, 48);
+  UMC::VideoRenderParams notForAWindow;
+  EXPECT_EQ(rig.renderer.Init(&notForAWindow), UMC::kStatusNullPointer);
+
+  UMC::DXVideoRenderParams params;
+  params.window = rig.hwnd();
+  params.info.Init(64, 48, UMC::YUV420);
+  EXPECT_EQ(rig.renderer.Init(&params), UMC::kStatusUnsupportedFormat);
+  params.info.Init(64, 48, UMC::YV12);
+  params.window = nullptr;
+  EXPECT_EQ(rig.renderer.Init(&params), UMC::kStatusFailed);
+  params.window = rig.hwnd();
+  orvo::ddraw::SetDisplayCapabilitiesForTesting(orvo::ddraw::DisplayCapabilities{false, false});
+  EXPECT_EQ(rig.renderer.Init(&params), UMC::kStatusNotInitialized);
+  orvo::ddraw::SetDisplayCapabilitiesForTesting(std::nullopt);
+  EXPECT_EQ(rig.renderer.Init(&params), UMC::kStatusOk);
+  EXPECT_EQ(rig.renderer.Init(&params), UMC::kStatusOk) << "again, on an initialised renderer";
+}
+
+TEST(VideoRender, OverlaySettersKeepTheirValues) {
+  UMC::BLTVideoRender renderer;
+  EXPECT_EQ(renderer.GetOverlayFlag(2), 0);
+  renderer.SetOverlayFlag(2, 1);
+  renderer.SetOverlayFlag(5, 7);
+  EXPECT_EQ(renderer.GetOverlayFlag(2), 1);
+  renderer.SetOverlayFlag(2, 0);
+  EXPECT_EQ(renderer.GetOverlayFlag(2), 0);
+  EXPECT_EQ(renderer.GetOverlayFlag(5), 1);
+  renderer.SetTextLine(0, std::wstring(200, L'x').c_str());
+  const RenderOverlayState state = renderer.OverlaySnapshot();
+  EXPECT_EQ(std::wstring(state.textLine[0]).size(), 127u);
+  EXPECT_STREQ(state.faceName, L"Arial");
+  EXPECT_EQ(state.batteryLevel, -1);
+  EXPECT_EQ(state.countingLine[0], -1);
+}
+
+}  // namespace
