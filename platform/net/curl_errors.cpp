@@ -9,13 +9,20 @@ namespace {
 // Verification results of the TLS library that have their own code.
 constexpr long kCertificateNotYetValid = 9;
 constexpr long kCertificateExpired = 10;
+// libcurl checks the host name itself after the chain verified and then
+// leaves "unspecified" (1) as the result; the TLS library's own host checks
+// report 62 and 64.
+constexpr long kUnspecified = 1;
+constexpr long kHostNameMismatch = 62;
+constexpr long kAddressMismatch = 64;
 
 DWORD MapCertificateFailure(CURL* easy) {
   long verify = 0;
   curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
   if (verify == kCertificateNotYetValid || verify == kCertificateExpired) return ERROR_INTERNET_SEC_CERT_DATE_INVALID;
-  // A chain that verified but failed anyway failed the host name check.
-  if (verify == 0) return ERROR_INTERNET_SEC_CERT_CN_INVALID;
+  if (verify == 0 || verify == kUnspecified || verify == kHostNameMismatch || verify == kAddressMismatch) {
+    return ERROR_INTERNET_SEC_CERT_CN_INVALID;
+  }
   return ERROR_INTERNET_INVALID_CA;
 }
 

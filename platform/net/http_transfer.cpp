@@ -123,6 +123,7 @@ void HttpTransfer::ResetResponse() {
   finished_ = false;
   finishError_ = 0;
   paused_ = false;
+  answered_ = false;
   challenges_.clear();
   uploaded_ = 0;
   buffer_.clear();
@@ -163,6 +164,8 @@ bool HttpTransfer::ConfigureRequest(const HttpRequestSpec& request, const std::s
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &HttpTransfer::OnRequestReady);
+  curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
 
   // The verb and its body.
   curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
@@ -298,6 +301,7 @@ void HttpTransfer::HandleHeaderLine(const std::string& line) {
     if (IsRedirectStatus(code) && handles_->currentHasLocation) return;  // libcurl follows it
     status_ = code;
     headersDone_ = true;
+    answered_ = true;
     return;
   }
   if (StartsWithNoCase(trimmed, "WWW-Authenticate:")) {
@@ -323,6 +327,14 @@ std::size_t HttpTransfer::OnBody(char* data, std::size_t size, std::size_t count
   t->buffer_.insert(t->buffer_.end(), data, data + n);
   t->lastActivity_ = std::chrono::steady_clock::now();
   return n;
+}
+
+// Called before each request goes out. libcurl answers some 401s by
+// itself with another request; one Send makes exactly one request after its
+// final response (redirects and fresh-connection retries are no final
+// response), so such a follow-up is stopped before it is sent.
+int HttpTransfer::OnRequestReady(void* self, char*, char*, int, int) {
+  return static_cast<HttpTransfer*>(self)->answered_ ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
 }
 
 static_assert(std::is_same_v<curl_off_t, std::int64_t>);

@@ -82,6 +82,7 @@ class HttpTransfer {
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
   static int OnProgress(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t ulnow);
+  static int OnRequestReady(void* self, char*, char*, int, int);
 
   void HandleHeaderLine(const std::string& line);
   void ResetResponse();
@@ -102,6 +103,8 @@ class HttpTransfer {
   bool finished_ = false;
   DWORD finishError_ = 0;
   bool paused_ = false;
+  // A final response (not interim, not a redirect) arrived for this send.
+  bool answered_ = false;
   std::vector<std::string> challenges_;  // WWW-Authenticate values of the current response
   std::vector<std::string> lastChallenges_;
   DWORD lastStatus_ = 0;

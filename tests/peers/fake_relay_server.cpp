@@ -1,0 +1,124 @@
+#include "tests/peers/fake_relay_server.h"
+
+#include <algorithm>
+
+#include "tests/peers/peer_base64.h"
+
+namespace orvo::test {
+
+namespace {
+
+void PutWord(std::string& out, WORD value) {
+  out += static_cast<char>(value >> 8);
+  out += static_cast<char>(value & 0xFF);
+}
+
+WORD GetWord(const unsigned char* bytes) { return static_cast<WORD>((bytes[0] << 8) | bytes[1]); }
+
+}  // namespace
+
+std::string RelayFrame::Encode() const {
+  const std::string text = (flags & 0x0010) ? EncodeBase64(body) : body;
+  std::string frame = magic.substr(0, 4);
+  frame.resize(4, ' ');
+  frame += static_cast<char>(version >> 8);
+  frame += static_cast<char>(version & 0xFF);
+  PutWord(frame, command);
+  PutWord(frame, flags);
+  PutWord(frame, static_cast<WORD>(bodyLengthOverride >= 0 ? bodyLengthOverride : static_cast<int>(text.size())));
+  frame += text;
+  frame += payload;
+  return frame.substr(0, std::min(sendOnly, frame.size()));
+}
+
+RelayFrame RelayFrame::Json(const std::string& payload, const std::string& extraMembers) {
+  RelayFrame frame;
+  frame.body = "{\"RESULT\":\"ok\",\"RESULT_CODE\":200,\"FRAMESIZE\":" + std::to_string(payload.size()) +
+               (extraMembers.empty() ? "" : "," + extraMembers) + "}";
+  frame.payload = payload;
+  return frame;
+}
+
+RelayFrame RelayFrame::KeyValue(const std::string& payload, const std::string& extraPairs) {
+  RelayFrame frame;
+  frame.version = 0x0101;
+  frame.body = "RESULT=ok&RESULT_CODE=200&FRAMESIZE=" + std::to_string(payload.size()) +
+               (extraPairs.empty() ? "" : "&" + extraPairs) + "\n";
+  frame.payload = payload;
+  return frame;
+}
+
+FakeRelayServer::FakeRelayServer()
+    : server_(std::make_unique<TcpPeerServer>([this](PeerConnection& c) { HandleConnection(c); })) {}
+
+FakeRelayServer::~FakeRelayServer() { server_->Stop(); }
+
+WORD FakeRelayServer::port() const { return server_->port(); }
+
+void FakeRelayServer::Script(std::vector<RelayFrame> replies, Ending ending) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  replies_ = std::move(replies);
+  ending_ = ending;
+}
+
+void FakeRelayServer::Serve(Handler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  handler_ = std::move(handler);
+}
+
+std::vector<RelayMessageSeen> FakeRelayServer::Messages() const { return log_.Items(); }
+
+bool FakeRelayServer::WaitForMessages(std::size_t count, std::chrono::milliseconds timeout) {
+  return log_.WaitForItems(count, timeout);
+}
+
+int FakeRelayServer::ClientCloses() const { return log_.ClientCloses(); }
+
+bool FakeRelayServer::WaitForClientCloses(int count, std::chrono::milliseconds timeout) {
+  return log_.WaitForClientCloses(count, timeout);
+}
+
+std::vector<std::size_t> FakeRelayServer::BytesPerClosedConnection() const { return log_.ClosedConnectionBytes(); }
+
+bool FakeRelayServer::ReadMessage(PeerConnection& connection, RelayMessageSeen& message) {
+  unsigned char header[12];
+  if (!connection.ReceiveExact(header, sizeof header)) return false;
+  message.magicOk = std::equal(header, header + 4, "ORVO");
+  message.version = GetWord(header + 4);
+  message.command = GetWord(header + 6);
+  message.flags = GetWord(header + 8);
+  std::string body(GetWord(header + 10), '\0');
+  if (!body.empty() && !connection.ReceiveExact(body.data(), body.size())) return false;
+  message.body = (message.flags & 0x0010) ? DecodeBase64(body) : body;
+  log_.Add(message);
+  return true;
+}
+
+void FakeRelayServer::HandleConnection(PeerConnection& connection) {
+  RelayMessageSeen request;
+  if (!ReadMessage(connection, request)) return;
+  std::vector<RelayFrame> replies;
+  Ending ending;
+  Handler handler;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replies = replies_;
+    ending = ending_;
+    handler = handler_;
+  }
+  if (handler) {
+    handler(request, connection);
+    return;
+  }
+  for (const RelayFrame& frame : replies) {
+    if (!connection.Send(frame.Encode())) return;
+    if (frame.sendOnly != static_cast<std::size_t>(-1)) return;  // a cut frame ends the connection
+  }
+  if (ending == Ending::Close) return;
+  RelayMessageSeen later;
+  while (ReadMessage(connection, later)) {
+  }
+  if (!connection.Stopping()) log_.AddClientClose(connection.BytesReceived());
+}
+
+}  // namespace orvo::test

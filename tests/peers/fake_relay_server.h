@@ -1,0 +1,95 @@
+// The relay server over loopback on an ephemeral port, speaking the "ORVO"
+// framing: it reads the client's request message, answers with the frames a
+// test scripted (JSON or KEY=value bodies, payloads of any size, several
+// messages, broken frames, an early close) and then waits for the client to
+// close, recording every further message the client sends. See
+// docs/peers.md.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/wintypes.h"
+#include "tests/peers/peer_connection.h"
+#include "tests/peers/peer_log.h"
+#include "tests/peers/tcp_peer_server.h"
+
+namespace orvo::test {
+
+// A message as the fake sends it.
+struct RelayFrame {
+  std::string magic = "ORVO";
+  WORD version = 0x0102;
+  WORD command = 0;
+  WORD flags = 0x0010;  // the body goes out as Base64
+  std::string body;     // before Base64
+  std::string payload;  // raw bytes after the body
+  // Announced body length instead of the real one (0 for an empty body).
+  int bodyLengthOverride = -1;
+  // Send only this many bytes of the frame, then close the connection.
+  std::size_t sendOnly = static_cast<std::size_t>(-1);
+
+  // Header, body and payload, as they go over the wire.
+  std::string Encode() const;
+
+  // A JSON reply: {"RESULT":"ok","RESULT_CODE":200,"FRAMESIZE":<payload size>}
+  // with `extraMembers` (such as "\"CAMID\":\"x\"") added.
+  static RelayFrame Json(const std::string& payload, const std::string& extraMembers = "");
+  // The same as KEY=value text of a version 0x0101 server.
+  static RelayFrame KeyValue(const std::string& payload, const std::string& extraPairs = "");
+};
+
+// A message as the fake received it.
+struct RelayMessageSeen {
+  bool magicOk = false;
+  WORD version = 0;
+  WORD command = 0;
+  WORD flags = 0;
+  std::string body;  // Base64-decoded when the flags say so
+};
+
+class FakeRelayServer {
+ public:
+  enum class Ending {
+    WaitForClose,  // keep reading the client's messages until it closes
+    Close,         // close right after the scripted frames
+  };
+
+  FakeRelayServer();
+  ~FakeRelayServer();
+
+  WORD port() const;
+
+  // What every connection gets after the client's first message.
+  void Script(std::vector<RelayFrame> replies, Ending ending = Ending::WaitForClose);
+  // Or a handler that takes over after the first message (streams).
+  using Handler = std::function<void(const RelayMessageSeen& request, PeerConnection& connection)>;
+  void Serve(Handler handler);
+
+  // Every message received, in order, over all connections.
+  std::vector<RelayMessageSeen> Messages() const;
+  bool WaitForMessages(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  // Connections the client closed, and the bytes each of those brought.
+  int ClientCloses() const;
+  bool WaitForClientCloses(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  std::vector<std::size_t> BytesPerClosedConnection() const;
+
+ private:
+  void HandleConnection(PeerConnection& connection);
+  bool ReadMessage(PeerConnection& connection, RelayMessageSeen& message);
+
+  mutable std::mutex mutex_;  // guards the script
+  std::vector<RelayFrame> replies_;
+  Ending ending_ = Ending::WaitForClose;
+  Handler handler_;
+  PeerLog<RelayMessageSeen> log_;
+  std::unique_ptr<TcpPeerServer> server_;
+};
+
+}  // namespace orvo::test
