@@ -1,6 +1,7 @@
 #include "platform/media/ddraw/blitter.h"
 
 #include <QImage>
+#include <QPainter>
 #include <cstring>
 
 extern "C" {
@@ -95,11 +96,14 @@ BlitResult Blitter::Blit(const QImage& src, const RECT& srcRect, QImage& dst, co
                   static_cast<size_t>(width) * 4);
     return BlitResult::Ok;
   }
-  const uint8_t* data[4] = {src.constScanLine(srcRect.top) + static_cast<ptrdiff_t>(srcRect.left) * 4, nullptr,
-                            nullptr, nullptr};
-  const int lines[4] = {static_cast<int>(src.bytesPerLine()), 0, 0, 0};
-  return impl_->Scale(AV_PIX_FMT_BGRA, data, lines, width, height, dst, dstRect) ? BlitResult::Ok
-                                                                                 : BlitResult::Failed;
+  // Picture to picture: Qt's bilinear scaling of 32-bit pictures is far
+  // quicker than the scaler's round trip through planar formats.
+  QPainter painter(&dst);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter.drawImage(QRect(dstRect.left, dstRect.top, dstRect.right - dstRect.left, dstRect.bottom - dstRect.top), src,
+                    QRect(srcRect.left, srcRect.top, width, height));
+  return BlitResult::Ok;
 }
 
 }  // namespace orvo::ddraw
