@@ -53,7 +53,8 @@ WindowSurfacePtr SurfaceOf(HWND hwnd) {
 
 void InvalidateFromAnyThread(HWND hwnd) {
   RunOnUiThread([hwnd] {
-    if (auto* widget = WidgetOf(hwnd)) widget->update();
+    auto* widget = WidgetOf(hwnd);
+    if (widget && !widget->painting()) widget->update();
   });
 }
 

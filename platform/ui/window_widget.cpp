@@ -27,7 +27,9 @@ WindowWidget* WidgetOf(HWND hwnd) {
 }
 
 void WindowWidget::paintEvent(QPaintEvent*) {
+  painting_ = true;
   if (owner_) owner_->PaintFromQt();
+  painting_ = false;
   QPainter painter(this);
   std::lock_guard<std::recursive_mutex> lock(surface_->lock());
   painter.drawImage(0, 0, surface_->image());

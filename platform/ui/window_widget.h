@@ -20,6 +20,9 @@ class WindowWidget : public QWidget {
   HWND handle() const { return hwnd_; }
   void SetHandle(HWND hwnd) { hwnd_ = hwnd; }
   const WindowSurfacePtr& surface() const { return surface_; }
+  // True while the widget presents its surface: a repaint asked for then
+  // would only start the same paint again.
+  bool painting() const { return painting_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -39,6 +42,7 @@ class WindowWidget : public QWidget {
   CWnd* owner_;
   HWND hwnd_ = nullptr;
   WindowSurfacePtr surface_;
+  bool painting_ = false;
 };
 
 // The widget of a live window, or null (UI thread only).
