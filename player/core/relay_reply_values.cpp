@@ -14,14 +14,19 @@ namespace {
 bool HasKeyValueBody(const RelayMessage& message) { return GetRelayVersion(message) < RELAY_VERSION; }
 
 // Parses the body as a JSON object; anything else (no body, bad JSON, an
-// array or a scalar) counts as a body that does not parse.
+// array or a scalar, nesting too deep for the reader) counts as a body that
+// does not parse.
 bool ParseJsonBody(const RelayMessage& message, Json::Value& root) {
   if (!message.Body) return false;
   Json::CharReaderBuilder builder;
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   const char* begin = message.Body;
   std::string errors;
-  return reader->parse(begin, begin + std::strlen(begin), &root, &errors) && root.isObject();
+  try {
+    return reader->parse(begin, begin + std::strlen(begin), &root, &errors) && root.isObject();
+  } catch (const Json::Exception&) {
+    return false;  // the reader throws on nesting deeper than its limit
+  }
 }
 
 int JsonInteger(const Json::Value& value) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,10 @@ TEST(RelayReplyValues, ReadJsonAndKeyValueBodies) {
       {0x0102, nullptr, 0, 0, 0, L""},
       {0x0101, nullptr, 0, 0, 0, L""},
   };
-  for (const ReplyCase& c : cases) {
+  const std::string deep(5000, '[');  // deeper than the JSON reader's limit
+  std::vector<ReplyCase> all(std::begin(cases), std::end(cases));
+  all.push_back({0x0102, deep.c_str(), 0, 0, 0, L"0"});
+  for (const ReplyCase& c : all) {
     BodyMessage m(c.version, c.body);
     const std::string label = c.body ? c.body : "(no body)";
     EXPECT_EQ(GetRelayVersion(m.message), c.version) << label;
