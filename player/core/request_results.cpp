@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "platform/base/thread.h"
 #include "platform/ui/messages.h"
@@ -55,7 +56,13 @@ UINT FreeRecordNodesThread(LPVOID chain) {
 void FreeRecordNodesAsync(RecordNode* chain) {
   if (!chain) return;
   g_pendingFrees.fetch_add(1);
-  if (!AfxBeginThread(&FreeRecordNodesThread, chain)) FreeRecordNodesThread(chain);
+  CWinThreadPtr thread;
+  try {
+    thread = AfxBeginThread(&FreeRecordNodesThread, chain);
+  } catch (const std::exception&) {
+    // No thread to be had: free the chain here.
+  }
+  if (!thread) FreeRecordNodesThread(chain);
 }
 
 int PendingRecordNodeFrees() { return g_pendingFrees.load(); }
