@@ -20,21 +20,6 @@ CString FormatUtcTimeHundredths(std::int32_t seconds, int hundredths);
 // separators that fall inside it.
 CString InsertTimestampSeparators(const CString& text);
 
-#ifndef ORVO_HAS_SYSTEMTIME
-#define ORVO_HAS_SYSTEMTIME
-// A calendar time split into fields, months and days counted from 1.
-struct SYSTEMTIME {
-  WORD wYear = 0;
-  WORD wMonth = 0;
-  WORD wDayOfWeek = 0;
-  WORD wDay = 0;
-  WORD wHour = 0;
-  WORD wMinute = 0;
-  WORD wSecond = 0;
-  WORD wMilliseconds = 0;
-};
-#endif
-
 // Year (+1900), month (+1), day, hour, minute and second of a broken-down
 // time; the other fields of `out` are left as they are.
 void TmToSystemTime(const std::tm& in, SYSTEMTIME& out);
