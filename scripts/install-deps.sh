@@ -8,6 +8,7 @@ packages=(
   libjpeg-dev libjsoncpp-dev libcurl4-openssl-dev libpugixml-dev libssl-dev openssl
   libcpp-httplib-dev libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-noto-cjk xvfb xauth
+  clang
 )
 missing=()
 for p in "${packages[@]}"; do
