@@ -1,15 +1,14 @@
 #include "player/liveview/liveview_dlg.h"
 
-#include "player/core/page_keys.h"
 #include "player/core/player_messages.h"
 #include "player/resources/resource.h"
 
-BEGIN_MESSAGE_MAP(CLiveviewDlg, CDialog)
+BEGIN_MESSAGE_MAP(CLiveviewDlg, CPlayerPage)
   ON_MESSAGE(WM_STOP_ALL_TILES, &CLiveviewDlg::OnStopAllTiles)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CLiveviewDlg::CLiveviewDlg(CWnd* owner) : CDialog(IDD_LIVEVIEW_DIALOG, owner) {}
+CLiveviewDlg::CLiveviewDlg(CWnd* owner) : CPlayerPage(IDD_LIVEVIEW_DIALOG, owner) {}
 
 CLiveviewDlg::~CLiveviewDlg() = default;
 
@@ -27,8 +26,4 @@ LRESULT CLiveviewDlg::OnStopAllTiles(WPARAM, LPARAM) {
 void CLiveviewDlg::OnDestroy() {
   // Closing the page stops every tile.
   OnStopAllTiles(0, 0);
-}
-
-BOOL CLiveviewDlg::PreTranslateMessage(MSG* msg) {
-  return IsPageKeyToSwallow(msg) ? TRUE : CDialog::PreTranslateMessage(msg);
 }

@@ -1,14 +1,13 @@
 #include "player/playback/playback_dlg.h"
 
-#include "player/core/page_keys.h"
 #include "player/core/player_messages.h"
 #include "player/resources/resource.h"
 
-BEGIN_MESSAGE_MAP(CPlaybackDlg, CDialog)
+BEGIN_MESSAGE_MAP(CPlaybackDlg, CPlayerPage)
   ON_MESSAGE(WM_PLAYBACK_STOP_REQUEST, &CPlaybackDlg::OnPlaybackStopRequest)
 END_MESSAGE_MAP()
 
-CPlaybackDlg::CPlaybackDlg(CWnd* owner) : CDialog(IDD_PLAYBACK_DIALOG, owner) {}
+CPlaybackDlg::CPlaybackDlg(CWnd* owner) : CPlayerPage(IDD_PLAYBACK_DIALOG, owner) {}
 
 CPlaybackDlg::~CPlaybackDlg() = default;
 
@@ -22,8 +21,4 @@ void CPlaybackDlg::KillRefreshTimer() { KillTimer(TIMER_PLAYBACK_REFRESH); }
 LRESULT CPlaybackDlg::OnPlaybackStopRequest(WPARAM, LPARAM) {
   playing_ = false;
   return 0;
-}
-
-BOOL CPlaybackDlg::PreTranslateMessage(MSG* msg) {
-  return IsPageKeyToSwallow(msg) ? TRUE : CDialog::PreTranslateMessage(msg);
 }
