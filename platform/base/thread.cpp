@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <system_error>
 #include <time.h>
 
 namespace {
@@ -43,13 +44,20 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
   thread->state_ = std::make_shared<CWinThread::State>();
   auto state = thread->state_;
   std::lock_guard<std::mutex> lock(state->mutex);
-  std::thread worker([state, proc, param] {
-    const DWORD code = proc(param);
-    std::lock_guard<std::mutex> done(state->mutex);
-    state->finished = true;
-    state->exitCode = code;
-    state->done.notify_all();
-  });
+  std::thread worker;
+  try {
+    worker = std::thread([state, proc, param] {
+      const DWORD code = proc(param);
+      std::lock_guard<std::mutex> done(state->mutex);
+      state->finished = true;
+      state->exitCode = code;
+      state->done.notify_all();
+    });
+  } catch (const std::system_error&) {
+    // No thread could be had: null, as the class library answers; the
+    // parameter block still belongs to the caller.
+    return nullptr;
+  }
   state->id = worker.get_id();
   worker.detach();
   return thread;

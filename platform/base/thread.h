@@ -41,7 +41,8 @@ class CWinThread {
 using CWinThreadPtr = std::shared_ptr<CWinThread>;
 
 // Starts `proc(param)` on a new detached thread at once. The parameter block
-// belongs to the thread from here on.
+// belongs to the thread from here on; when no thread can be started the
+// result is null and the block stays the caller's.
 CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
                              UINT stackSize = 0, DWORD createFlags = 0, void* security = nullptr);
 
