@@ -42,11 +42,14 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
   const HBRUSH__& brush = impl_->brush;
   const bool hasPen = pen.style != PS_NULL;
   // The outline runs through the pixels (left, top) .. (right-1, bottom-1).
+  const bool outlined = hasPen && right - left >= 1 && bottom - top >= 1;
+  const QPoint corners[4] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+  // A wide pen's interior test, and mixes that must not touch a pixel
+  // twice, need the outline's pixels gathered first.
+  const bool gather = outlined && (!orvo::gdi::MixIsIdempotent(impl_->rop2) || (brush.style != BS_NULL && pen.width > 1));
   PixelMask outline;
-  if (hasPen && right - left >= 1 && bottom - top >= 1) {
-    const QPoint corners[4] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+  if (gather)
     for (int i = 0; i < 4; ++i) outline.AddLine(corners[i], corners[(i + 1) % 4], pen.width, true);
-  }
   if (brush.style != BS_NULL) {
     // Without a pen the interior is one pixel narrower and shorter.
     const QRect interior(QPoint(left, top), QPoint(right - 2, bottom - 2));
@@ -63,7 +66,12 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
       }
     }
   }
-  outline.Apply(*image, ToRgb(pen.color), impl_->rop2);
+  if (gather) {
+    outline.Apply(*image, ToRgb(pen.color), impl_->rop2);
+  } else if (outlined) {
+    for (int i = 0; i < 4; ++i)
+      orvo::gdi::StrokeLine(*image, corners[i], corners[(i + 1) % 4], pen.width, true, ToRgb(pen.color), impl_->rop2);
+  }
   return TRUE;
 }
 
@@ -81,9 +89,7 @@ BOOL CDC::LineTo(int x, int y) {
   impl_->position = QPoint(x, y);
   if (!image) return FALSE;
   if (impl_->pen.style == PS_NULL) return TRUE;
-  PixelMask line;
-  line.AddLine(from, QPoint(x, y), impl_->pen.width, false);
-  line.Apply(*image, ToRgb(impl_->pen.color), impl_->rop2);
+  orvo::gdi::StrokeLine(*image, from, QPoint(x, y), impl_->pen.width, false, ToRgb(impl_->pen.color), impl_->rop2);
   return TRUE;
 }
 

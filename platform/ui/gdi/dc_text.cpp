@@ -9,6 +9,7 @@
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/dc_impl.h"
 #include "platform/ui/gdi/raster.h"
+#include "platform/ui/gdi/shaped_text.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ QString StripPrefixes(const QString& text) {
   }
   return out;
 }
+
+using orvo::gdi::LineAdvance;
 
 // Greedy word wrap of one paragraph to `width` pixels; a word longer than
 // the width stays whole on its own line.
@@ -65,7 +68,7 @@ QStringList LayoutLines(const QString& text, const QFontMetrics& metrics, int wi
 
 CSize CDC::GetTextExtent(const CString& text) const {
   const QFontMetrics metrics(impl_->font);
-  return CSize(metrics.horizontalAdvance(QString::fromStdWString(text.str())), metrics.height());
+  return CSize(LineAdvance(impl_->font, QString::fromStdWString(text.str())), metrics.height());
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.GetString(), text.GetLength()); }
@@ -75,7 +78,7 @@ BOOL CDC::TextOut(int x, int y, LPCWSTR text, int count) {
   if (!image || !text || count < 0) return FALSE;
   const QString q = QString::fromWCharArray(text, count);
   const QFontMetrics metrics(impl_->font);
-  const int width = metrics.horizontalAdvance(q);
+  const int width = LineAdvance(impl_->font, q);
   const int height = metrics.height();
   int left = x;
   if ((impl_->textAlign & TA_CENTER) == TA_CENTER) left = x - width / 2;
@@ -86,9 +89,8 @@ BOOL CDC::TextOut(int x, int y, LPCWSTR text, int count) {
   if (impl_->bkMode == OPAQUE)
     orvo::gdi::FillRectRop(*image, QRect(left, top, width, height), orvo::gdi::ToRgb(impl_->bkColor), R2_COPYPEN);
   QPainter painter(image);
-  painter.setFont(impl_->font);
   painter.setPen(QColor(orvo::gdi::ToRgb(impl_->textColor)));
-  painter.drawText(QPoint(left, top + metrics.ascent()), q);
+  orvo::gdi::DrawLine(painter, QPoint(left, top + metrics.ascent()), impl_->font, q);
   return TRUE;
 }
 
@@ -106,7 +108,7 @@ int CDC::DrawText(LPCWSTR text, int count, LPRECT rect, UINT format) {
   const int lineHeight = metrics.height();
   const int textHeight = lineHeight * static_cast<int>(lines.size());
   int textWidth = 0;
-  for (const QString& line : lines) textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+  for (const QString& line : lines) textWidth = std::max(textWidth, LineAdvance(impl_->font, line));
 
   if (format & DT_CALCRECT) {
     rect->right = rect->left + textWidth;
@@ -125,16 +127,15 @@ int CDC::DrawText(LPCWSTR text, int count, LPRECT rect, UINT format) {
   QPainter painter(image);
   if (!(format & DT_NOCLIP))
     painter.setClipRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)));
-  painter.setFont(impl_->font);
   painter.setPen(QColor(orvo::gdi::ToRgb(impl_->textColor)));
   for (const QString& line : lines) {
-    const int lineWidth = metrics.horizontalAdvance(line);
+    const int lineWidth = LineAdvance(impl_->font, line);
     int x = rect->left;
     if (format & DT_CENTER) x = rect->left + (boxWidth - lineWidth) / 2;
     else if (format & DT_RIGHT) x = rect->right - lineWidth;
     if (impl_->bkMode == OPAQUE)
       painter.fillRect(QRect(x, y, lineWidth, lineHeight), QColor(orvo::gdi::ToRgb(impl_->bkColor)));
-    painter.drawText(QPoint(x, y + metrics.ascent()), line);
+    orvo::gdi::DrawLine(painter, QPoint(x, y + metrics.ascent()), impl_->font, line);
     y += lineHeight;
   }
   return firstTop - rect->top + textHeight;

@@ -25,6 +25,8 @@ QRgb MixRop2(QRgb dst, QRgb src, int rop2) {
   return 0xFF000000u | (r & 0x00FFFFFFu);
 }
 
+bool MixIsIdempotent(int rop2) { return rop2 != R2_NOT && rop2 != R2_XORPEN; }
+
 void FillRectRop(QImage& image, const QRect& area, QRgb color, int rop2) {
   const QRect clipped = area.intersected(image.rect());
   if (clipped.isEmpty()) return;
@@ -43,36 +45,13 @@ void PixelMask::AddDot(int x, int y, int width) {
     Add(x, y);
     return;
   }
-  const int first = -(width / 2);
-  for (int dy = 0; dy < width; ++dy)
-    for (int dx = 0; dx < width; ++dx) Add(x + first + dx, y + first + dy);
+  const QRect dot = PenDot(x, y, width);
+  for (int py = dot.top(); py <= dot.bottom(); ++py)
+    for (int px = dot.left(); px <= dot.right(); ++px) Add(px, py);
 }
 
 void PixelMask::AddLine(QPoint a, QPoint b, int width, bool includeEnd) {
-  int x = a.x();
-  int y = a.y();
-  const int dx = std::abs(b.x() - x);
-  const int dy = -std::abs(b.y() - y);
-  const int sx = x < b.x() ? 1 : -1;
-  const int sy = y < b.y() ? 1 : -1;
-  int err = dx + dy;
-  while (true) {
-    const bool atEnd = x == b.x() && y == b.y();
-    if (atEnd) {
-      if (includeEnd) AddDot(x, y, width);
-      break;
-    }
-    AddDot(x, y, width);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  ForEachLinePoint(a, b, includeEnd, [&](int x, int y) { AddDot(x, y, width); });
 }
 
 void PixelMask::Normalise() {
@@ -98,6 +77,25 @@ void PixelMask::Apply(QImage& image, QRgb color, int rop2) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(p.y()));
     row[p.x()] = MixRop2(row[p.x()], color, rop2);
   }
+}
+
+void StrokeLine(QImage& image, QPoint a, QPoint b, int width, bool includeEnd, QRgb color, int rop2) {
+  if (!MixIsIdempotent(rop2)) {
+    PixelMask mask;
+    mask.AddLine(a, b, width, includeEnd);
+    mask.Apply(image, color, rop2);
+    return;
+  }
+  const QRect bounds = image.rect();
+  ForEachLinePoint(a, b, includeEnd, [&](int x, int y) {
+    if (width <= 1) {
+      if (!bounds.contains(x, y)) return;
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      row[x] = MixRop2(row[x], color, rop2);
+    } else {
+      FillRectRop(image, PenDot(x, y, width), color, rop2);
+    }
+  });
 }
 
 }  // namespace orvo::gdi

@@ -106,6 +106,41 @@ TEST(GdiShapes, MixModesCombineWithThePicture) {
   }
 }
 
+TEST(GdiShapes, StrokesCoverTheSamePixelsInEveryMixAndMixEachOnce) {
+  // Copy mixes draw wide strokes straight, XOR gathers the pixels first:
+  // both cover the same pixels, and white XORed onto black shows every
+  // pixel that was mixed exactly once.
+  struct Stroke {
+    int x0, y0, x1, y1;
+    bool rectangle;
+  };
+  const Stroke strokes[] = {
+      {3, 4, 30, 17, false}, {30, 2, 5, 33, false}, {-5, 10, 45, 30, false}, {8, 8, 8, 30, false},
+      {4, 5, 33, 28, true},  {-3, -3, 20, 44, true},
+  };
+  for (const Stroke& s : strokes)
+    for (int width : {1, 2, 3}) {
+      MemoryCanvas copied(40, 40), xored(40, 40);
+      CPen pen(PS_SOLID, width, kWhite);
+      for (MemoryCanvas* canvas : {&copied, &xored}) {
+        canvas->dc.SelectObject(&pen);
+        canvas->dc.SelectStockObject(NULL_BRUSH);
+        if (canvas == &xored) canvas->dc.SetROP2(R2_XORPEN);
+        if (s.rectangle) {
+          canvas->dc.Rectangle(s.x0, s.y0, s.x1, s.y1);
+        } else {
+          canvas->dc.MoveTo(s.x0, s.y0);
+          canvas->dc.LineTo(s.x1, s.y1);
+        }
+      }
+      EXPECT_GT(copied.Count(kWhite, 0, 0, 40, 40), 20);
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+          ASSERT_EQ(copied.dc.GetPixel(x, y), xored.dc.GetPixel(x, y))
+              << "stroke " << s.x0 << "," << s.y0 << " width " << width << " at " << x << "," << y;
+    }
+}
+
 TEST(GdiShapes, FocusRectangleDrawnTwiceRestoresThePicture) {
   MemoryCanvas canvas(10, 10, RGB(10, 20, 30));
   const RECT r{1, 1, 9, 8};

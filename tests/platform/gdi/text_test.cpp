@@ -2,7 +2,12 @@
 
 #include <thread>
 
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
 #include "platform/ui/gdi/font_substitution.h"
+#include "platform/ui/gdi/shaped_text.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/surface.h"
 #include "tests/platform/gdi/gdi_fixture.h"
@@ -114,6 +119,53 @@ TEST(GdiText, DrawTextMeasuresBreaksAndAligns) {
   EXPECT_LE(ink.right, 250);
   EXPECT_GE(ink.right, 244);
   EXPECT_GE(ink.left, 250 - one.cx - 1) << "the prefix mark is not drawn";
+}
+
+TEST(GdiText, KeptLinesDrawWhatThePainterDraws) {
+  // The first drawing shapes and keeps the line, the second draws the kept
+  // glyphs; both must give the painter's own pixels and advance. Decorated
+  // fonts and control characters take the painter's path.
+  struct Case {
+    const wchar_t* text;
+    int pixels;
+    bool bold, italic, underline;
+  };
+  const Case cases[] = {
+      {L"Camera 01", 17, false, false, false},
+      {L"1,843,200 bps, 25 fps", 13, true, false, false},
+      {L"AVWAy Te ffi", 20, false, true, false},
+      {L"\u05e9\u05dc\u05d5\u05dd abc 12", 15, false, false, false},
+      {L"\uce74\uba54\ub77c 01 \u65e5\u672c", 15, false, false, false},
+      {L"In: 3", 15, true, false, true},
+      {L"tab\there", 15, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const QString text = QString::fromWCharArray(c.text);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(c.pixels);
+    font.setBold(c.bold);
+    font.setItalic(c.italic);
+    font.setUnderline(c.underline);
+    QImage expected(260, 40, QImage::Format_RGB32);
+    expected.fill(qRgb(40, 60, 80));
+    {
+      QPainter painter(&expected);
+      painter.setFont(font);
+      painter.setPen(QColor(255, 255, 0));
+      painter.drawText(QPoint(3, 25), text);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      QImage actual(260, 40, QImage::Format_RGB32);
+      actual.fill(qRgb(40, 60, 80));
+      {
+        QPainter painter(&actual);
+        painter.setPen(QColor(255, 255, 0));
+        orvo::gdi::DrawLine(painter, QPoint(3, 25), font, text);
+      }
+      EXPECT_EQ(actual, expected) << text.toStdString() << ", pass " << pass;
+      EXPECT_EQ(orvo::gdi::LineAdvance(font, text), QFontMetrics(font).horizontalAdvance(text)) << text.toStdString();
+    }
+  }
 }
 
 TEST(GdiWindowDc, DrawsIntoTheSurfaceAndHoldsItsLock) {
