@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/media/ddraw/yuv420_scaler.h"
 #include "platform/media/umc/av_picture.h"
 
 namespace orvo::ddraw {
@@ -28,12 +29,16 @@ uint8_t* PixelAt(QImage& image, int x, int y) { return image.scanLine(y) + stati
 
 struct Blitter::Impl {
   SwsContext* scaler = nullptr;
+  detail::Yuv420Scaler yuv420;
   ~Impl() { sws_freeContext(scaler); }
 
   bool Scale(AVPixelFormat srcFormat, const uint8_t* const srcData[4], const int srcLines[4], int srcWidth,
              int srcHeight, QImage& dst, const RECT& dstRect) {
     const int width = dstRect.right - dstRect.left;
     const int height = dstRect.bottom - dstRect.top;
+    if (detail::Yuv420Scaler::Handles(srcFormat, srcWidth, srcHeight, width, height))
+      return yuv420.Scale(srcFormat, srcData, srcLines, srcWidth, srcHeight, PixelAt(dst, dstRect.left, dstRect.top),
+                          static_cast<int>(dst.bytesPerLine()), width, height, dst.width() - dstRect.left);
     scaler = sws_getCachedContext(scaler, srcWidth, srcHeight, srcFormat, width, height, AV_PIX_FMT_BGRA,
                                   kScaleFlags, nullptr, nullptr, nullptr);
     if (!scaler) return false;

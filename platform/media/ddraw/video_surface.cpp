@@ -14,10 +14,8 @@ VideoSurface::VideoSurface(int width, int height, UMC::ColorFormat format, const
   const int rowBytes = UMC::PlaneWidth(width, layout.plane[0]) * layout.plane[0].bytesPerPixel;
   pitch_ = (rowBytes + 31) & ~31;
   size_t total = 0;
-  for (int i = 0; i < layout.planes; ++i) {
-    const int planePitch = i == 0 ? pitch_ : pitch_ >> layout.plane[i].widthShift;
-    total += static_cast<size_t>(planePitch) * UMC::PlaneHeight(height, layout.plane[i]);
-  }
+  for (int i = 0; i < layout.planes; ++i)
+    total += static_cast<size_t>(PlanePitch(i)) * UMC::PlaneHeight(height, layout.plane[i]);
   memory_.assign(total, 0);
   // Black in every format: studio-range black luma, neutral chroma.
   if (layout.planes > 1) {
@@ -26,10 +24,17 @@ VideoSurface::VideoSurface(int width, int height, UMC::ColorFormat format, const
   }
 }
 
+int VideoSurface::PlanePitch(int plane) const {
+  // Subsampled planes take the share of the pitch their samples need: half
+  // of it for YV12's chroma, all of it for NV12's interleaved pairs.
+  const UMC::PlaneShape& shape = layout_.plane[plane];
+  return plane == 0 ? pitch_ : (pitch_ >> shape.widthShift) * shape.bytesPerPixel;
+}
+
 int VideoSurface::Planes(uint8_t* address, uint8_t* planes[3], int pitches[3]) const {
   uint8_t* next = address;
   for (int i = 0; i < layout_.planes; ++i) {
-    pitches[i] = i == 0 ? pitch_ : pitch_ >> layout_.plane[i].widthShift;
+    pitches[i] = PlanePitch(i);
     planes[i] = next;
     next += static_cast<size_t>(pitches[i]) * UMC::PlaneHeight(height_, layout_.plane[i]);
   }

@@ -45,6 +45,7 @@ class VideoSurface {
 
  private:
   VideoSurface(int width, int height, UMC::ColorFormat format, const UMC::ColorFormatLayout& layout);
+  int PlanePitch(int plane) const;
 
   int width_;
   int height_;
