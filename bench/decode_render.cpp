@@ -3,11 +3,16 @@
 // renderer surface -> blit into the tile's window picture with overlays),
 // for 1, 4 and 16 streams of 1280 x 720 at 25 fps made at run time.
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "player/liveview/iva_metadata_store.h"
@@ -64,17 +69,25 @@ orvo::test::PaintFrame MovingScene(int seed) {
   };
 }
 
+// The encoder runs one thread per stream, so the streams are made side by
+// side; the measurements start after all of them are done.
 std::vector<std::vector<AccessUnit>> MakeStreams(int count) {
-  std::vector<std::vector<AccessUnit>> streams;
-  for (int i = 0; i < count; ++i) {
-    orvo::test::EncoderOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.fps = kFps;
-    options.frames = kFps * kSeconds;
-    options.preset = "veryfast";
-    streams.push_back(orvo::test::EncodeH264(options, MovingScene(i)));
-  }
+  std::vector<std::vector<AccessUnit>> streams(static_cast<size_t>(count));
+  const int workers = std::max(1, std::min<int>(count, static_cast<int>(std::thread::hardware_concurrency())));
+  std::vector<std::thread> threads;
+  for (int w = 0; w < workers; ++w)
+    threads.emplace_back([&, w] {
+      for (int i = w; i < count; i += workers) {
+        orvo::test::EncoderOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.fps = kFps;
+        options.frames = kFps * kSeconds;
+        options.preset = "veryfast";
+        streams[static_cast<size_t>(i)] = orvo::test::EncodeH264(options, MovingScene(i));
+      }
+    });
+  for (std::thread& t : threads) t.join();
   return streams;
 }
 
@@ -186,25 +199,140 @@ PathFigures FullPathCpuPerFrame(const std::vector<std::vector<AccessUnit>>& stre
   return figures;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The streams in a file: for each stream its unit count, for each unit its
+// size and bytes (native byte order: the file only serves later runs here).
+bool LoadStreams(const std::string& path, std::vector<std::vector<AccessUnit>>* streams) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  bool ok = true;
+  streams->assign(16, {});
+  for (auto& stream : *streams) {
+    uint32_t units = 0;
+    ok = ok && std::fread(&units, sizeof units, 1, file) == 1 && units == kFps * kSeconds;
+    for (uint32_t u = 0; ok && u < units; ++u) {
+      uint32_t size = 0;
+      ok = std::fread(&size, sizeof size, 1, file) == 1 && size < (1u << 26);
+      if (!ok) break;
+      stream.emplace_back(size);
+      ok = std::fread(stream.back().data(), 1, size, file) == size;
+    }
+  }
+  std::fclose(file);
+  return ok;
+}
+
+void SaveStreams(const std::string& path, const std::vector<std::vector<AccessUnit>>& streams) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return;
+  for (const auto& stream : streams) {
+    const auto units = static_cast<uint32_t>(stream.size());
+    std::fwrite(&units, sizeof units, 1, file);
+    for (const AccessUnit& unit : stream) {
+      const auto size = static_cast<uint32_t>(unit.size());
+      std::fwrite(&size, sizeof size, 1, file);
+      std::fwrite(unit.data(), 1, size, file);
+    }
+  }
+  std::fclose(file);
+}
+
+struct Options {
+  std::vector<int> tiles{1, 4, 16};
+  int repeat = 1;
+  std::vector<std::string> parts{"a", "b"};
+  std::string streamFile;
+};
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: decode_render [--tiles N[,N...]] [--repeat N] [--only a|b] [--streams FILE]\n"
+               "  --tiles   tile counts to measure, each a square (default 1,4,16)\n"
+               "  --repeat  measure each count N times, (a) and (b) in turn; medians are printed\n"
+               "  --only    measure one side alone (for a profiler)\n"
+               "  --streams read the streams from FILE, or make them and write them there\n");
+}
+
+bool ParseOptions(int argc, char** argv, Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (arg == "--tiles" && value) {
+      options->tiles.clear();
+      for (const char* p = value; *p;) {
+        char* end = nullptr;
+        const long n = std::strtol(p, &end, 10);
+        const long root = std::lround(std::sqrt(static_cast<double>(n)));
+        if (end == p || n < 1 || n > 16 || root * root != n) return false;
+        options->tiles.push_back(static_cast<int>(n));
+        p = *end == ',' ? end + 1 : end;
+        if (*end && *end != ',') return false;
+      }
+      ++i;
+    } else if (arg == "--repeat" && value) {
+      options->repeat = std::max(1, std::atoi(value));
+      ++i;
+    } else if (arg == "--streams" && value) {
+      options->streamFile = value;
+      ++i;
+    } else if (arg == "--only" && value && (std::string(value) == "a" || std::string(value) == "b")) {
+      options->parts = {value};
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  Options options;
+  if (!ParseOptions(argc, argv, &options)) {
+    Usage();
+    return 2;
+  }
+  const bool measureA = std::find(options.parts.begin(), options.parts.end(), "a") != options.parts.end();
+  const bool measureB = std::find(options.parts.begin(), options.parts.end(), "b") != options.parts.end();
   av_log_set_level(AV_LOG_ERROR);
-  std::printf("making 16 streams of %dx%d, %d fps, %d s each...\n", kWidth, kHeight, kFps, kSeconds);
-  const auto streams = MakeStreams(16);
+  std::vector<std::vector<AccessUnit>> streams;
+  if (options.streamFile.empty() || !LoadStreams(options.streamFile, &streams)) {
+    std::printf("making 16 streams of %dx%d, %d fps, %d s each...\n", kWidth, kHeight, kFps, kSeconds);
+    streams = MakeStreams(16);
+    if (!options.streamFile.empty()) SaveStreams(options.streamFile, streams);
+  }
+  if (options.repeat > 1) std::printf("medians of %d runs\n", options.repeat);
   std::printf("%6s %10s %14s %18s %8s   %s\n", "tiles", "tile", "(a) decode", "(b) decode+draw", "b/a",
               "(b) wall time: decode [conversion] / render");
-  for (int tiles : {1, 4, 16}) {
-    const double bare = BareDecodeCpuPerFrame(streams, tiles);
-    const PathFigures path = FullPathCpuPerFrame(streams, tiles);
+  for (int tiles : options.tiles) {
+    std::vector<double> bare, path, decode, conversion, render;
+    for (int r = 0; r < options.repeat; ++r) {
+      if (measureA) bare.push_back(BareDecodeCpuPerFrame(streams, tiles));
+      if (measureB) {
+        const PathFigures figures = FullPathCpuPerFrame(streams, tiles);
+        path.push_back(figures.cpuPerFrame);
+        decode.push_back(figures.decodeShare);
+        conversion.push_back(figures.conversionShare);
+        render.push_back(figures.renderShare);
+      }
+    }
     const int columns = static_cast<int>(std::lround(std::sqrt(tiles)));
     char tile[32];
     std::snprintf(tile, sizeof(tile), "%dx%d", kAreaWidth / columns, kAreaHeight / columns);
-    std::printf("%6d %10s %11.0f us %15.0f us %8.3f   %4.1f%% [%4.1f%%] / %4.1f%%\n", tiles, tile, bare * 1e6,
-                path.cpuPerFrame * 1e6, path.cpuPerFrame / bare, path.decodeShare * 100, path.conversionShare * 100,
-                path.renderShare * 100);
+    const double a = measureA ? Median(bare) : 0, b = measureB ? Median(path) : 0;
+    std::printf("%6d %10s %11.0f us %15.0f us %8.3f", tiles, tile, a * 1e6, b * 1e6, a > 0 ? b / a : 0.0);
+    if (measureB)
+      std::printf("   %4.1f%% [%4.1f%%] / %4.1f%%", Median(decode) * 100, Median(conversion) * 100,
+                  Median(render) * 100);
+    std::printf("\n");
   }
   return 0;
 }
