@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ui/surface.h"
 #include "player/liveview/iva_metadata_store.h"
 #include "tests/platform/media/h264_test_encoder.h"
 #include "tests/player/liveview/render_rig.h"
@@ -131,8 +132,10 @@ struct PathFigures {
   double renderShare = 0;     // RenderFrame: blit, overlays, final copy
 };
 
-// (b): the kit's whole path, one view window per tile.
-PathFigures FullPathCpuPerFrame(const std::vector<std::vector<AccessUnit>>& streams, int tiles) {
+// (b): the kit's whole path, one view window per tile; the first tile's
+// window picture goes to `snapshot` when one is named.
+PathFigures FullPathCpuPerFrame(const std::vector<std::vector<AccessUnit>>& streams, int tiles,
+                                const std::string& snapshot) {
   const int columns = static_cast<int>(std::lround(std::sqrt(tiles)));
   const int tileWidth = kAreaWidth / columns;
   const int tileHeight = kAreaHeight / columns;
@@ -189,6 +192,11 @@ PathFigures FullPathCpuPerFrame(const std::vector<std::vector<AccessUnit>>& stre
   }
   PathFigures figures;
   const double cpu = CpuSeconds() - start;
+  if (!snapshot.empty()) {
+    auto surface = orvo::ui::SurfaceOf(rigs[0]->hwnd());
+    std::lock_guard lock(surface->lock());
+    surface->image().save(QString::fromStdString(snapshot));
+  }
   double conversion = 0;
   for (auto& rig : rigs) conversion += rig->converter.ConversionSeconds();
   const double total = decodeWall + renderWall;
@@ -247,15 +255,17 @@ struct Options {
   int repeat = 1;
   std::vector<std::string> parts{"a", "b"};
   std::string streamFile;
+  std::string snapshot;
 };
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: decode_render [--tiles N[,N...]] [--repeat N] [--only a|b] [--streams FILE]\n"
+               "usage: decode_render [--tiles N[,N...]] [--repeat N] [--only a|b] [--streams FILE] [--snapshot PNG]\n"
                "  --tiles   tile counts to measure, each a square (default 1,4,16)\n"
                "  --repeat  measure each count N times, (a) and (b) in turn; medians are printed\n"
                "  --only    measure one side alone (for a profiler)\n"
-               "  --streams read the streams from FILE, or make them and write them there\n");
+               "  --streams read the streams from FILE, or make them and write them there\n"
+               "  --snapshot save the first tile's last picture (of the last count measured)\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -276,6 +286,9 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       ++i;
     } else if (arg == "--repeat" && value) {
       options->repeat = std::max(1, std::atoi(value));
+      ++i;
+    } else if (arg == "--snapshot" && value) {
+      options->snapshot = value;
       ++i;
     } else if (arg == "--streams" && value) {
       options->streamFile = value;
@@ -317,7 +330,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < options.repeat; ++r) {
       if (measureA) bare.push_back(BareDecodeCpuPerFrame(streams, tiles));
       if (measureB) {
-        const PathFigures figures = FullPathCpuPerFrame(streams, tiles);
+        const PathFigures figures = FullPathCpuPerFrame(streams, tiles, options.snapshot);
         path.push_back(figures.cpuPerFrame);
         decode.push_back(figures.decodeShare);
         conversion.push_back(figures.conversionShare);
