@@ -93,117 +93,163 @@ std::vector<std::vector<AccessUnit>> MakeStreams(int count) {
 }
 
 // (a): libavcodec alone, with the kit's codec settings.
-double BareDecodeCpuPerFrame(const std::vector<std::vector<AccessUnit>>& streams, int tiles) {
-  std::vector<AVCodecContext*> codecs;
-  const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
-  for (int t = 0; t < tiles; ++t) {
-    AVCodecContext* c = avcodec_alloc_context3(h264);
-    c->thread_type = FF_THREAD_SLICE;
-    c->thread_count = kDecodeThreads;
-    c->flags |= AV_CODEC_FLAG_LOW_DELAY;
-    avcodec_open2(c, h264, nullptr);
-    codecs.push_back(c);
-  }
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  long frames = 0;
-  const double start = CpuSeconds();
-  for (size_t n = 0; n < streams[0].size(); ++n) {
+class BareDecoding {
+ public:
+  BareDecoding(const std::vector<std::vector<AccessUnit>>& streams, int tiles) : streams_(streams) {
+    const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
     for (int t = 0; t < tiles; ++t) {
-      const AccessUnit& unit = streams[t][n];
-      av_new_packet(packet, static_cast<int>(unit.size()));
-      std::memcpy(packet->data, unit.data(), unit.size());
-      avcodec_send_packet(codecs[t], packet);
-      av_packet_unref(packet);
-      while (avcodec_receive_frame(codecs[t], frame) == 0) ++frames;
+      AVCodecContext* c = avcodec_alloc_context3(h264);
+      c->thread_type = FF_THREAD_SLICE;
+      c->thread_count = kDecodeThreads;
+      c->flags |= AV_CODEC_FLAG_LOW_DELAY;
+      avcodec_open2(c, h264, nullptr);
+      codecs_.push_back(c);
     }
   }
-  const double cpu = CpuSeconds() - start;
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  for (AVCodecContext* c : codecs) avcodec_free_context(&c);
-  return cpu / static_cast<double>(frames);
-}
+  ~BareDecoding() {
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    for (AVCodecContext* c : codecs_) avcodec_free_context(&c);
+  }
+  BareDecoding(const BareDecoding&) = delete;
+  BareDecoding& operator=(const BareDecoding&) = delete;
 
-struct PathFigures {
-  double cpuPerFrame = 0;
-  double decodeShare = 0;     // GetFrame, with the copy into the surface
-  double conversionShare = 0; // of which the post-processing stage
-  double renderShare = 0;     // RenderFrame: blit, overlays, final copy
+  // Units [first, last) of every stream.
+  void Run(size_t first, size_t last) {
+    for (size_t n = first; n < last; ++n) {
+      for (size_t t = 0; t < codecs_.size(); ++t) {
+        const AccessUnit& unit = streams_[t][n];
+        av_new_packet(packet_, static_cast<int>(unit.size()));
+        std::memcpy(packet_->data, unit.data(), unit.size());
+        avcodec_send_packet(codecs_[t], packet_);
+        av_packet_unref(packet_);
+        while (avcodec_receive_frame(codecs_[t], frame_) == 0) ++frames;
+      }
+    }
+  }
+  long frames = 0;
+
+ private:
+  const std::vector<std::vector<AccessUnit>>& streams_;
+  std::vector<AVCodecContext*> codecs_;
+  AVPacket* packet_ = av_packet_alloc();
+  AVFrame* frame_ = av_frame_alloc();
 };
 
-// (b): the kit's whole path, one view window per tile; the first tile's
-// window picture goes to `snapshot` when one is named.
-PathFigures FullPathCpuPerFrame(const std::vector<std::vector<AccessUnit>>& streams, int tiles,
-                                const std::string& snapshot) {
-  const int columns = static_cast<int>(std::lround(std::sqrt(tiles)));
-  const int tileWidth = kAreaWidth / columns;
-  const int tileHeight = kAreaHeight / columns;
-  std::vector<std::unique_ptr<orvo::test::RenderRig>> rigs;
-  IvaMetadataStore store;
-  IvaReport report;
-  IvaObject person;
-  person.bBoxLeftCol = 20000;
-  person.bBoxTopCol = 15000;
-  person.bBoxWidth = 8000;
-  person.bBoxHeight = 20000;
-  std::wcscpy(person.distance, L"12");
-  report.objects = {person, person};
-  report.objects[1].bBoxLeftCol = 40000;
-  report.in = 3;
-  report.out = 5;
-  report.lineCrossStartX = 10000;
-  report.lineCrossStartY = 40000;
-  report.lineCrossEndX = 55000;
-  report.lineCrossEndY = 42000;
-  store.ReplaceWithReport(report);
-
-  for (int t = 0; t < tiles; ++t) {
-    auto rig = std::make_unique<orvo::test::RenderRig>(tileWidth, tileHeight);
-    if (rig->SetUp(streams[t][0]) != UMC::kStatusOk) std::abort();
-    rig->renderer.SetOverlayFlag(1, 1);
-    rig->renderer.SetOverlayFlag(2, 1);
-    rig->renderer.SetTextLine(0, L"Camera 01");
-    rig->renderer.SetTextLine(2, L"1,843,200 bps, 25 fps");
-    rig->renderer.SetSelected(t == 0 ? 1 : 0);
-    rig->renderer.SetAnalyticsStore(&store);
-    rigs.push_back(std::move(rig));
-  }
-  double decodeWall = 0, renderWall = 0;
-  long frames = 0;
-  const double start = CpuSeconds();
-  for (size_t n = 0; n < streams[0].size(); ++n) {
+// (b): the kit's whole path, one view window per tile.
+class FullPath {
+ public:
+  FullPath(const std::vector<std::vector<AccessUnit>>& streams, int tiles) : streams_(streams) {
+    const int columns = static_cast<int>(std::lround(std::sqrt(tiles)));
+    IvaReport report;
+    IvaObject person;
+    person.bBoxLeftCol = 20000;
+    person.bBoxTopCol = 15000;
+    person.bBoxWidth = 8000;
+    person.bBoxHeight = 20000;
+    std::wcscpy(person.distance, L"12");
+    report.objects = {person, person};
+    report.objects[1].bBoxLeftCol = 40000;
+    report.in = 3;
+    report.out = 5;
+    report.lineCrossStartX = 10000;
+    report.lineCrossStartY = 40000;
+    report.lineCrossEndX = 55000;
+    report.lineCrossEndY = 42000;
+    store_.ReplaceWithReport(report);
     for (int t = 0; t < tiles; ++t) {
-      orvo::test::RenderRig& rig = *rigs[t];
-      rig.Put(streams[t][n]);
-      if (rig.renderer.LockInputBuffer(&rig.output) != UMC::kStatusOk) std::abort();
-      const double d0 = WallSeconds();
-      const UMC::Status status = rig.decoder->GetFrame(&rig.input, &rig.output);
-      decodeWall += WallSeconds() - d0;
-      rig.renderer.UnLockInputBuffer(&rig.output);
-      if (status != UMC::kStatusOk) continue;
-      double time;
-      rig.renderer.GetRenderFrame(&time);
-      const double r0 = WallSeconds();
-      if (rig.renderer.RenderFrame(1) != UMC::kStatusOk) std::abort();
-      renderWall += WallSeconds() - r0;
-      ++frames;
+      auto rig = std::make_unique<orvo::test::RenderRig>(kAreaWidth / columns, kAreaHeight / columns);
+      if (rig->SetUp(streams[t][0]) != UMC::kStatusOk) std::abort();
+      rig->renderer.SetOverlayFlag(1, 1);
+      rig->renderer.SetOverlayFlag(2, 1);
+      rig->renderer.SetTextLine(0, L"Camera 01");
+      rig->renderer.SetTextLine(2, L"1,843,200 bps, 25 fps");
+      rig->renderer.SetSelected(t == 0 ? 1 : 0);
+      rig->renderer.SetAnalyticsStore(&store_);
+      rigs_.push_back(std::move(rig));
     }
   }
-  PathFigures figures;
-  const double cpu = CpuSeconds() - start;
-  if (!snapshot.empty()) {
-    auto surface = orvo::ui::SurfaceOf(rigs[0]->hwnd());
-    std::lock_guard lock(surface->lock());
-    surface->image().save(QString::fromStdString(snapshot));
+
+  // Units [first, last) of every stream.
+  void Run(size_t first, size_t last) {
+    for (size_t n = first; n < last; ++n) {
+      for (size_t t = 0; t < rigs_.size(); ++t) {
+        orvo::test::RenderRig& rig = *rigs_[t];
+        rig.Put(streams_[t][n]);
+        if (rig.renderer.LockInputBuffer(&rig.output) != UMC::kStatusOk) std::abort();
+        const double d0 = WallSeconds();
+        const UMC::Status status = rig.decoder->GetFrame(&rig.input, &rig.output);
+        decodeWall += WallSeconds() - d0;
+        rig.renderer.UnLockInputBuffer(&rig.output);
+        if (status != UMC::kStatusOk) continue;
+        double time;
+        rig.renderer.GetRenderFrame(&time);
+        const double r0 = WallSeconds();
+        if (rig.renderer.RenderFrame(1) != UMC::kStatusOk) std::abort();
+        renderWall += WallSeconds() - r0;
+        ++frames;
+      }
+    }
   }
-  double conversion = 0;
-  for (auto& rig : rigs) conversion += rig->converter.ConversionSeconds();
-  const double total = decodeWall + renderWall;
-  figures.cpuPerFrame = cpu / static_cast<double>(frames);
-  figures.decodeShare = decodeWall / total;
-  figures.conversionShare = conversion / total;
-  figures.renderShare = renderWall / total;
+  double ConversionSeconds() const {
+    double conversion = 0;
+    for (const auto& rig : rigs_) conversion += rig->converter.ConversionSeconds();
+    return conversion;
+  }
+  void SaveFirstTile(const std::string& path) const {
+    auto surface = orvo::ui::SurfaceOf(rigs_[0]->hwnd());
+    std::lock_guard lock(surface->lock());
+    surface->image().save(QString::fromStdString(path));
+  }
+  long frames = 0;
+  double decodeWall = 0;  // GetFrame, with the copy into the surface
+  double renderWall = 0;  // RenderFrame: blit, overlays, final copy
+
+ private:
+  const std::vector<std::vector<AccessUnit>>& streams_;
+  IvaMetadataStore store_;
+  std::vector<std::unique_ptr<orvo::test::RenderRig>> rigs_;
+};
+
+struct Figures {
+  double bare = 0;         // (a) CPU per picture
+  double path = 0;         // (b) CPU per picture
+  double decodeShare = 0;  // of (b)'s wall time
+  double conversionShare = 0;
+  double renderShare = 0;
+};
+
+// A machine's speed wanders over seconds, so (a) and (b) run in turn, a
+// second of every stream at a time, each side timed on its own; the
+// first tile's window picture goes to `snapshot` when one is named.
+Figures Measure(const std::vector<std::vector<AccessUnit>>& streams, int tiles, bool measureA, bool measureB,
+                const std::string& snapshot) {
+  std::unique_ptr<BareDecoding> bare = measureA ? std::make_unique<BareDecoding>(streams, tiles) : nullptr;
+  std::unique_ptr<FullPath> path = measureB ? std::make_unique<FullPath>(streams, tiles) : nullptr;
+  double bareCpu = 0, pathCpu = 0;
+  for (size_t first = 0; first < streams[0].size(); first += kFps) {
+    const size_t last = std::min(streams[0].size(), first + kFps);
+    if (bare) {
+      const double start = CpuSeconds();
+      bare->Run(first, last);
+      bareCpu += CpuSeconds() - start;
+    }
+    if (path) {
+      const double start = CpuSeconds();
+      path->Run(first, last);
+      pathCpu += CpuSeconds() - start;
+    }
+  }
+  Figures figures;
+  if (bare) figures.bare = bareCpu / static_cast<double>(bare->frames);
+  if (path) {
+    figures.path = pathCpu / static_cast<double>(path->frames);
+    const double total = path->decodeWall + path->renderWall;
+    figures.decodeShare = path->decodeWall / total;
+    figures.conversionShare = path->ConversionSeconds() / total;
+    figures.renderShare = path->renderWall / total;
+    if (!snapshot.empty()) path->SaveFirstTile(snapshot);
+  }
   return figures;
 }
 
@@ -262,7 +308,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: decode_render [--tiles N[,N...]] [--repeat N] [--only a|b] [--streams FILE] [--snapshot PNG]\n"
                "  --tiles   tile counts to measure, each a square (default 1,4,16)\n"
-               "  --repeat  measure each count N times, (a) and (b) in turn; medians are printed\n"
+               "  --repeat  measure each count N times; medians are printed\n"
                "  --only    measure one side alone (for a profiler)\n"
                "  --streams read the streams from FILE, or make them and write them there\n"
                "  --snapshot save the first tile's last picture (of the last count measured)\n");
@@ -328,14 +374,12 @@ int main(int argc, char** argv) {
   for (int tiles : options.tiles) {
     std::vector<double> bare, path, decode, conversion, render;
     for (int r = 0; r < options.repeat; ++r) {
-      if (measureA) bare.push_back(BareDecodeCpuPerFrame(streams, tiles));
-      if (measureB) {
-        const PathFigures figures = FullPathCpuPerFrame(streams, tiles, options.snapshot);
-        path.push_back(figures.cpuPerFrame);
-        decode.push_back(figures.decodeShare);
-        conversion.push_back(figures.conversionShare);
-        render.push_back(figures.renderShare);
-      }
+      const Figures figures = Measure(streams, tiles, measureA, measureB, options.snapshot);
+      bare.push_back(figures.bare);
+      path.push_back(figures.path);
+      decode.push_back(figures.decodeShare);
+      conversion.push_back(figures.conversionShare);
+      render.push_back(figures.renderShare);
     }
     const int columns = static_cast<int>(std::lround(std::sqrt(tiles)));
     char tile[32];
