@@ -31,19 +31,13 @@ std::condition_variable g_sentDone;
 std::deque<std::shared_ptr<SentMessage>> g_sentQueue;
 std::atomic<bool> g_loopEnded{false};
 
-class Dispatcher : public QObject {
- public:
-  Dispatcher() {
-    // Created on the UI thread, so it stays there.
-  }
-};
-
-Dispatcher* g_dispatcher = nullptr;
+// The object whose thread runs queued calls: the UI thread.
+QObject* g_dispatcher = nullptr;
 std::once_flag g_dispatcherOnce;
 
-Dispatcher* TheDispatcher() {
+QObject* TheDispatcher() {
   std::call_once(g_dispatcherOnce, [] {
-    g_dispatcher = new Dispatcher();
+    g_dispatcher = new QObject();
     if (auto* app = QCoreApplication::instance()) g_dispatcher->moveToThread(app->thread());
     orvo::platform::SetWaitPump(&ServeSentMessages);
   });
