@@ -8,23 +8,12 @@
 #include <string>
 
 #include "platform/base/textconv.h"
+#include "platform/sys/profile_lines.h"
 
 namespace {
 
-std::wstring Trim(std::wstring s) {
-  const auto notSpace = [](wchar_t c) { return !std::iswspace(static_cast<wint_t>(c)); };
-  s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
-  s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
-  return s;
-}
-
-bool SameName(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
-  }
-  return true;
-}
+using orvo::platform::profile::SameName;
+using orvo::platform::profile::Trim;
 
 std::wstring Unquote(std::wstring v) {
   if (v.size() >= 2 && (v.front() == L'"' || v.front() == L'\'') && v.back() == v.front()) {
@@ -45,16 +34,13 @@ std::optional<std::wstring> ReadValue(const std::wstring& file, const std::wstri
   bool inSection = false;
   while (std::getline(lines, line)) {
     line = Trim(line);
-    if (line.empty() || line[0] == L';') continue;
-    if (line[0] == L'[') {
-      const auto close = line.find(L']');
-      inSection = close != std::wstring::npos && SameName(Trim(line.substr(1, close - 1)), section);
+    std::wstring name;
+    if (orvo::platform::profile::SectionName(line, name)) {
+      inSection = line.find(L']') != std::wstring::npos && SameName(name, section);
       continue;
     }
-    if (!inSection) continue;
-    const auto eq = line.find(L'=');
-    if (eq == std::wstring::npos) continue;
-    if (SameName(Trim(line.substr(0, eq)), key)) return Unquote(Trim(line.substr(eq + 1)));
+    if (!inSection || !orvo::platform::profile::KeyName(line, name)) continue;
+    if (SameName(name, key)) return Unquote(Trim(line.substr(line.find(L'=') + 1)));
   }
   return std::nullopt;
 }
