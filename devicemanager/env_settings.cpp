@@ -1,0 +1,44 @@
+#include "devicemanager/env_settings.h"
+
+#include "platform/base/debug_output.h"
+#include "platform/sys/profile.h"
+
+namespace orvo::devmgr {
+namespace {
+
+CString ReadGeneral(const CString& path, const wchar_t* key) {
+  wchar_t value[1024] = {};
+  GetPrivateProfileStringW(L"General", key, nullptr, value, 1024, path);
+  return value;
+}
+
+void ReadKeyText(const CString& path, const wchar_t* key, CString& target) {
+  const CString value = ReadGeneral(path, key);
+  if (value.IsEmpty()) return;
+  if (value.GetLength() < 4) {
+    CString line;
+    line.Format(L"%s holds fewer than four characters; the default key text is used", key);
+    DeviceManagerTrace(line);
+    return;
+  }
+  target = value;
+}
+
+}  // namespace
+
+EnvSettings ReadEnvSettings(const CString& settingsPath) {
+  EnvSettings settings;
+  settings.serviceHost = ReadGeneral(settingsPath, L"ServiceHost");
+  settings.caBundle = ReadGeneral(settingsPath, L"CaBundle");
+  ReadKeyText(settingsPath, L"SignInKey1", settings.signInKey1);
+  ReadKeyText(settingsPath, L"SignInKey2", settings.signInKey2);
+  return settings;
+}
+
+void DeviceManagerTrace(const CString& text) {
+  CString line = L"[Orvo Device Manager] " + text;
+  if (line.Right(1) != L"\n") line += L"\n";
+  OutputDebugStringW(line);
+}
+
+}  // namespace orvo::devmgr

@@ -1,0 +1,33 @@
+// Settings of the device manager in its "EnvInfo.ini" beyond the language
+// and the saved sign-in (section "General"; see README):
+//   ServiceHost  host name of the account service (no default: sign-in is
+//                impossible until it is set)
+//   CaBundle     PEM file of the authorities trusted for the service
+//                (default: the system's bundle)
+//   SignInKey1, SignInKey2  key texts of the saved sign-in and of stored
+//                device passwords (defaults below; at least four characters)
+#pragma once
+
+#include "platform/base/cstring.h"
+
+namespace orvo::devmgr {
+
+inline constexpr wchar_t kDefaultSignInKey1[] = L"keys.telmir-a.net";
+inline constexpr wchar_t kDefaultSignInKey2[] = L"quiet_amber_lanterns";
+
+struct EnvSettings {
+  CString serviceHost;
+  CString caBundle;
+  CString signInKey1 = kDefaultSignInKey1;
+  CString signInKey2 = kDefaultSignInKey2;
+};
+
+// Reads the settings of `settingsPath`; a key text shorter than four
+// characters keeps its default (with a diagnostic line).
+EnvSettings ReadEnvSettings(const CString& settingsPath);
+
+// Writes one diagnostic line "[Orvo Device Manager] ..." (a line break is
+// added when the text has none).
+void DeviceManagerTrace(const CString& text);
+
+}  // namespace orvo::devmgr

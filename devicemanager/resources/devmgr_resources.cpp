@@ -1,0 +1,46 @@
+#include "devicemanager/resources/devmgr_resources.h"
+
+#include "devicemanager/resources/resource.h"
+#include "platform/base/resources.h"
+#include "player/resources/language_string_ids.h"
+
+namespace {
+
+constexpr OrvoStringEntry kStrings[] = {
+    {IDS_SETTINGS_PATH_FORMAT, L"%s/EnvInfo.ini"},
+    {IDS_SELECT_ONE_DEVICE, L"Please select only one device."},
+    {IDS_SELECT_DEVICE, L"Please select a device."},
+    {IDS_DELETE_QUESTION, L"Are you sure you want to delete the selected device?"},
+    {IDS_INVALID_WEB_PORT, L"Invalid web port number. Enter a value between 1 and 65535."},
+    {IDS_CANNOT_BE_EMPTY, L"%s can not be empty."},
+    {IDS_BRAND, L"TELMIR"},
+    {IDS_ADDRESS, L"Address"},
+    {IDS_WEB_PORT, L"Web port"},
+    {IDS_RTSP_PORT, L"RTSP port"},
+    {IDS_INVALID_RTSP_PORT, L"Invalid RTSP port number. Enter a value between 1 and 65535."},
+    {IDS_MAC_ADDRESS, L"MAC address"},
+    {IDS_INVALID_MAC, L"Invalid MAC address. Enter a value without ':' or '-'."},
+    {IDS_LANG_ENTER_EMAIL, L"Enter your email"},
+    {IDS_LANG_PASSWORD, L"Password"},
+    {IDS_LANG_NO_RESPONSE, L"There was no response from the server. After a while, please try again(%d)."},
+    {IDS_LANG_INVALID_DATA, L"Invalid data. After a while, please try again."},
+    {IDS_LANG_SERVER_ERROR, L"Internal server error(%d)"},
+    {IDS_LANG_SIGNING_IN, L"Signing in..."},
+    {IDS_LANG_LOADING, L"Loading info..."},
+    {IDS_LANG_SIGNING_OUT, L"Signing out..."},
+    {IDS_LANG_SIGN_OUT_QUESTION, L"Are you sure you want to sign out?"},
+    {IDS_LANG_VIEW_ALL_CAMERAS, L"View all cameras"},
+    {IDS_LANG_VIEW_SELECTED_CAMERAS, L"View selected cameras"},
+    {IDS_LANG_CAMERA_NAME, L"Camera Name"},
+    {IDS_LANG_SELECT_CAMERA, L"Please select camera(s)."},
+    {IDS_LANG_SELECT_LANGUAGE, L"Please select a language."},
+    {IDS_LANG_LANGUAGE, L"Language"},
+    {IDS_LANG_OK, L"OK"},
+    {IDS_LANG_SAVE_EMAIL, L"Save email"},
+    {IDS_LANG_SAVE_PASSWORD, L"Save password"},
+};
+constexpr OrvoStringTable kTable{kStrings, sizeof(kStrings) / sizeof(kStrings[0])};
+
+}  // namespace
+
+HINSTANCE RegisterDeviceManagerResources() { return orvo::platform::RegisterProgramModule(&kTable, nullptr); }
