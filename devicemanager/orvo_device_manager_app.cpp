@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "devicemanager/api_request.h"
 #include "devicemanager/resources/devmgr_resources.h"
 #include "devicemanager/resources/resource.h"
 #include "devicemanager/saved_sign_in.h"
@@ -198,6 +199,7 @@ void COrvoDeviceManagerApp::LoadLanguageModule() {
 void COrvoDeviceManagerApp::ReloadSettings() {
   settings_ = orvo::devmgr::ReadEnvSettings(m_strSettingsPath);
   if (!settings_.caBundle.IsEmpty()) orvo::net::SetCaBundle(WideToNarrow(settings_.caBundle.str()));
+  orvo::devmgr::SetAccountService(settings_.serviceHost);
 }
 
 BOOL COrvoDeviceManagerApp::InitInstance() {

@@ -1,0 +1,57 @@
+// The account service client: sign-in, device lookup and sign-out, each one
+// HTTPS request on a worker thread of its own whose result is sent (never
+// posted) to the window that asked as WM_API_RESULT.
+#pragma once
+
+#include <string>
+
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
+#include "platform/ui/messages.h"
+
+enum ApiRequestType { API_SIGN_IN = 1, API_DEVICE_LOOKUP = 2, API_SIGN_OUT = 3 };
+
+constexpr UINT WM_API_RESULT = WM_USER + 1004;  // 2028: wParam ApiResult*, lParam ApiRequestType
+constexpr int API_PORT = 5443;
+constexpr DWORD API_MIN_DURATION_MS = 1500;
+constexpr std::size_t RESPONSE_BLOCK_SIZE = 262144;
+
+struct ApiRequest {
+  wchar_t host[64];
+  int port;
+  wchar_t path[2048];
+  HWND window;
+  UINT message;
+  int kind;
+  CString body;
+  int verb;  // 0 POST, 1 GET, 5 DELETE
+  DWORD minDurationMs;
+};
+
+struct ApiResult {
+  int status;       // 1 HTTP 200, -1 failure, -3 HTTP 404
+  DWORD errorCode;  // internet error code, else the HTTP status of a non-200 answer; 0 on success
+  char* response;   // RESPONSE_BLOCK_SIZE bytes, the reply zero-terminated; null on failure
+};
+
+// Frees the response block and the record (the receiving window's duty).
+void FreeApiResult(ApiResult* result);
+
+void SendSignInRequest(HWND window, const CString& email, const CString& password, const CString& languageCode);
+void SendDeviceLookupRequest(HWND window, const CString& sessionId, const CString& languageCode);
+void SendSignOutRequest(HWND window, const CString& sessionId, const CString& languageCode);
+
+// The worker: takes ownership of its ApiRequest. Returns 0.
+UINT ApiRequestThread(LPVOID param);
+
+namespace orvo::devmgr {
+
+// Where requests go: the host of the settings at API_PORT. Tests point it
+// at a local fake.
+void SetAccountService(const CString& host, int port = API_PORT);
+
+// A path segment with every byte but letters, digits and "-._~"
+// percent-encoded.
+std::string EncodePathSegment(const CString& text);
+
+}  // namespace orvo::devmgr
