@@ -1,0 +1,381 @@
+#include "platform/sys/ipc/window_ipc.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/base/debug_output.h"
+#include "platform/base/textconv.h"
+#include "platform/ui/messages.h"
+
+namespace orvo::ipc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr BYTE kQuery = 1;
+constexpr BYTE kMessage = 2;
+constexpr DWORD kMaxData = 1 << 20;
+// How long a finder waits for a window to say who it is; the listener
+// answers this itself, so only a stopped process takes that long.
+constexpr int kQueryTimeoutMs = 1000;
+
+void Trace(const std::string& text) {
+  OutputDebugStringW(orvo::platform::NarrowToWide("[window registry] " + text + "\n").c_str());
+}
+
+int RemainingMs(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Reads or writes exactly n bytes before the deadline.
+bool Transfer(int fd, void* data, std::size_t n, bool reading, Clock::time_point deadline) {
+  auto* p = static_cast<char*>(data);
+  while (n > 0) {
+    pollfd pfd{fd, static_cast<short>(reading ? POLLIN : POLLOUT), 0};
+    const int ready = poll(&pfd, 1, RemainingMs(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    const ssize_t done = reading ? recv(fd, p, n, 0) : send(fd, p, n, MSG_NOSIGNAL);
+    if (done < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (done <= 0) return false;
+    p += done;
+    n -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, std::size_t n, Clock::time_point deadline) {
+  return Transfer(fd, data, n, true, deadline);
+}
+bool WriteAll(int fd, const void* data, std::size_t n, Clock::time_point deadline) {
+  return Transfer(fd, const_cast<void*>(data), n, false, deadline);
+}
+
+bool WriteText(int fd, const std::wstring& text, Clock::time_point deadline) {
+  const std::string narrow = orvo::platform::WideToNarrow(text);
+  const auto n = static_cast<std::uint32_t>(narrow.size());
+  return WriteAll(fd, &n, sizeof n, deadline) && WriteAll(fd, narrow.data(), n, deadline);
+}
+
+bool ReadText(int fd, std::wstring& text, Clock::time_point deadline) {
+  std::uint32_t n = 0;
+  if (!ReadAll(fd, &n, sizeof n, deadline) || n > 4096) return false;
+  std::string narrow(n, '\0');
+  if (!ReadAll(fd, narrow.data(), n, deadline)) return false;
+  text = orvo::platform::NarrowToWide(narrow);
+  return true;
+}
+
+std::atomic<long> g_expectedUid{-1};
+
+// The peer runs as this user.
+bool PeerIsUs(int fd) {
+  ucred cred{};
+  socklen_t n = sizeof cred;
+  const long expected = g_expectedUid >= 0 ? g_expectedUid.load() : static_cast<long>(getuid());
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &n) == 0 && static_cast<long>(cred.uid) == expected;
+}
+
+struct RequestHeader {
+  BYTE kind;
+  BYTE pad[3];
+  std::uint32_t message;
+  std::uint64_t wParam;
+  std::uint64_t dwData;
+  std::uint32_t dataLength;
+};
+
+// One published window: its socket, its listener thread and its
+// connections. Connections hold the state, so a handler still running when
+// the publication ends finishes safely.
+struct State {
+  std::wstring className;
+  std::wstring title;
+  MessageHandler handler;
+  std::function<bool()> alive;  // false once the window is gone
+  std::string path;
+  int listenFd = -1;
+  int wakeFds[2] = {-1, -1};
+  std::atomic<bool> stopping{false};
+};
+
+void Serve(std::shared_ptr<State> state, int fd) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
+  RequestHeader header{};
+  if (!PeerIsUs(fd) || !ReadAll(fd, &header, sizeof header, deadline)) {
+    close(fd);
+    return;
+  }
+  const bool alive = !state->stopping && (!state->alive || state->alive());
+  if (header.kind == kQuery) {
+    const BYTE present = alive ? 1 : 0;
+    if (WriteAll(fd, &present, 1, deadline) && present) {
+      WriteText(fd, state->className, deadline) && WriteText(fd, state->title, deadline);
+    }
+    close(fd);
+    return;
+  }
+  if (header.kind != kMessage || header.dataLength > kMaxData) {
+    close(fd);
+    return;
+  }
+  std::vector<BYTE> data(header.dataLength);
+  if (!ReadAll(fd, data.data(), data.size(), deadline)) {
+    close(fd);
+    return;
+  }
+  std::int64_t result = 0;
+  BYTE delivered = 0;
+  if (alive) {
+    COPYDATASTRUCT copy{static_cast<ULONG_PTR>(header.dwData), header.dataLength, data.data()};
+    const LPARAM lParam = header.message == WM_COPYDATA ? reinterpret_cast<LPARAM>(&copy) : 0;
+    result = state->handler(header.message, static_cast<WPARAM>(header.wParam), lParam);
+    delivered = 1;
+  }
+  // The sender may have given up already; the write then fails quietly.
+  const auto replyDeadline = Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
+  WriteAll(fd, &delivered, 1, replyDeadline) && WriteAll(fd, &result, sizeof result, replyDeadline);
+  close(fd);
+}
+
+void Listen(std::shared_ptr<State> state) {
+  for (;;) {
+    pollfd fds[2] = {{state->listenFd, POLLIN, 0}, {state->wakeFds[0], POLLIN, 0}};
+    const int ready = poll(fds, 2, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 || fds[1].revents || state->stopping) return;
+    const int fd = accept4(state->listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    // Each connection on its own thread: a window whose UI is busy delays
+    // only the messages sent to it, never the questions of finders.
+    std::thread(Serve, state, fd).detach();
+  }
+}
+
+class SocketPublication : public Publication {
+ public:
+  explicit SocketPublication(std::shared_ptr<State> state) : state_(std::move(state)) {
+    listener_ = std::thread(Listen, state_);
+  }
+  ~SocketPublication() override {
+    state_->stopping = true;
+    const char wake = 1;
+    (void)!write(state_->wakeFds[1], &wake, 1);
+    listener_.join();
+    unlink(state_->path.c_str());
+    close(state_->listenFd);
+    close(state_->wakeFds[0]);
+    close(state_->wakeFds[1]);
+  }
+
+ private:
+  std::shared_ptr<State> state_;
+  std::thread listener_;
+};
+
+std::atomic<unsigned> g_sequence{0};
+
+bool FillAddress(const std::string& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+// A connected socket to a published window, checked to run as this user;
+// -1 when it refuses (a stale socket is then removed).
+int ConnectTo(const std::string& path) {
+  sockaddr_un address;
+  if (!FillAddress(path, address)) return -1;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (errno == ECONNREFUSED) unlink(path.c_str());  // its process has ended
+    close(fd);
+    return -1;
+  }
+  if (!PeerIsUs(fd)) {
+    Trace("a window socket of another user was ignored: " + path);
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool Matches(const wchar_t* wanted, const std::wstring& actual) { return !wanted || actual == wanted; }
+
+std::mutex g_windowsMutex;
+std::map<HWND, std::unique_ptr<Publication>> g_windows;
+
+}  // namespace
+
+void ExpectPeerUidForTesting(long uid) { g_expectedUid = uid; }
+
+std::string RegistryFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string base = runtime && runtime[0] == '/' ? runtime : "/tmp";
+  const std::string folder = base + (runtime ? "/orvo-windows" : "/orvo-windows-" + std::to_string(getuid()));
+  mkdir(folder.c_str(), 0700);
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+      (st.st_mode & 0777) != 0700) {
+    Trace("the window registry folder is not a private folder of this user: " + folder);
+    return std::string();
+  }
+  return folder;
+}
+
+namespace {
+
+std::unique_ptr<Publication> MakePublication(const std::wstring& className, const std::wstring& title,
+                                             MessageHandler handler, std::function<bool()> alive) {
+  const std::string folder = RegistryFolder();
+  if (folder.empty() || !handler) return nullptr;
+  auto state = std::make_shared<State>();
+  state->className = className;
+  state->title = title;
+  state->handler = std::move(handler);
+  state->alive = std::move(alive);
+  state->path = folder + "/" + std::to_string(getpid()) + "-" + std::to_string(g_sequence++) + ".sock";
+  sockaddr_un address;
+  if (!FillAddress(state->path, address)) return nullptr;
+  unlink(state->path.c_str());
+  state->listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (state->listenFd < 0) return nullptr;
+  if (bind(state->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      chmod(state->path.c_str(), 0600) != 0 || listen(state->listenFd, 16) != 0 ||
+      pipe2(state->wakeFds, O_CLOEXEC) != 0) {
+    Trace(std::string("a window cannot be published: ") + std::strerror(errno));
+    close(state->listenFd);
+    unlink(state->path.c_str());
+    return nullptr;
+  }
+  return std::make_unique<SocketPublication>(std::move(state));
+}
+
+}  // namespace
+
+std::unique_ptr<Publication> Publish(const std::wstring& className, const std::wstring& title,
+                                     MessageHandler handler) {
+  return MakePublication(className, title, std::move(handler), nullptr);
+}
+
+bool PublishWindow(HWND hwnd, const std::wstring& className, const std::wstring& title) {
+  auto publication = MakePublication(
+      className, title,
+      [hwnd](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        return SendMessageW(hwnd, message, wParam, lParam);
+      },
+      [hwnd] { return IsWindow(hwnd) != FALSE; });
+  if (!publication) return false;
+  std::lock_guard<std::mutex> lock(g_windowsMutex);
+  g_windows[hwnd] = std::move(publication);
+  return true;
+}
+
+void WithdrawWindow(HWND hwnd) {
+  std::unique_ptr<Publication> publication;
+  {
+    std::lock_guard<std::mutex> lock(g_windowsMutex);
+    auto it = g_windows.find(hwnd);
+    if (it == g_windows.end()) return;
+    publication = std::move(it->second);
+    g_windows.erase(it);
+  }
+}
+
+std::vector<RemoteWindow> FindWindows(LPCWSTR className, LPCWSTR windowName) {
+  std::vector<RemoteWindow> found;
+  const std::string folder = RegistryFolder();
+  if (folder.empty()) return found;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return found;
+  std::vector<std::string> paths;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".sock") == 0) paths.push_back(folder + "/" + name);
+  }
+  closedir(dir);
+  for (const auto& path : paths) {
+    const int fd = ConnectTo(path);
+    if (fd < 0) continue;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
+    RequestHeader header{};
+    header.kind = kQuery;
+    BYTE present = 0;
+    RemoteWindow window;
+    window.endpoint = path;
+    if (WriteAll(fd, &header, sizeof header, deadline) && ReadAll(fd, &present, 1, deadline) && present &&
+        ReadText(fd, window.className, deadline) && ReadText(fd, window.title, deadline) &&
+        Matches(className, window.className) && Matches(windowName, window.title)) {
+      found.push_back(std::move(window));
+    }
+    close(fd);
+  }
+  return found;
+}
+
+RemoteWindow FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+  auto windows = FindWindows(className, windowName);
+  return windows.empty() ? RemoteWindow{} : std::move(windows.front());
+}
+
+LRESULT SendMessageTimeoutW(const RemoteWindow& window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                            UINT timeoutMs, DWORD_PTR* result) {
+  (void)flags;  // a window that does not answer in time counts as hung in every mode
+  if (message != WM_CLOSE && message != WM_COPYDATA) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const auto* copy = message == WM_COPYDATA ? reinterpret_cast<const COPYDATASTRUCT*>(lParam) : nullptr;
+  if (message == WM_COPYDATA && (!copy || copy->cbData > kMaxData || (copy->cbData && !copy->lpData))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const int fd = ConnectTo(window.endpoint);
+  if (fd < 0) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  RequestHeader header{};
+  header.kind = kMessage;
+  header.message = message;
+  header.wParam = wParam;
+  header.dwData = copy ? copy->dwData : 0;
+  header.dataLength = copy ? copy->cbData : 0;
+  BYTE delivered = 0;
+  std::int64_t answer = 0;
+  bool ok = WriteAll(fd, &header, sizeof header, deadline) &&
+            (!copy || WriteAll(fd, copy->lpData, copy->cbData, deadline));
+  ok = ok && ReadAll(fd, &delivered, 1, deadline) && ReadAll(fd, &answer, sizeof answer, deadline);
+  close(fd);
+  if (!ok) {
+    SetLastError(ERROR_TIMEOUT);
+    return 0;
+  }
+  if (!delivered) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (result) *result = static_cast<DWORD_PTR>(answer);
+  return 1;
+}
+
+}  // namespace orvo::ipc

@@ -1,0 +1,46 @@
+// A second process for the window registry tests: publishes one window of
+// the class given as its first argument, prints "ready", reports every
+// WM_COPYDATA on standard output ("copydata <dwData> <bytes>") and ends on
+// WM_CLOSE. With "hang" as its second argument it never answers WM_CLOSE,
+// like a program whose UI is stuck.
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "platform/base/textconv.h"
+#include "platform/sys/ipc/window_ipc.h"
+#include "platform/ui/messages.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const bool hang = argc > 2 && std::string(argv[2]) == "hang";
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool closing = false;
+  auto publication = orvo::ipc::Publish(orvo::platform::NarrowToWide(argv[1]), L"Peer window",
+                                        [&](UINT message, WPARAM, LPARAM lParam) -> LRESULT {
+    if (message == WM_COPYDATA) {
+      const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      std::printf("copydata %lu %.*s\n", static_cast<unsigned long>(copy->dwData), static_cast<int>(copy->cbData),
+                  static_cast<const char*>(copy->lpData));
+      std::fflush(stdout);
+      return 42;
+    }
+    std::unique_lock<std::mutex> lock(mutex);
+    if (hang) {
+      changed.wait(lock, [] { return false; });  // stuck until the test ends this process
+    }
+    closing = true;
+    changed.notify_all();
+    return 0;
+  });
+  if (!publication) return 1;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::unique_lock<std::mutex> lock(mutex);
+  changed.wait(lock, [&] { return closing; });
+  lock.unlock();
+  publication.reset();
+  return 0;
+}

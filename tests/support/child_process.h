@@ -1,0 +1,34 @@
+// A program started by a test, with its standard output read line by line
+// under a time-out. The destructor ends it (SIGKILL) if it still runs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace orvo::test {
+
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::vector<std::string>& argv);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  // The next line of its output (without the line break); false on time-out
+  // or end of output.
+  bool ReadLine(std::string& line, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Waits for its end; its exit status, or -1 on time-out.
+  int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string pending_;
+  bool reaped_ = false;
+};
+
+}  // namespace orvo::test
