@@ -1,6 +1,7 @@
 #include "player/core/kpx_cctv_dlg.h"
 
 #include "platform/base/resources.h"
+#include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/icon.h"
 #include "player/core/player_messages.h"
@@ -49,6 +50,8 @@ BOOL CKPX_CCTVDlg::OnInitDialog() {
   CString title;
   title.LoadString(IDS_PRODUCT_NAME);
   SetWindowText(title);
+  // The device manager finds and closes players through the window registry.
+  orvo::ipc::PublishWindow(GetSafeHwnd(), L"KPX_CCTV", title.GetString());
   MoveWindow(0, 0, kMainWidth, kMainHeight, TRUE);
   CreateViews();
   m_nMode = 1;

@@ -1,0 +1,17 @@
+// Closing the players (and the other windows the device manager closes on
+// sign-out) through the window registry of this user.
+#pragma once
+
+#include "platform/base/wintypes.h"
+
+constexpr UINT CLOSE_WAIT_MS = 3000;
+// How often one window is asked before it is given up.
+constexpr int CLOSE_TRIES = 3;
+
+// Sends WM_CLOSE (abort-if-hung, `timeoutMs` each) to every window of this
+// user with that class and/or title, again while it still exists, at most
+// `tries` times per window. Returns how many windows were given up.
+int CloseWindowsOf(LPCWSTR className, LPCWSTR title, UINT timeoutMs = CLOSE_WAIT_MS, int tries = CLOSE_TRIES);
+
+// Every player window ("KPX_CCTV") and every window titled "RIZ Ezizad".
+void CloseRunningPlayers();
