@@ -86,6 +86,7 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
   service.Answer("/types/signin", HttpAnswer::Ok("{\"result\":1,\"error_msg\":[]}"));
   service.Answer("/nouuid/signin", HttpAnswer::Ok("{\"result\":\"ok\",\"uuid\":7}"));
   service.Answer("/deep/signin", HttpAnswer::Ok(std::string(5000, '[') + std::string(5000, ']')));
+  service.Answer("/huge/signin", HttpAnswer::Ok(std::string(300000, 'x')));
   HttpAnswer slow = HttpAnswer::Ok(FakeAccountService::SignInAccepted("late"));
   slow.stallAfter = 2;
   service.Answer("/slow/signin", slow);
@@ -110,6 +111,7 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
       {"nouuid", 1, 0, Outcome::NotParsed, L""},
       {"deep", 1, 0, Outcome::NotParsed, L""},
       {"slow", -1, ERROR_INTERNET_TIMEOUT, Outcome::NotParsed, L""},
+      {"huge", 1, 0, Outcome::NotParsed, L""},  // cut to the block
   };
   orvo::devmgr::SetAccountService(L"localhost", service.port());
   std::vector<std::unique_ptr<ResultWindow>> windows;
@@ -154,6 +156,7 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
       EXPECT_EQ(orvo::devmgr::FailedRequestText(&failed, texts), c.shown.c_str());
     }
   }
+  EXPECT_EQ(windows.back()->reply.size(), RESPONSE_BLOCK_SIZE - 1);
   EXPECT_EQ(refused.status, -1);
   EXPECT_EQ(refused.error, ERROR_INTERNET_CANNOT_CONNECT);
   EXPECT_EQ(orvo::devmgr::FailedRequestText(nullptr, texts),
