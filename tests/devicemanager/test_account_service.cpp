@@ -73,7 +73,8 @@ LocalizedStrings EnglishTexts() {
 
 TEST(AccountService, EveryOutcomeReachesItsWindow) {
   FakeAccountService service;
-  orvo::net::LimitTimeoutsForTests(400);  // stands in for the 10-second time-outs
+  // Stands in for the 10-second time-outs; results wait for 1.5 s anyway.
+  orvo::net::LimitTimeoutsForTests(1200);
   const std::string korean = "\xEC\x9E\x98\xEB\xAA\xBB\xEB\x90\x9C \xEC\x95\x94\xED\x98\xB8";  // "wrong password"
   service.Answer("/ok/signin", HttpAnswer::Ok(FakeAccountService::SignInAccepted("u-1")));
   service.Answer("/refused/signin", HttpAnswer::Ok(FakeAccountService::Refusal(korean)));
