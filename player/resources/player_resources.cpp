@@ -27,6 +27,8 @@ const orvo::ui::DialogTemplate kDialogs[] = {
     {IDD_KPX_CCTV_DIALOG, WS_POPUP, WS_EX_APPWINDOW, L"KPX_CCTV", nullptr, L"MS Shell Dlg", 9, 0, 0, 396, 262},
     {IDD_LIVEVIEW_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 571, 343},
     {IDD_PLAYBACK_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 571, 343},
+    // The full-screen host: a bare pop-up; it sizes itself to its area.
+    {IDD_FULL_DIALOG, WS_POPUP | WS_VISIBLE, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 320, 200},
 };
 
 // The program icon: a camera lens in the product's blue.
