@@ -5,6 +5,7 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/program_resources.h"
+#include "player/resources/player_bitmaps.h"
 #include "player/resources/resource.h"
 
 namespace {
@@ -53,9 +54,14 @@ const orvo::ui::ImageResource kIcons[] = {
     {IDR_MAINFRAME, &DrawProgramIcon},
 };
 
-const orvo::platform::ProgramResources kResources{kDialogs, std::size(kDialogs), kIcons, std::size(kIcons), nullptr,
-                                                  0};
-
 }  // namespace
 
-HINSTANCE RegisterPlayerResources() { return orvo::platform::RegisterProgramModule(&kPlayerStringTable, &kResources); }
+HINSTANCE RegisterPlayerResources() {
+  static const orvo::platform::ProgramResources resources = [] {
+    std::size_t bitmapCount = 0;
+    const orvo::ui::ImageResource* bitmaps = PlayerBitmaps(&bitmapCount);
+    return orvo::platform::ProgramResources{kDialogs, std::size(kDialogs), kIcons, std::size(kIcons), bitmaps,
+                                            bitmapCount};
+  }();
+  return orvo::platform::RegisterProgramModule(&kPlayerStringTable, &resources);
+}

@@ -106,6 +106,8 @@ class CBitmap : public CGdiObject {
   GdiKind Kind() const override { return GdiKind::Bitmap; }
   // A black picture of the given size in the DC's format (32 bits).
   BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+  // The program's bitmap resource `id` (bitmap_resources.h).
+  BOOL LoadBitmap(UINT id);
   // Takes ownership of a bitmap handle; Detach gives it back.
   BOOL Attach(HBITMAP bitmap);
   HBITMAP Detach();

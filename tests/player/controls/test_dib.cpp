@@ -80,7 +80,9 @@ TEST(Dib, SnapshotsBecomeBmpImagesWithPaddedBottomUpRows) {
     const QRgb bottomLeft = ColourAt(0, c.height - 1);
     EXPECT_EQ(image[54], qBlue(bottomLeft));
     EXPECT_EQ(image[56], qRed(bottomLeft));
-    if (c.rowBytes % 3 != 0) EXPECT_EQ(image[54 + c.rowBytes - 1], 0) << "padding";
+    if (c.rowBytes % 3 != 0) {
+      EXPECT_EQ(image[54 + c.rowBytes - 1], 0) << "padding";
+    }
     ExpectSamePicture(QImage::fromData(image.data(), static_cast<int>(image.size()), "BMP"), c.width, c.height);
   }
 }
