@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -104,7 +105,7 @@ TEST(Artwork, EveryBitmapLoadsAtItsSizeWithItsKeyInTheCorner) {
     p.drawImage(at[i].x(), at[i].y() + 14, shown[i]);
   }
   p.end();
-  EXPECT_TRUE(sheet.save(QStringLiteral("artwork_contact_sheet.png")));
+  EXPECT_TRUE(sheet.save(QCoreApplication::applicationDirPath() + QStringLiteral("/artwork_contact_sheet.png")));
 }
 
 }  // namespace
