@@ -43,10 +43,13 @@ std::string XdgDocumentsFolder() {
 
 DWORD ErrorOf(int error) {
   switch (error) {
-    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case EEXIST:
+      return ERROR_ALREADY_EXISTS;
     case ENOENT:
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    default: return ERROR_ACCESS_DENIED;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    default:
+      return ERROR_ACCESS_DENIED;
   }
 }
 

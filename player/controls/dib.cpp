@@ -101,9 +101,9 @@ HGLOBAL PackBitmap(HDC dc, HBITMAP bitmap, BITMAPINFOHEADER header) {
     return nullptr;
   }
   Locked locked(block);
-  const int rows = GetDIBits(dc, bitmap, 0, static_cast<UINT>(std::abs(header.biHeight)),
-                             locked.data() + kInfoHeaderSize + table, reinterpret_cast<BITMAPINFO*>(locked.data()),
-                             DIB_RGB_COLORS);
+  const int rows =
+      GetDIBits(dc, bitmap, 0, static_cast<UINT>(std::abs(header.biHeight)), locked.data() + kInfoHeaderSize + table,
+                reinterpret_cast<BITMAPINFO*>(locked.data()), DIB_RGB_COLORS);
   if (rows == 0) {
     GlobalFree(block);
     return nullptr;
@@ -122,10 +122,14 @@ DWORD RowBytes(int bitCount, int width) {
 DWORD ColorTableSize(const void* header) {
   if (!IsInfoHeader(header)) {
     switch (Core(header)->bcBitCount) {
-      case 1: return 2 * 3;
-      case 4: return 16 * 3;
-      case 8: return 256 * 3;
-      default: return 0;
+      case 1:
+        return 2 * 3;
+      case 4:
+        return 16 * 3;
+      case 8:
+        return 256 * 3;
+      default:
+        return 0;
     }
   }
   const BITMAPINFOHEADER* info = Info(header);
@@ -133,10 +137,14 @@ DWORD ColorTableSize(const void* header) {
   const DWORD masks = info->biCompression == BI_BITFIELDS ? 12 : 0;
   if (info->biClrUsed != 0) return masks + 4 * static_cast<WORD>(info->biClrUsed);
   switch (info->biBitCount) {
-    case 1: return 2 * 4;
-    case 4: return 16 * 4;
-    case 8: return 256 * 4;
-    default: return masks;
+    case 1:
+      return 2 * 4;
+    case 4:
+      return 16 * 4;
+    case 8:
+      return 256 * 4;
+    default:
+      return masks;
   }
 }
 
@@ -144,10 +152,14 @@ WORD NumColors(const void* header) {
   if (IsInfoHeader(header) && Info(header)->biClrUsed != 0) return static_cast<WORD>(Info(header)->biClrUsed);
   const WORD bits = IsInfoHeader(header) ? Info(header)->biBitCount : Core(header)->bcBitCount;
   switch (bits) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+      return 2;
+    case 4:
+      return 16;
+    case 8:
+      return 256;
+    default:
+      return 0;
   }
 }
 
@@ -361,8 +373,7 @@ HBITMAP CDib::CreateDeviceBitmap(HPALETTE palette) const {
   {
     PaletteOnDc selected(screen, palette, FALSE);
     bitmap = CreateDIBitmap(screen, reinterpret_cast<const BITMAPINFOHEADER*>(locked.data()), CBM_INIT,
-                            GetBits(locked.data()), reinterpret_cast<const BITMAPINFO*>(locked.data()),
-                            DIB_RGB_COLORS);
+                            GetBits(locked.data()), reinterpret_cast<const BITMAPINFO*>(locked.data()), DIB_RGB_COLORS);
   }
   ReleaseDC(nullptr, screen);
   return bitmap;

@@ -25,8 +25,8 @@ BOOL CDib::Paint(HDC dc, LPCRECT destination, LPCRECT source) const {
   int done;
   if (destWidth == srcWidth && destHeight == srcHeight) {
     done = SetDIBitsToDevice(dc, destination->left, destination->top, static_cast<DWORD>(destWidth),
-                             static_cast<DWORD>(destHeight), source->left, ySrc, 0, static_cast<UINT>(std::abs(height_)),
-                             GetBits(locked), info, DIB_RGB_COLORS);
+                             static_cast<DWORD>(destHeight), source->left, ySrc, 0,
+                             static_cast<UINT>(std::abs(height_)), GetBits(locked), info, DIB_RGB_COLORS);
   } else {
     done = StretchDIBits(dc, destination->left, destination->top, destWidth, destHeight, source->left, ySrc, srcWidth,
                          srcHeight, GetBits(locked), info, DIB_RGB_COLORS, SRCCOPY);

@@ -42,8 +42,10 @@ int ProtectedModeSaver::CommitFile() {
 int ProtectedModeSaver::CommitAviFile(HRESULT result) {
   wchar_t videoPath[MAX_PATH];
   orvo::platform::CopyWide(videoPath, MAX_PATH, std::wstring(tempPath_) + L".avi");
-  if (FAILED(result)) IECancelSaveFile(saveState_);
-  else IESaveFile(saveState_, videoPath);
+  if (FAILED(result))
+    IECancelSaveFile(saveState_);
+  else
+    IESaveFile(saveState_, videoPath);
   DeleteFileW(videoPath);
   DeleteFileW(tempPath_);
   return 0;

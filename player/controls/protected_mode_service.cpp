@@ -29,8 +29,10 @@ HRESULT IEIsProtectedModeProcess(BOOL* isProtected) {
     } else {
       BOOL answer = FALSE;
       const HRESULT result = g_service->isProtectedModeProcess(&answer);
-      if (SUCCEEDED(result)) g_kept = KeptAnswer{true, result, answer};
-      else return result;
+      if (SUCCEEDED(result))
+        g_kept = KeptAnswer{true, result, answer};
+      else
+        return result;
     }
   }
   *isProtected = g_kept.isProtected;

@@ -17,9 +17,9 @@ constexpr DWORD kProtectedSaveDialogFlags = 0x800806;
 struct ProtectedModeService {
   HRESULT (*isProtectedModeProcess)(BOOL* isProtected);
   // S_OK when the user chose a destination; `state` names the pending save.
-  HRESULT (*showSaveFileDialog)(HWND owner, LPCWSTR initialName, LPCWSTR initialFolder, LPCWSTR filter,
-                                LPCWSTR defaultExtension, DWORD filterIndex, DWORD flags, std::wstring* chosenPath,
-                                HANDLE* state);
+  HRESULT (*showSaveFileDialog)
+  (HWND owner, LPCWSTR initialName, LPCWSTR initialFolder, LPCWSTR filter, LPCWSTR defaultExtension, DWORD filterIndex,
+   DWORD flags, std::wstring* chosenPath, HANDLE* state);
   // A folder the process may write its temporary files to.
   HRESULT (*getWriteableFolderPath)(std::wstring* folder);
   HRESULT (*saveFile)(HANDLE state, LPCWSTR path);

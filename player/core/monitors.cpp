@@ -110,7 +110,9 @@ CMonitor CMonitors::NearestToWindow(const CWnd* window) {
   return NearestToRect(&rect);
 }
 
-CMonitor CMonitors::NearestToWindow(HWND window) { return CMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)); }
+CMonitor CMonitors::NearestToWindow(HWND window) {
+  return CMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
+}
 
 CMonitor CMonitors::NearestToPoint(POINT point) { return CMonitor(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST)); }
 

@@ -57,8 +57,19 @@ void Layout10(QPainter& p, const QRectF& b, const QColor& c) {
 }
 void Layout13(QPainter& p, const QRectF& b, const QColor& c) {
   Tiles(p, b, c, 4,
-        {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {0, 1, 1}, {1, 1, 2}, {3, 1, 1}, {0, 2, 1}, {3, 2, 1}, {0, 3, 1},
-         {1, 3, 1}, {2, 3, 1}, {3, 3, 1}});
+        {{0, 0, 1},
+         {1, 0, 1},
+         {2, 0, 1},
+         {3, 0, 1},
+         {0, 1, 1},
+         {1, 1, 2},
+         {3, 1, 1},
+         {0, 2, 1},
+         {3, 2, 1},
+         {0, 3, 1},
+         {1, 3, 1},
+         {2, 3, 1},
+         {3, 3, 1}});
 }
 void Layout16(QPainter& p, const QRectF& b, const QColor& c) { Uniform(p, b, c, 4); }
 
@@ -130,12 +141,12 @@ void Download(QPainter& p, const QRectF& b, const QColor& c) {
 }
 
 void ArrowUp(QPainter& p, const QRectF& b, const QColor& c) {
-  Triangle(p, c, QPointF(b.center().x(), b.top() + b.height() * 0.15), QPointF(b.right(), b.bottom() - b.height() * 0.2),
-           QPointF(b.left(), b.bottom() - b.height() * 0.2));
+  Triangle(p, c, QPointF(b.center().x(), b.top() + b.height() * 0.15),
+           QPointF(b.right(), b.bottom() - b.height() * 0.2), QPointF(b.left(), b.bottom() - b.height() * 0.2));
 }
 void ArrowDown(QPainter& p, const QRectF& b, const QColor& c) {
-  Triangle(p, c, QPointF(b.center().x(), b.bottom() - b.height() * 0.15), QPointF(b.right(), b.top() + b.height() * 0.2),
-           QPointF(b.left(), b.top() + b.height() * 0.2));
+  Triangle(p, c, QPointF(b.center().x(), b.bottom() - b.height() * 0.15),
+           QPointF(b.right(), b.top() + b.height() * 0.2), QPointF(b.left(), b.top() + b.height() * 0.2));
 }
 void ArrowLeft(QPainter& p, const QRectF& b, const QColor& c) {
   Triangle(p, c, QPointF(b.left() + b.width() * 0.15, b.center().y()), QPointF(b.right() - b.width() * 0.2, b.top()),
@@ -148,12 +159,15 @@ void ArrowRight(QPainter& p, const QRectF& b, const QColor& c) {
 
 void Plus(QPainter& p, const QRectF& b, const QColor& c) {
   p.setPen(Stroke(b, c, 0.14));
-  p.drawLine(QPointF(b.center().x(), b.top() + b.height() * 0.15), QPointF(b.center().x(), b.bottom() - b.height() * 0.15));
-  p.drawLine(QPointF(b.left() + b.width() * 0.15, b.center().y()), QPointF(b.right() - b.width() * 0.15, b.center().y()));
+  p.drawLine(QPointF(b.center().x(), b.top() + b.height() * 0.15),
+             QPointF(b.center().x(), b.bottom() - b.height() * 0.15));
+  p.drawLine(QPointF(b.left() + b.width() * 0.15, b.center().y()),
+             QPointF(b.right() - b.width() * 0.15, b.center().y()));
 }
 void Minus(QPainter& p, const QRectF& b, const QColor& c) {
   p.setPen(Stroke(b, c, 0.14));
-  p.drawLine(QPointF(b.left() + b.width() * 0.15, b.center().y()), QPointF(b.right() - b.width() * 0.15, b.center().y()));
+  p.drawLine(QPointF(b.left() + b.width() * 0.15, b.center().y()),
+             QPointF(b.right() - b.width() * 0.15, b.center().y()));
 }
 
 // Focus: a small ring (near) or a ring with a far horizon line (far).
@@ -205,8 +219,8 @@ void Calendar(QPainter& p, const QRectF& b, const QColor& c) {
   p.setBrush(c);
   for (int row = 0; row < 2; ++row)
     for (int col = 0; col < 3; ++col)
-      p.drawRect(QRectF(page.left() + page.width() * (0.15 + 0.27 * col), page.top() + page.height() * (0.42 + 0.27 * row),
-                        page.width() * 0.16, page.height() * 0.16));
+      p.drawRect(QRectF(page.left() + page.width() * (0.15 + 0.27 * col),
+                        page.top() + page.height() * (0.42 + 0.27 * row), page.width() * 0.16, page.height() * 0.16));
 }
 
 }  // namespace orvo::artwork

@@ -39,8 +39,10 @@ void DrawState(QPainter& p, const QRectF& cell, const StateLook& look, Glyph gly
   const QRectF inner = cell.adjusted(3, 3, -3, -3).translated(look.shift, look.shift);
   const qreal side = std::min(inner.height(), inner.width());
   QRectF box(inner.left(), inner.top(), side, side);
-  if (!label) box.moveCenter(inner.center());
-  else if (inner.width() > 2.5 * side) box.moveLeft(inner.left() + side * 0.3);
+  if (!label)
+    box.moveCenter(inner.center());
+  else if (inner.width() > 2.5 * side)
+    box.moveLeft(inner.left() + side * 0.3);
   if (glyph) glyph(p, box.adjusted(side * 0.12, side * 0.12, -side * 0.12, -side * 0.12), look.ink);
   if (label) {
     p.setPen(look.ink);

@@ -182,8 +182,8 @@ QImage ChargeBolt() {
   return Drawn(Filled(9, 20, kIconKey), false, [](QPainter& p) {
     p.setPen(QColor(40, 40, 40));
     p.setBrush(QColor(255, 214, 0));
-    p.drawPolygon(QPolygon{QPoint(6, 0), QPoint(1, 11), QPoint(4, 11), QPoint(2, 19), QPoint(8, 7), QPoint(5, 7),
-                           QPoint(7, 0)});
+    p.drawPolygon(
+        QPolygon{QPoint(6, 0), QPoint(1, 11), QPoint(4, 11), QPoint(2, 19), QPoint(8, 7), QPoint(5, 7), QPoint(7, 0)});
   });
 }
 

@@ -55,8 +55,10 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
       DeleteObject(bitmap);
       return data;
     }
-    case CF_PALETTE: return data;
-    default: return nullptr;
+    case CF_PALETTE:
+      return data;
+    default:
+      return nullptr;
   }
 }
 
@@ -65,8 +67,10 @@ BOOL CloseClipboard() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   const QImage& picture = !g_state.fromDib.isNull() ? g_state.fromDib : g_state.fromBitmap;
   if (clipboard) {
-    if (!picture.isNull()) clipboard->setImage(picture);
-    else if (g_state.emptied) clipboard->clear();
+    if (!picture.isNull())
+      clipboard->setImage(picture);
+    else if (g_state.emptied)
+      clipboard->clear();
   }
   g_state = OpenState{};
   return TRUE;

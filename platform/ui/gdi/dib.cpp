@@ -35,7 +35,9 @@ void EncodeRow(const QRgb* in, int width, int bitCount, bool fields565, std::uin
         out[3 * x + 1] = static_cast<std::uint8_t>(g);
         out[3 * x + 2] = static_cast<std::uint8_t>(r);
         break;
-      default: Put32(out + 4 * x, static_cast<std::uint32_t>((r << 16) | (g << 8) | b)); break;
+      default:
+        Put32(out + 4 * x, static_cast<std::uint32_t>((r << 16) | (g << 8) | b));
+        break;
     }
   }
 }
@@ -47,8 +49,8 @@ int TopOf(const orvo::gdi::DibLayout& l, int ySrc, int rows) { return l.bottomUp
 
 // Draws part of a DIB through a memory DC, so the DC's own transfer rules
 // apply.
-int DrawDib(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
-            LPCVOID bits, const BITMAPINFO* info) {
+int DrawDib(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight, LPCVOID bits,
+            const BITMAPINFO* info) {
   CDC* target = CDC::FromHandle(dc);
   orvo::gdi::DibLayout layout;
   if (!target || !bits || !orvo::gdi::ReadDibLayout(info, kTrusted, &layout)) return 0;

@@ -82,8 +82,8 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, LPCVO
 // Copies a part of a whole DIB (start 0, all its rows) to the DC at the
 // same size; ySrc counts from the DIB's bottom row for a bottom-up DIB.
 // Returns the rows drawn, 0 on failure.
-int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
-                      UINT lines, LPCVOID bits, const BITMAPINFO* info, UINT usage);
+int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan, UINT lines,
+                      LPCVOID bits, const BITMAPINFO* info, UINT usage);
 // Stretches a part of a DIB onto the DC in the DC's stretch mode (SRCCOPY
 // only). Returns the rows of the source, 0 on failure.
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,

@@ -53,13 +53,18 @@ bool ReadDibLayout(const void* header, std::size_t available, DibLayout* layout)
   }
   if (l.width <= 0 || l.height <= 0 || static_cast<long long>(l.width) * l.height > kMostPixels) return false;
   switch (l.bitCount) {
-    case 1: case 4: case 8: case 24:
+    case 1:
+    case 4:
+    case 8:
+    case 24:
       if (l.compression != 0) return false;
       break;
-    case 16: case 32:
+    case 16:
+    case 32:
       if (l.compression != 0 && l.compression != kBitfields) return false;
       break;
-    default: return false;
+    default:
+      return false;
   }
   l.headerBytes = size;
   if (l.compression == kBitfields) {
@@ -111,7 +116,9 @@ QImage DecodeDibRows(const DibLayout& l, const std::uint8_t* bits) {
           out[x] = qRgb(Channel(px, l.masks[0]), Channel(px, l.masks[1]), Channel(px, l.masks[2]));
           break;
         }
-        case 24: out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+        case 24:
+          out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+          break;
         default: {
           const std::uint32_t px = Read32(row + 4 * x);
           out[x] = qRgb(Channel(px, l.masks[0]), Channel(px, l.masks[1]), Channel(px, l.masks[2]));

@@ -23,10 +23,14 @@ bool IsSourceRop(DWORD rop) { return rop == SRCCOPY || rop == SRCAND || rop == S
 
 QRgb CombineSource(DWORD rop, QRgb destination, QRgb source) {
   switch (rop) {
-    case SRCAND: return kOpaque | (destination & source);
-    case SRCPAINT: return kOpaque | destination | source;
-    case SRCINVERT: return kOpaque | ((destination ^ source) & kColour);
-    default: return kOpaque | source;
+    case SRCAND:
+      return kOpaque | (destination & source);
+    case SRCPAINT:
+      return kOpaque | destination | source;
+    case SRCINVERT:
+      return kOpaque | ((destination ^ source) & kColour);
+    default:
+      return kOpaque | source;
   }
 }
 

@@ -27,19 +27,19 @@ constexpr QRgb kGreyKey = 0xFF929292;  // RGB(146, 146, 146)
 // three button states wide.
 std::vector<Expected> PlayerBitmapList() {
   std::vector<Expected> list = {
-      {40047, 807, 60, kNone}, {40049, 7, 450, kNone},   {40048, 1000, 90, kNone}, {40050, 193, 510, kNone},
-      {40051, 807, 60, kNone}, {40053, 7, 450, kNone},   {40052, 1000, 90, kNone}, {40054, 193, 510, kNone},
-      {138, 160, 60, kNone},   {143, 800, 450, kNone},   {40055, 174, 21, kNone},  {32824, 144, 22, kNone},
-      {1035, 144, 27, kNone},  {133, 22, 15, kNone},     {216, 300, 290, kNone},   {129, 360, 10, kNone},
-      {130, 360, 10, kNone},   {40009, 144, 44, kNone},  {40014, 60, 20, kNone},   {40015, 60, 20, kNone},
-      {40016, 618, 44, kNone}, {40019, 618, 44, kNone},  {40023, 144, 44, kNone},  {40020, 144, 44, kNone},
-      {40026, 219, 44, kNone}, {144, 219, 44, kNone},    {40046, 219, 44, kNone},  {40029, 132, 32, kNone},
-      {40032, 132, 32, kNone}, {40033, 96, 45, kNone},   {40034, 96, 45, kNone},   {40030, 150, 31, kNone},
-      {40031, 150, 31, kNone}, {40037, 150, 31, kNone},  {40038, 150, 31, kNone},  {40036, 150, 31, kNone},
-      {40039, 150, 31, kNone}, {40035, 456, 33, kNone},  {215, 279, 38, kNone},    {217, 279, 38, kNone},
-      {218, 279, 38, kNone},   {40043, 148, 15, 0xFFFF00FF}, {40045, 115, 15, 0xFFFF00FF},
-      {40044, 17, 13, 0xFFFF00FF}, {162, 15, 32, kWhite}, {270, 15, 32, kWhite}, {271, 16, 19, kWhite},
-      {272, 21, 20, kWhite},   {152, 9, 20, kGreyKey},
+      {40047, 807, 60, kNone}, {40049, 7, 450, kNone},       {40048, 1000, 90, kNone},     {40050, 193, 510, kNone},
+      {40051, 807, 60, kNone}, {40053, 7, 450, kNone},       {40052, 1000, 90, kNone},     {40054, 193, 510, kNone},
+      {138, 160, 60, kNone},   {143, 800, 450, kNone},       {40055, 174, 21, kNone},      {32824, 144, 22, kNone},
+      {1035, 144, 27, kNone},  {133, 22, 15, kNone},         {216, 300, 290, kNone},       {129, 360, 10, kNone},
+      {130, 360, 10, kNone},   {40009, 144, 44, kNone},      {40014, 60, 20, kNone},       {40015, 60, 20, kNone},
+      {40016, 618, 44, kNone}, {40019, 618, 44, kNone},      {40023, 144, 44, kNone},      {40020, 144, 44, kNone},
+      {40026, 219, 44, kNone}, {144, 219, 44, kNone},        {40046, 219, 44, kNone},      {40029, 132, 32, kNone},
+      {40032, 132, 32, kNone}, {40033, 96, 45, kNone},       {40034, 96, 45, kNone},       {40030, 150, 31, kNone},
+      {40031, 150, 31, kNone}, {40037, 150, 31, kNone},      {40038, 150, 31, kNone},      {40036, 150, 31, kNone},
+      {40039, 150, 31, kNone}, {40035, 456, 33, kNone},      {215, 279, 38, kNone},        {217, 279, 38, kNone},
+      {218, 279, 38, kNone},   {40043, 148, 15, 0xFFFF00FF}, {40045, 115, 15, 0xFFFF00FF}, {40044, 17, 13, 0xFFFF00FF},
+      {162, 15, 32, kWhite},   {270, 15, 32, kWhite},        {271, 16, 19, kWhite},        {272, 21, 20, kWhite},
+      {152, 9, 20, kGreyKey},
   };
   for (UINT layout = 40002; layout <= 40008; ++layout) list.push_back({layout, 144, 44, kNone});
   for (UINT battery = 146; battery <= 151; ++battery) list.push_back({battery, 32, 15, kGreyKey});

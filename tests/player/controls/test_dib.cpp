@@ -12,6 +12,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/ui/gdi/dc.h"
+#include "platform/ui/icon.h"
 #include "player/controls/dib.h"
 
 namespace fs = std::filesystem;
@@ -95,7 +96,7 @@ HGLOBAL EightBitDib(DWORD colorsUsed) {
   BITMAPINFOHEADER h{40, 4, 2, 1, 8, BI_RGB, 0, 0, 0, colorsUsed, 0};
   std::memcpy(p, &h, 40);
   for (int i = 0; i < entries; ++i) {
-    p[40 + 4 * i] = static_cast<BYTE>(i * 2);       // blue
+    p[40 + 4 * i] = static_cast<BYTE>(i * 2);        // blue
     p[40 + 4 * i + 1] = static_cast<BYTE>(255 - i);  // green
     p[40 + 4 * i + 2] = static_cast<BYTE>(i * 3);    // red
   }
@@ -278,6 +279,26 @@ TEST(Dib, CopiesToTheClipboard) {
   DeleteObject(bitmap);
   EXPECT_EQ(dib.CopyToClipboard(nullptr), 1);
   ExpectSamePicture(QGuiApplication::clipboard()->image(), 3, 2);
+}
+
+TEST(Dib, ScreenCapturesAreClippedToTheScreen) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  ASSERT_GT(width, 60);
+  CDib capture;
+  ASSERT_NE(capture.CaptureScreen(RECT{-10, -20, 50, 40}), nullptr);
+  EXPECT_EQ(capture.GetWidth(), 50);
+  EXPECT_EQ(capture.GetHeight(), 40);
+  ASSERT_NE(capture.CaptureScreen(RECT{width - 30, height - 10, width + 100, height + 100}), nullptr);
+  EXPECT_EQ(capture.GetWidth(), 30);
+  EXPECT_EQ(capture.GetHeight(), 10);
+  EXPECT_EQ(CDib::CaptureScreenRect(RECT{width, 0, width + 10, 10}), nullptr) << "nothing left after clipping";
+  HBITMAP scaled = CDib::CaptureScreenRect(RECT{0, 0, 40, 40}, 10, 20);
+  ASSERT_NE(scaled, nullptr);
+  BITMAP info;
+  GetObject(scaled, sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 10);
+  EXPECT_EQ(info.bmHeight, 20);
+  DeleteObject(scaled);
 }
 
 TEST(Dib, ErrorTexts) {

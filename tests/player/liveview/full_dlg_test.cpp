@@ -48,8 +48,8 @@ bool SameRect(const RECT& a, const RECT& b) {
 class FullScreenHost : public ::testing::Test {
  protected:
   void SetUp() override { RegisterPlayerResources(); }
-  FakeMonitors monitors_{{FakeMonitors::At(RECT{0, 0, 1366, 768}, L"primary"),
-                          FakeMonitors::At(RECT{1366, 0, 3286, 1080}, L"second")}};
+  FakeMonitors monitors_{
+      {FakeMonitors::At(RECT{0, 0, 1366, 768}, L"primary"), FakeMonitors::At(RECT{1366, 0, 3286, 1080}, L"second")}};
 };
 
 TEST_F(FullScreenHost, CoversItsRectangleAndTellsTheView) {
