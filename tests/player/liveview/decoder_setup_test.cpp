@@ -8,7 +8,7 @@
 #include "player/liveview/bmp_image.h"
 #include "player/liveview/h264_decoder_setup.h"
 #include "player/liveview/jpeg_to_bgr.h"
-#include "tests/platform/media/h264_test_encoder.h"
+#include "tests/peers/h264_test_encoder.h"
 
 namespace {
 
