@@ -56,6 +56,9 @@ CLiveviewWnd::CLiveviewWnd()
 }
 
 CLiveviewWnd::~CLiveviewWnd() {
+  // The window goes while this object is whole, so its WM_DESTROY reaches
+  // this class.
+  if (GetSafeHwnd()) DestroyWindow();
   m_threads.StopAll();
   StopDecodeThread();
   for (ViewIcon* icon : {&m_temperatureIcon, &m_inputIcon, &m_motionIcon, &m_batteryIcon, &m_chargeIcon})
