@@ -207,6 +207,7 @@ int CLiveviewWnd::StartReader(int channel) {
   }
   std::memset(m_paintBuffer.get(), 0, kMjpegDecodeBufferBytes);
   m_stream->decodedCount = 0;
+  m_startTick = GetTickCount();
   CWinThreadPtr thread = AfxBeginThread(MjpegReaderThread, start);
   if (!thread) {
     delete start;

@@ -241,6 +241,7 @@ class CLiveviewWnd : public CWnd {
   int m_selected = 0;
   int m_deviceStatus = 0;
   std::shared_ptr<ViewCounters> m_counters = std::make_shared<ViewCounters>();
+  DWORD m_startTick = 0;  // tick count at the last reader start
 
   // Snapshot grabbed by the last paint that had a request: packed 24-bit
   // rows, bottom-up as in a bitmap file's pixel data.

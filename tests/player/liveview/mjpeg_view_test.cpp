@@ -101,6 +101,20 @@ TEST(MjpegView, ShowsTheCamerasPicturesAndTheEventsOfTheirComments) {
   rig.Surface().save(QString::fromStdString(shot.string()));
 }
 
+TEST(MjpegView, APictureLargerThanTheDecodeBufferLeavesTheLastPictureButItsEventsCount) {
+  ViewRig rig;
+  const std::string large = MakeTestJpeg(1344, 736, 255, 0, 0, CameraEventComment("IO3:1"));
+  ASSERT_LE(large.size(), 262144u);
+  rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kBlue}, {large}}, {.ending = Ending::Repeat}));
+  rig.Create();
+  rig.view->Play();
+  ASSERT_TRUE(PumpUntil([&] { return (rig.view->EventWord() & EVENT_INPUT3) != 0; }));
+  ASSERT_TRUE(rig.WaitForColour(qRgb(0, 0, 255)));
+  const int arrived = rig.cell.Count(WM_VIEW_VIDEO_ARRIVED);
+  ASSERT_TRUE(PumpUntil([&] { return rig.cell.Count(WM_VIEW_VIDEO_ARRIVED) >= arrived + 4; }));
+  EXPECT_TRUE(rig.ShowsColour(qRgb(0, 0, 255)));
+}
+
 TEST(MjpegView, WalksTheStreamAddressesOn404) {
   ViewRig rig;
   rig.camera.Serve(kMjpegPathUser, MjpegStreamHandler({{kBlue}}, {.ending = Ending::Repeat}));
