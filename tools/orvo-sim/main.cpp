@@ -18,8 +18,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: orvo-sim [--mjpeg N] [--h264 N] [--relay N] [--user U] [--password P] [--size WxH]\n");
+  std::fprintf(stderr, "usage: orvo-sim [--mjpeg N] [--h264 N] [--relay N] [--user U] [--password P] [--size WxH]\n");
   return 2;
 }
 
@@ -50,9 +49,9 @@ int main(int argc, char** argv) {
       options.password = value;
       continue;
     }
-    if (arg == "--size" && std::sscanf(value, "%dx%d", &options.width, &options.height) == 2 &&
-        options.width >= 16 && options.height >= 16 && options.width <= 1280 && options.height <= 720 &&
-        options.width % 2 == 0 && options.height % 2 == 0)
+    if (arg == "--size" && std::sscanf(value, "%dx%d", &options.width, &options.height) == 2 && options.width >= 16 &&
+        options.height >= 16 && options.width <= 1280 && options.height <= 720 && options.width % 2 == 0 &&
+        options.height % 2 == 0)
       continue;
     return Usage();
   }

@@ -33,8 +33,8 @@ Json::Value CameraEntry(const std::string& name, int number, const SimOptions& o
   camera["DefaultResolution"] = "primary";
   camera["StreamingServerIP"] = "0";
   camera["StreamingServerPort"] = "0";
-  for (const char* flag : {"AudioSupport", "IOSupport", "PanTiltSupport", "ZoomSupport", "FocusSupport",
-                           "AuxSupport", "PlaybackSupport"})
+  for (const char* flag :
+       {"AudioSupport", "IOSupport", "PanTiltSupport", "ZoomSupport", "FocusSupport", "AuxSupport", "PlaybackSupport"})
     camera[flag] = "no";
   camera["PresetNo"] = "0";
   camera["MacAddress"] = MacOf(number);
@@ -66,8 +66,8 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
   int number = 0;
   std::vector<MjpegPart> parts;
   for (const auto& c : kColours)
-    parts.push_back({MakeTestJpeg(options.width, options.height, c[0], c[1], c[2],
-                                  CameraEventComment("IO1:1 M0:1 TL0:C21.500"))});
+    parts.push_back(
+        {MakeTestJpeg(options.width, options.height, c[0], c[1], c[2], CameraEventComment("IO1:1 M0:1 TL0:C21.500"))});
   for (int i = 0; i < options.mjpegCameras; ++i) {
     auto camera = std::make_unique<FakeHttpCamera>();
     camera->Serve(kMjpegPathAxis, MjpegStreamHandler(parts, {.ending = MjpegStreamOptions::Ending::Repeat,

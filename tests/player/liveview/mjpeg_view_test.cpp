@@ -78,7 +78,8 @@ TEST(MjpegView, ShowsTheCamerasPicturesAndTheEventsOfTheirComments) {
   rig.Create(0x0D | 0x10);
   rig.view->Play();
   ASSERT_TRUE(rig.WaitForColour(qRgb(255, 0, 0)));
-  ASSERT_TRUE(PumpUntil([&] { return rig.view->DecodeTimeText().GetLength() > 0 && rig.cell.Count(WM_VIEW_VIDEO_ARRIVED) >= 3; }));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return rig.view->DecodeTimeText().GetLength() > 0 && rig.cell.Count(WM_VIEW_VIDEO_ARRIVED) >= 3; }));
 
   EXPECT_EQ(rig.cell.Count(WM_CAMERA_EVENT), 1) << "the same events in every picture are told once";
   for (const auto& m : rig.cell.received())
@@ -274,8 +275,10 @@ TEST(MjpegView, StatisticsAndTheFrameRateCommand) {
     int frames;
     const wchar_t* text;
   } cases[] = {
-      {250000, 15, L"1,000,000 bps, 7 fps"}, {250001, 0, L"1,000,004 bps, 0 fps"},
-      {125, 2, L"500 bps, 1 fps"},           {250, 1, L"1,000 bps, 0 fps"},
+      {250000, 15, L"1,000,000 bps, 7 fps"},
+      {250001, 0, L"1,000,004 bps, 0 fps"},
+      {125, 2, L"500 bps, 1 fps"},
+      {250, 1, L"1,000 bps, 0 fps"},
   };
   for (const auto& c : cases) EXPECT_STREQ(CLiveviewWnd::FormatStatistics(c.bytes, c.frames).GetString(), c.text);
 
