@@ -1,11 +1,12 @@
 // The camera simulator's command line names cameras the player can read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/ui/surface.h"
 #include "player/core/camera_command_line.h"
 #include "player/liveview/liveview_wnd.h"
-#include "platform/ui/surface.h"
 #include "tests/support/test_window.h"
 #include "tools/orvo-sim/sim_cameras.h"
 
@@ -40,7 +41,9 @@ TEST(SimCameras, CommandLineNamesEveryCameraAndTheMotionJpegOneStreams) {
     auto surface = orvo::ui::SurfaceOf(view.GetSafeHwnd());
     std::lock_guard lock(surface->lock());
     const QRgb p = surface->image().pixel(32, 20);
-    return qRed(p) > 150 || qGreen(p) > 120 || qBlue(p) > 150;  // one of the simulator's colours
+    // One of the simulator's colours, not the white of a view without picture.
+    const int high = std::max({qRed(p), qGreen(p), qBlue(p)}), low = std::min({qRed(p), qGreen(p), qBlue(p)});
+    return high - low > 80;
   }));
   view.DestroyWindow();
 }
