@@ -42,8 +42,7 @@ ON_MESSAGE(WM_MJPEG_PICTURE, &CLiveviewWnd::OnPictureDecoded)
 ON_MESSAGE(WM_MJPEG_READER_FAILED, &CLiveviewWnd::OnReaderFailed)
 END_MESSAGE_MAP()
 
-CLiveviewWnd::CLiveviewWnd()
-    : m_stream(std::make_shared<MjpegStreamState>(m_counters)) {
+CLiveviewWnd::CLiveviewWnd() : m_stream(std::make_shared<MjpegStreamState>(m_counters)) {
   m_font.CreateFont(14, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
   m_redBrush.CreateSolidBrush(RGB(255, 0, 0));
   m_redPen.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
