@@ -49,7 +49,7 @@ CLiveviewWnd::CLiveviewWnd() : m_stream(std::make_shared<MjpegStreamState>(m_cou
   m_temperatureIcon = LoadViewIcon(IDB_TEMPERATURE);
   m_inputIcon = LoadViewIcon(IDB_INPUT);
   m_motionIcon = LoadViewIcon(IDB_MOTION);
-  m_batteryIcon = LoadViewIcon(IDB_BATTERY);
+  m_batteryIcon = LoadViewIcon(IDB_BATTERY_0 + 1);
   m_chargeIcon = LoadViewIcon(IDB_CHARGE);
 }
 

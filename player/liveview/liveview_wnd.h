@@ -50,14 +50,6 @@ constexpr int EVENT_ALL = 0x7F;
 // Command of the view's popup menu.
 constexpr UINT ID_DISPLAY_FRAME_RATE = 32769;
 
-// Bitmaps of the view's icons.
-constexpr UINT IDB_TEMPERATURE = 162;
-constexpr UINT IDB_TEMPERATURE_ALARM = 270;
-constexpr UINT IDB_INPUT = 271;
-constexpr UINT IDB_MOTION = 272;
-constexpr UINT IDB_BATTERY = 147;
-constexpr UINT IDB_CHARGE = 152;
-
 // View states and modes.
 constexpr int VIEW_PLAYING = 0;
 constexpr int VIEW_STOPPED = 3;
