@@ -17,7 +17,7 @@
 
 #include "platform/ui/surface.h"
 #include "player/liveview/iva_metadata_store.h"
-#include "tests/platform/media/h264_test_encoder.h"
+#include "tests/peers/h264_test_encoder.h"
 #include "tests/player/liveview/render_rig.h"
 
 namespace {

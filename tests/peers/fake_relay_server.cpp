@@ -115,10 +115,38 @@ void FakeRelayServer::HandleConnection(PeerConnection& connection) {
     if (frame.sendOnly != static_cast<std::size_t>(-1)) return;  // a cut frame ends the connection
   }
   if (ending == Ending::Close) return;
+  ReadUntilClientCloses(connection);
+}
+
+void FakeRelayServer::ReadUntilClientCloses(PeerConnection& connection) {
   RelayMessageSeen later;
   while (ReadMessage(connection, later)) {
   }
   if (!connection.Stopping()) log_.AddClientClose(connection.BytesReceived());
+}
+
+void FakeRelayServer::ServeLive(std::string records, LiveOptions options) {
+  constexpr WORD kStartLive = 0x20;
+  Serve([this, records = std::move(records), options](const RelayMessageSeen& request, PeerConnection& connection) {
+    const int refusal = request.command != kStartLive ? 400 : options.refusalCode;
+    if (refusal != 0) {
+      RelayFrame reply;
+      reply.command = request.command;
+      reply.body = "{\"RESULT\":\"fail\",\"RESULT_CODE\":" + std::to_string(refusal) + "}";
+      connection.Send(reply.Encode());
+      return;
+    }
+    RelayFrame accepted = RelayFrame::Json("");
+    accepted.command = kStartLive;
+    if (!connection.Send(accepted.Encode())) return;
+    const std::size_t chunk = options.chunk ? options.chunk : std::max<std::size_t>(records.size(), 1);
+    for (std::size_t at = 0; at < records.size(); at += chunk) {
+      RelayFrame frame = RelayFrame::Json(records.substr(at, chunk));
+      frame.command = kStartLive;
+      if (!connection.Send(frame.Encode())) return;
+    }
+    if (options.ending == Ending::WaitForClose) ReadUntilClientCloses(connection);
+  });
 }
 
 }  // namespace orvo::test

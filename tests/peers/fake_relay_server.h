@@ -71,6 +71,21 @@ class FakeRelayServer {
   using Handler = std::function<void(const RelayMessageSeen& request, PeerConnection& connection)>;
   void Serve(Handler handler);
 
+  // The live stream of a camera: the first message must be a start-live
+  // request (command 0x20, else the reply is a refusal with RESULT_CODE
+  // 400); `refusalCode` other than 0 refuses it with that code. An accepted
+  // request gets a reply without payload, then the records in relay
+  // payloads of at most `chunk` bytes (0: one payload). Afterwards the fake
+  // closes (`ending` Close) or records the client's further messages (the
+  // stop-live request) until it closes.
+  struct LiveOptions {
+    std::size_t chunk = 0;
+    int refusalCode = 0;
+    Ending ending = Ending::WaitForClose;
+  };
+  void ServeLive(std::string records, LiveOptions options);
+  void ServeLive(std::string records) { ServeLive(std::move(records), LiveOptions{}); }
+
   // Every message received, in order, over all connections.
   std::vector<RelayMessageSeen> Messages() const;
   bool WaitForMessages(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -83,6 +98,8 @@ class FakeRelayServer {
  private:
   void HandleConnection(PeerConnection& connection);
   bool ReadMessage(PeerConnection& connection, RelayMessageSeen& message);
+  // Records the client's messages until it closes.
+  void ReadUntilClientCloses(PeerConnection& connection);
 
   mutable std::mutex mutex_;  // guards the script
   std::vector<RelayFrame> replies_;

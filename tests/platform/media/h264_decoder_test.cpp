@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/media/umc/h264_decoder.h"
-#include "tests/platform/media/h264_test_encoder.h"
+#include "tests/peers/h264_test_encoder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/media/rtsp/haldrun_rtsp.h"
 #include "platform/media/rtsp/rtsp_access_units.h"
 #include "tests/peers/rtsp_test_server.h"
-#include "tests/platform/media/h264_test_encoder.h"
+#include "tests/peers/h264_test_encoder.h"
 
 namespace {
 

@@ -1,48 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
-
 #include <cstring>
 #include <vector>
 
 #include "player/liveview/bmp_image.h"
 #include "player/liveview/h264_decoder_setup.h"
 #include "player/liveview/jpeg_to_bgr.h"
-#include "tests/platform/media/h264_test_encoder.h"
+#include "tests/peers/h264_test_encoder.h"
+#include "tests/peers/test_jpeg.h"
 
 namespace {
 
-// A baseline JPEG of one colour made with libjpeg.
 std::vector<uint8_t> MakeJpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &out, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-  for (int x = 0; x < width; ++x) {
-    row[x * 3] = r;
-    row[x * 3 + 1] = g;
-    row[x * 3 + 2] = b;
-  }
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&info, &p, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::vector<uint8_t> jpeg(out, out + size);
-  free(out);
-  jpeg_destroy_compress(&info);
-  return jpeg;
+  const std::string jpeg = orvo::test::MakeTestJpeg(width, height, r, g, b);
+  return std::vector<uint8_t>(jpeg.begin(), jpeg.end());
 }
 
 TEST(DecodeJpegToBgr, WritesAlignedBgrRowsAndKeepsThePadding) {

@@ -10,7 +10,7 @@
 #include "platform/ui/wnd.h"
 #include "player/liveview/blt_video_render.h"
 #include "player/liveview/h264_decoder_setup.h"
-#include "tests/platform/media/h264_test_encoder.h"
+#include "tests/peers/h264_test_encoder.h"
 
 namespace orvo::test {
 

@@ -1,0 +1,71 @@
+#include "tests/peers/h264_record_stream.h"
+
+#include <algorithm>
+
+namespace orvo::test {
+
+namespace {
+
+void PutLE32(std::string& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::string MediaRecord(uint32_t marker, uint32_t type, const std::string& payload, uint32_t time) {
+  std::string record;
+  PutLE32(record, marker);
+  PutLE32(record, static_cast<uint32_t>(payload.size()));
+  PutLE32(record, type);
+  PutLE32(record, time);
+  record.append(kMediaRecordHeaderBytes - record.size(), '\0');
+  return record + payload;
+}
+
+AccessUnit SeiEventUnit(const std::string& eventText) {
+  std::string block;
+  const std::size_t blockLength = eventText.size() + 1 + 2;  // tag, text, terminating zero
+  block += static_cast<char>(blockLength & 0xFF);
+  block += static_cast<char>((blockLength >> 8) & 0xFF);
+  block += '\x5A';
+  block += '\x03';
+  block += eventText;
+  block += '\0';
+  std::string payload(16, '\xAA');
+  payload += block;
+  AccessUnit unit = {0, 0, 0, 1, 0x06, 0x05};
+  std::size_t size = payload.size();
+  while (size >= 255) {
+    unit.push_back(0xFF);
+    size -= 255;
+  }
+  unit.push_back(static_cast<uint8_t>(size));
+  unit.insert(unit.end(), payload.begin(), payload.end());
+  unit.push_back(0x80);  // end of the SEI message
+  return unit;
+}
+
+std::string LiveRecords(const std::vector<AccessUnit>& units, const std::string& eventText) {
+  std::string records;
+  if (units.empty()) return records;
+  records += MediaRecord(kMediaRecordMarker, kRecordKindParameterSets, ParameterSetsOf(units.front()));
+  const AccessUnit sei = eventText.empty() ? AccessUnit{} : SeiEventUnit(eventText);
+  for (const AccessUnit& unit : units) {
+    AccessUnit picture = sei;
+    picture.insert(picture.end(), unit.begin(), unit.end());
+    records += MediaRecord(kMediaRecordMarker, kRecordKindPicture, picture);
+  }
+  return records;
+}
+
+FakeHttpCamera::Handler RecordStreamHandler(std::string records, RecordStreamOptions options) {
+  return [records = std::move(records), options](const HttpExchange&, PeerConnection& connection) {
+    if (!connection.Send("HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n")) return;
+    const std::size_t chunk = options.chunk ? options.chunk : std::max<std::size_t>(records.size(), 1);
+    for (std::size_t at = 0; at < records.size(); at += chunk)
+      if (!connection.Send(std::string_view(records).substr(at, chunk))) return;
+    if (options.ending == RecordStreamOptions::Ending::Hold) connection.WaitForClientClose();
+  };
+}
+
+}  // namespace orvo::test
