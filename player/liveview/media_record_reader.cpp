@@ -12,7 +12,7 @@ uint32_t LittleEndianWord(const uint8_t* p) {
 
 }  // namespace
 
-MediaRecordReader::MediaRecordReader() : payload_(new uint8_t[MEDIA_RECORD_BUFFER_SIZE]) {}
+MediaRecordReader::MediaRecordReader(size_t bufferSize) : bufferSize_(bufferSize), payload_(new uint8_t[bufferSize]) {}
 
 // Checks the completed header; false when it ends the stream.
 bool MediaRecordReader::HeaderComplete() {
@@ -27,7 +27,7 @@ bool MediaRecordReader::HeaderComplete() {
     end_ = End::UnknownMarker;
     return false;
   }
-  if (length > MEDIA_RECORD_BUFFER_SIZE) {
+  if (length > bufferSize_) {
     end_ = End::PayloadTooLong;
     return false;
   }

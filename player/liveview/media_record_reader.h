@@ -27,7 +27,8 @@ class MediaRecordReader {
   // A complete record: its frame kind and payload (valid during the call).
   using OnRecord = std::function<void(int kind, const uint8_t* payload, size_t size)>;
 
-  MediaRecordReader();
+  // `bufferSize`: the longest payload taken (smaller ones for tests).
+  explicit MediaRecordReader(size_t bufferSize = MEDIA_RECORD_BUFFER_SIZE);
 
   // Takes the next bytes of the stream. False once the stream has ended (a
   // control record of type 1 or 2, an unknown marker, a payload longer than
@@ -40,6 +41,7 @@ class MediaRecordReader {
 
   uint8_t header_[MEDIA_RECORD_HEADER_SIZE] = {};
   size_t headerBytes_ = 0;
+  size_t bufferSize_;
   std::unique_ptr<uint8_t[]> payload_;
   size_t payloadLength_ = 0;
   size_t payloadBytes_ = 0;
