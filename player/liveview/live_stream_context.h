@@ -17,6 +17,11 @@
 #include "player/liveview/video_render_slot.h"
 
 struct LiveStreamContext {
+  LiveStreamContext() = default;
+  ~LiveStreamContext() { FlushFrames(); }
+  LiveStreamContext(const LiveStreamContext&) = delete;
+  LiveStreamContext& operator=(const LiveStreamContext&) = delete;
+
   HWND window = nullptr;  // the view's window, set once it exists
   VideoRenderSlot renderer;
   std::shared_ptr<ViewCounters> counters;
