@@ -11,8 +11,8 @@
 #include "platform/base/cstring.h"
 
 struct CameraEventKeys {
-  int mask = 0;           // event word bits 0-6
-  CString temperature;    // "%+.1f %c", empty without a "TL" value
+  int mask = 0;         // event word bits 0-6
+  CString temperature;  // "%+.1f %c", empty without a "TL" value
 };
 
 // The event text of a JPEG: the first comment segment (FF FE) whose data

@@ -57,7 +57,8 @@ void CLiveviewWnd::DrawPicture(CDC* target, const RECT& targetRect) {
     std::lock_guard lock(m_stream->pictureLock);
     if (m_stream->newPicture) {
       const int stride = (m_stream->width * 3 + 3) & ~3;
-      std::memcpy(m_paintBuffer.get(), m_stream->decodeBuffer.get(), static_cast<std::size_t>(stride) * m_stream->height);
+      std::memcpy(m_paintBuffer.get(), m_stream->decodeBuffer.get(),
+                  static_cast<std::size_t>(stride) * m_stream->height);
       m_paintWidth = m_stream->width;
       m_paintHeight = m_stream->height;
       m_stream->newPicture = false;

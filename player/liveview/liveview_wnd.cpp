@@ -24,27 +24,26 @@ constexpr UINT_PTR EventTimer(int bit) { return TIMER_EVENT_BASE + bit; }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CLiveviewWnd, CWnd)
-  ON_WM_PAINT()
-  ON_WM_TIMER()
-  ON_WM_DESTROY()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_RBUTTONDOWN()
-  ORVO_ON_MOUSE(kMButtonDown, OnMButtonDown)
-  ON_WM_LBUTTONDBLCLK()
-  ORVO_ON_MOUSE(WM_RBUTTONDBLCLK, OnRButtonDblClk)
-  ORVO_ON_MOUSE(kMButtonDblClk, OnMButtonDblClk)
-  ON_WM_LBUTTONUP()
-  ON_WM_RBUTTONUP()
-  ORVO_ON_MOUSE(kMButtonUp, OnMButtonUp)
-  ON_WM_MOUSEMOVE()
-  ON_COMMAND(ID_DISPLAY_FRAME_RATE, &CLiveviewWnd::OnDisplayFrameRate)
-  ON_MESSAGE(WM_MJPEG_PICTURE, &CLiveviewWnd::OnPictureDecoded)
-  ON_MESSAGE(WM_MJPEG_READER_FAILED, &CLiveviewWnd::OnReaderFailed)
+ON_WM_PAINT()
+ON_WM_TIMER()
+ON_WM_DESTROY()
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
+ORVO_ON_MOUSE(kMButtonDown, OnMButtonDown)
+ON_WM_LBUTTONDBLCLK()
+ORVO_ON_MOUSE(WM_RBUTTONDBLCLK, OnRButtonDblClk)
+ORVO_ON_MOUSE(kMButtonDblClk, OnMButtonDblClk)
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
+ORVO_ON_MOUSE(kMButtonUp, OnMButtonUp)
+ON_WM_MOUSEMOVE()
+ON_COMMAND(ID_DISPLAY_FRAME_RATE, &CLiveviewWnd::OnDisplayFrameRate)
+ON_MESSAGE(WM_MJPEG_PICTURE, &CLiveviewWnd::OnPictureDecoded)
+ON_MESSAGE(WM_MJPEG_READER_FAILED, &CLiveviewWnd::OnReaderFailed)
 END_MESSAGE_MAP()
 
 CLiveviewWnd::CLiveviewWnd()
-    : m_stream(std::make_shared<MjpegStreamState>(m_counters)),
-      m_paintBuffer(new BYTE[kMjpegDecodeBufferBytes]()) {
+    : m_stream(std::make_shared<MjpegStreamState>(m_counters)), m_paintBuffer(new BYTE[kMjpegDecodeBufferBytes]()) {
   m_font.CreateFont(14, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
   m_redBrush.CreateSolidBrush(RGB(255, 0, 0));
   m_redPen.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
@@ -56,6 +55,9 @@ CLiveviewWnd::CLiveviewWnd()
 }
 
 CLiveviewWnd::~CLiveviewWnd() {
+  // The window goes while this object is whole, so its WM_DESTROY reaches
+  // this class.
+  if (GetSafeHwnd()) DestroyWindow();
   m_threads.StopAll();
   StopDecodeThread();
   for (ViewIcon* icon : {&m_temperatureIcon, &m_inputIcon, &m_motionIcon, &m_batteryIcon, &m_chargeIcon})
@@ -204,6 +206,7 @@ int CLiveviewWnd::StartReader(int channel) {
   }
   std::memset(m_paintBuffer.get(), 0, kMjpegDecodeBufferBytes);
   m_stream->decodedCount = 0;
+  m_startTick = GetTickCount();
   CWinThreadPtr thread = AfxBeginThread(MjpegReaderThread, start);
   if (!thread) {
     delete start;
@@ -269,8 +272,10 @@ void CLiveviewWnd::ResetCounts() { m_counters->Reset(); }
 
 void CLiveviewWnd::UpdateStatusText() {
   if (m_mode != VIEW_MODE_LIVE) return;
-  if (m_viewState == VIEW_PLAYING) m_stateText = L"LIVE";
-  else if (m_viewState == VIEW_STOPPED) m_stateText = L"STOP";
+  if (m_viewState == VIEW_PLAYING)
+    m_stateText = L"LIVE";
+  else if (m_viewState == VIEW_STOPPED)
+    m_stateText = L"STOP";
 }
 
 // --- Messages ---------------------------------------------------------------
@@ -286,8 +291,8 @@ LRESULT CLiveviewWnd::OnPictureDecoded(WPARAM, LPARAM) {
       const SYSTEMTIME& t = note.time;
       m_decodeTimeText.Format(L"%04d-%02d-%02d %02d:%02d:%02d.%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                               t.wSecond, t.wMilliseconds / 10);
-      if (CWnd* parent = GetParent()) ::PostMessageW(parent->GetSafeHwnd(), WM_VIEW_VIDEO_ARRIVED,
-                                                     reinterpret_cast<WPARAM>(GetSafeHwnd()), 0);
+      if (CWnd* parent = GetParent())
+        ::PostMessageW(parent->GetSafeHwnd(), WM_VIEW_VIDEO_ARRIVED, reinterpret_cast<WPARAM>(GetSafeHwnd()), 0);
     }
     m_temperatureText = note.keys.temperature;
     HandleEventMask(note.keys.mask);

@@ -114,9 +114,9 @@ class CLiveviewWnd : public CWnd {
   // ----------------------------------------------------------------------
 
   // Set-up by the cell, before the window is created.
-  void SetConnection(const CString& host, const CString& port, const CString& rtspPort, int nameDisplay,
-                     UINT options, const CameraRecord& camera, const CString& scheme, const CString& relayAddress,
-                     int relayPort, const CString& value1 = {}, const CString& value2 = {}, int value3 = 0,
+  void SetConnection(const CString& host, const CString& port, const CString& rtspPort, int nameDisplay, UINT options,
+                     const CameraRecord& camera, const CString& scheme, const CString& relayAddress, int relayPort,
+                     const CString& value1 = {}, const CString& value2 = {}, int value3 = 0,
                      const CString& value4 = {});
   void SetCredentials(const CString& userId, const CString& password);
   void SetCameraName(const CString& name) { m_cameraName = name; }
@@ -241,6 +241,7 @@ class CLiveviewWnd : public CWnd {
   int m_selected = 0;
   int m_deviceStatus = 0;
   std::shared_ptr<ViewCounters> m_counters = std::make_shared<ViewCounters>();
+  DWORD m_startTick = 0;  // tick count at the last reader start
 
   // Snapshot grabbed by the last paint that had a request: packed 24-bit
   // rows, bottom-up as in a bitmap file's pixel data.

@@ -20,8 +20,8 @@ SYSTEMTIME LocalTimeNow() {
   localtime_r(&seconds, &local);
   SYSTEMTIME time{};
   TmToSystemTime(local, time);
-  time.wMilliseconds = static_cast<WORD>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  time.wMilliseconds =
+      static_cast<WORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
   return time;
 }
 

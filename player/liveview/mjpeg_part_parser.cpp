@@ -22,8 +22,7 @@ bool NumberAfter(const std::string& header, const char* key, long* value) {
 
 }  // namespace
 
-MjpegPartParser::MjpegPartParser(JpegSink sink)
-    : sink_(std::move(sink)), jpeg_(new uint8_t[kMjpegMaxJpegBytes]) {}
+MjpegPartParser::MjpegPartParser(JpegSink sink) : sink_(std::move(sink)), jpeg_(new uint8_t[kMjpegMaxJpegBytes]) {}
 
 void MjpegPartParser::Feed(uint8_t byte) {
   switch (state_) {
@@ -71,7 +70,8 @@ void MjpegPartParser::HeaderComplete() {
   const bool named = header_.find("Content-length: ") != std::string::npos
                          ? NumberAfter(header_, "Content-length: ", &length)
                          : NumberAfter(header_, "Content-Length: ", &length);
-  if (named) length_ = length > kMjpegMaxJpegBytes ? kMjpegMaxJpegBytes + 1 : length < 0 ? -1 : static_cast<int>(length);
+  if (named)
+    length_ = length > kMjpegMaxJpegBytes ? kMjpegMaxJpegBytes + 1 : length < 0 ? -1 : static_cast<int>(length);
   if (header_.find("Content-auth") != std::string::npos) timeText_ = TimeTextOf(header_);
   state_ = State::Jpeg;
   previous_ = 0;
@@ -96,7 +96,7 @@ void MjpegPartParser::JpegByte(uint8_t byte) {
   const bool start = previous_ == 0xFF && byte == 0xD8;
   previous_ = byte;
   if (!start) return;
-  Restart();  // header matching starts again for the next part
+  Restart();                                                // header matching starts again for the next part
   if (length_ < 1 || length_ > kMjpegMaxJpegBytes) return;  // the part is dropped
   jpeg_[0] = 0xFF;
   jpeg_[1] = 0xD8;

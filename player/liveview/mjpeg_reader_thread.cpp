@@ -36,8 +36,8 @@ Connection Connect(CInternetSession& session, const MjpegReaderStart& start, std
   CString address = FirstAddress(start);
   for (int attempt = 0;;) {
     if (!start.lease.Alive()) return Connection::Cancelled;
-    file.reset(session.OpenURL(address.GetString(), 1, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                                                            INTERNET_FLAG_TRANSFER_BINARY));
+    file.reset(session.OpenURL(address.GetString(), 1,
+                               INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_TRANSFER_BINARY));
     DWORD status = 0;
     file->QueryInfoStatusCode(status);
     if (status == HTTP_STATUS_DENIED && !credentialsSent) {
@@ -54,8 +54,9 @@ Connection Connect(CInternetSession& session, const MjpegReaderStart& start, std
 
 void ReadStream(CHttpFile& file, MjpegReaderStart& start) {
   MjpegStreamState& state = *start.state;
-  MjpegPartParser parser(
-      [&state](const uint8_t* jpeg, int length, const std::string& timeText) { state.StoreJpeg(jpeg, length, timeText); });
+  MjpegPartParser parser([&state](const uint8_t* jpeg, int length, const std::string& timeText) {
+    state.StoreJpeg(jpeg, length, timeText);
+  });
   std::unique_ptr<uint8_t[]> buffer(new uint8_t[kMjpegReadBufferBytes]);
   int emptyReads = 0;
   while (IsWindow(start.view) && start.lease.Alive()) {
@@ -130,8 +131,7 @@ UINT MjpegReaderThread(LPVOID param) {
   }
   if (connection != Connection::Streaming) {
     start->lease.Release();
-    if (connection == Connection::Failed)
-      PostMessageW(start->view, WM_MJPEG_READER_FAILED, credentialsSent ? 1 : 0, 0);
+    if (connection == Connection::Failed) PostMessageW(start->view, WM_MJPEG_READER_FAILED, credentialsSent ? 1 : 0, 0);
     session.Close();
     return static_cast<UINT>(-1);
   }

@@ -63,8 +63,8 @@ BOOL WriteBmpSnapshotFile(const CString& path, int width, int height, int stride
   FillBmpFileHeader(header, width, height, stride);
   std::FILE* file = std::fopen(CStringA(path).GetString(), "wb");
   if (!file) return FALSE;
-  const bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header &&
-                       std::fwrite(rows, 1, pixels, file) == pixels;
+  const bool written =
+      std::fwrite(header, 1, sizeof header, file) == sizeof header && std::fwrite(rows, 1, pixels, file) == pixels;
   const bool closed = std::fclose(file) == 0;
   return written && closed;
 }

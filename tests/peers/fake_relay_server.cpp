@@ -1,6 +1,7 @@
 #include "tests/peers/fake_relay_server.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "tests/peers/peer_base64.h"
 
@@ -140,11 +141,15 @@ void FakeRelayServer::ServeLive(std::string records, LiveOptions options) {
     accepted.command = kStartLive;
     if (!connection.Send(accepted.Encode())) return;
     const std::size_t chunk = options.chunk ? options.chunk : std::max<std::size_t>(records.size(), 1);
-    for (std::size_t at = 0; at < records.size(); at += chunk) {
-      RelayFrame frame = RelayFrame::Json(records.substr(at, chunk));
-      frame.command = kStartLive;
-      if (!connection.Send(frame.Encode())) return;
-    }
+    do {
+      for (std::size_t at = 0; at < records.size(); at += chunk) {
+        RelayFrame frame = RelayFrame::Json(records.substr(at, chunk));
+        frame.command = kStartLive;
+        if (!connection.Send(frame.Encode())) return;
+        // Pacing of a live camera, not synchronisation.
+        if (options.repeatGap.count() > 0) std::this_thread::sleep_for(options.repeatGap);
+      }
+    } while (options.repeatGap.count() > 0 && !connection.Stopping());
     if (options.ending == Ending::WaitForClose) ReadUntilClientCloses(connection);
   });
 }

@@ -77,11 +77,14 @@ class FakeRelayServer {
   // request gets a reply without payload, then the records in relay
   // payloads of at most `chunk` bytes (0: one payload). Afterwards the fake
   // closes (`ending` Close) or records the client's further messages (the
-  // stop-live request) until it closes.
+  // stop-live request) until it closes. A `repeatGap` above 0 sends the
+  // records again and again, one payload every `repeatGap`, until the client
+  // closes (a live camera; the client's messages are then not recorded).
   struct LiveOptions {
     std::size_t chunk = 0;
     int refusalCode = 0;
     Ending ending = Ending::WaitForClose;
+    std::chrono::milliseconds repeatGap{0};
   };
   void ServeLive(std::string records, LiveOptions options);
   void ServeLive(std::string records) { ServeLive(std::move(records), LiveOptions{}); }

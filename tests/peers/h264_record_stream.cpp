@@ -1,6 +1,7 @@
 #include "tests/peers/h264_record_stream.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace orvo::test {
 
@@ -58,6 +59,19 @@ std::string LiveRecords(const std::vector<AccessUnit>& units, const std::string&
   return records;
 }
 
+std::vector<std::string> SplitMediaRecords(const std::string& records) {
+  std::vector<std::string> split;
+  for (std::size_t at = 0; at + kMediaRecordHeaderBytes <= records.size();) {
+    uint32_t length = 0;
+    for (int i = 3; i >= 0; --i) length = (length << 8) | static_cast<uint8_t>(records[at + 4 + i]);
+    const std::size_t size = kMediaRecordHeaderBytes + length;
+    if (at + size > records.size()) break;
+    split.push_back(records.substr(at, size));
+    at += size;
+  }
+  return split;
+}
+
 FakeHttpCamera::Handler RecordStreamHandler(std::string records, RecordStreamOptions options) {
   return [records = std::move(records), options](const HttpExchange&, PeerConnection& connection) {
     if (!connection.Send("HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n")) return;
@@ -65,6 +79,15 @@ FakeHttpCamera::Handler RecordStreamHandler(std::string records, RecordStreamOpt
     for (std::size_t at = 0; at < records.size(); at += chunk)
       if (!connection.Send(std::string_view(records).substr(at, chunk))) return;
     if (options.ending == RecordStreamOptions::Ending::Hold) connection.WaitForClientClose();
+    if (options.ending != RecordStreamOptions::Ending::Repeat) return;
+    const std::vector<std::string> split = SplitMediaRecords(records);
+    while (!connection.Stopping()) {
+      for (const std::string& record : split) {
+        // Pacing of a live camera, not synchronisation.
+        std::this_thread::sleep_for(options.recordGap);
+        if (!connection.Send(record)) return;
+      }
+    }
   };
 }
 

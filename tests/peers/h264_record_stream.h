@@ -5,6 +5,7 @@
 // FakeRelayServer::ServeLive.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,13 +44,19 @@ AccessUnit SeiEventUnit(const std::string& eventText);
 // when `eventText` is not empty.
 std::string LiveRecords(const std::vector<AccessUnit>& units, const std::string& eventText = {});
 
+// The records of a stream, each header with its payload (a record cut
+// short at the end is left out).
+std::vector<std::string> SplitMediaRecords(const std::string& records);
+
 struct RecordStreamOptions {
-  // After the records: close, or hold the connection until the client
-  // closes.
-  enum class Ending { Close, Hold };
+  // After the records: close, hold the connection until the client closes,
+  // or send them again and again, one record every `recordGap`, as a live
+  // camera does, until the client closes.
+  enum class Ending { Close, Hold, Repeat };
   Ending ending = Ending::Close;
   // Bytes per send (records then span sends); 0 sends everything at once.
   std::size_t chunk = 0;
+  std::chrono::milliseconds recordGap{40};
 };
 
 // A handler for FakeHttpCamera::Serve: 200 and the records as the body.

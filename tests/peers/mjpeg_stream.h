@@ -20,11 +20,11 @@ inline constexpr const char* kMjpegPathFourChannel = "/cgi-bin/nph-update_4ch.cg
 inline constexpr const char* kMjpegPathUser = "/user/nph-update_4ch.cgi";
 
 struct MjpegPart {
-  std::string jpeg;         // the part's body as sent
-  std::string contentAuth;  // "Content-auth" value; no such header when empty
-  long announcedLength = -1;  // the length header's value; -1: the body's size
+  std::string jpeg;                 // the part's body as sent
+  std::string contentAuth;          // "Content-auth" value; no such header when empty
+  long announcedLength = -1;        // the length header's value; -1: the body's size
   bool lowerCaseLengthKey = false;  // "Content-length"
-  std::string extraHeader;  // a further header line (without CR LF), or empty
+  std::string extraHeader;          // a further header line (without CR LF), or empty
 };
 
 struct MjpegStreamOptions {

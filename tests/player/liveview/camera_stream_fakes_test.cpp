@@ -89,7 +89,8 @@ TEST(CameraStreamFakes, RelayServesLiveRecordsAfterStartAndRecordsTheStop) {
   ASSERT_TRUE(socket.Connect("127.0.0.1", relay.port(), 5000));
   socket.SetReceiveTimeout(5000);
   BYTE message[RELAY_SEND_BUFFER_SIZE];
-  int length = BuildRelayMessage(RELAY_CMD_START_LIVE, L"{\"CAMID\":\"00:11:22:33:44:55\",\"APP\":\"orvocms\"}", message);
+  int length =
+      BuildRelayMessage(RELAY_CMD_START_LIVE, L"{\"CAMID\":\"00:11:22:33:44:55\",\"APP\":\"orvocms\"}", message);
   ASSERT_EQ(socket.Send(message, length), length);
 
   RelayMessage reply{};

@@ -42,8 +42,7 @@ TEST(JpegCommentEvents, KeysOfTheViewsChannelBecomeEventBits) {
 TEST(JpegCommentEvents, OnlyTheCamerasCommentCounts) {
   EXPECT_EQ(KeysOfJpeg("Y\x03IO2:1").mask, 0) << "another identifier";
   EXPECT_EQ(KeysOfJpeg("").mask, 0) << "no comment";
-  EXPECT_EQ(KeysOfJpeg(CameraEventComment(std::string(300, ' ') + "IO2:1")).mask, 0)
-      << "a key past the 262 bytes read";
+  EXPECT_EQ(KeysOfJpeg(CameraEventComment(std::string(300, ' ') + "IO2:1")).mask, 0) << "a key past the 262 bytes read";
 }
 
 TEST(JpegCommentEvents, ACommentRunningPastTheJpegIsReadOnlyUpToItsEnd) {

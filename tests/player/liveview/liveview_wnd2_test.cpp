@@ -123,7 +123,7 @@ TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
   rig.Play("secondary");
   ASSERT_TRUE(rig.ShowsRed());
   EXPECT_EQ(camera.Requests()[0].target, "/user/nph-Hstream.cgi?&profile=secondary");
-  rig.Surface().save(QString::fromUtf8(ORVO_BIN_DIR "/../liveview-h264.png"));
+  rig.Surface().save(QString::fromUtf8(ORVO_TEST_OUTPUT_DIR "/liveview-h264.png"));
 
   SnapshotHome home;
   rig.view->SaveSnapshot();

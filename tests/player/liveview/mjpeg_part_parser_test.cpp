@@ -41,9 +41,9 @@ TEST(MjpegPartParser, StoresWholePartsAndDropsBrokenOrOversizedOnesWithoutLosing
   const std::string exact = Body(kMjpegMaxJpegBytes, 'a');
   const std::string next = Body(100, 'c');
   std::string stream;
-  stream += EncodeMjpegPart({Body(300000, 'x')});                 // longer than a JPEG may be
-  stream += EncodeMjpegPart({exact});                              // exactly the largest
-  stream += EncodeMjpegPart({Body(50, 'b', /*broken=*/true)});     // no FF D9 at its end
+  stream += EncodeMjpegPart({Body(300000, 'x')});               // longer than a JPEG may be
+  stream += EncodeMjpegPart({exact});                           // exactly the largest
+  stream += EncodeMjpegPart({Body(50, 'b', /*broken=*/true)});  // no FF D9 at its end
   stream += EncodeMjpegPart({next, "", -1, /*lowerCaseLengthKey=*/true});
   MjpegPart tooShort{Body(80, 'd')};
   tooShort.announcedLength = 0;

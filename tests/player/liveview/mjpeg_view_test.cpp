@@ -1,0 +1,293 @@
+// The Motion-JPEG view end to end: a real view window inside a cell window,
+// reading the fake camera over loopback, checked by the pixels of its
+// surface and the messages its cell receives.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/ui/surface.h"
+#include "platform/ui/timers.h"
+#include "player/core/player_messages.h"
+#include "player/liveview/liveview_wnd.h"
+#include "player/liveview/snapshot_file.h"
+#include "player/resources/player_resources.h"
+#include "tests/peers/fake_http_camera.h"
+#include "tests/peers/mjpeg_stream.h"
+#include "tests/peers/test_jpeg.h"
+#include "tests/support/test_window.h"
+
+namespace {
+
+using namespace orvo::test;
+using namespace std::chrono_literals;
+using Ending = MjpegStreamOptions::Ending;
+
+constexpr int kViewWidth = 320;
+constexpr int kViewHeight = 240;
+
+struct ViewRig {
+  FakeHttpCamera camera;
+  TestWindow cell;
+  std::unique_ptr<CLiveviewWnd> view = std::make_unique<CLiveviewWnd>();
+
+  ViewRig() { RegisterPlayerResources(); }
+  ~ViewRig() { Destroy(); }
+
+  void Create(UINT options = 0x0D, const CString& user = L"", const CString& password = L"") {
+    CameraRecord record;
+    CString port;
+    port.Format(L"%u", camera.port());
+    view->SetConnection(L"127.0.0.1", port, L"554", 1, options, record, L"http", L"", 0);
+    cell.MoveWindow(0, 0, kViewWidth, kViewHeight);
+    cell.ShowWindow(SW_SHOW);
+    view->Create(L"LiveviewWnd", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, kViewWidth, kViewHeight}, &cell, 106);
+    view->SetCredentials(user, password);
+  }
+  void Destroy() {
+    if (!view) return;
+    if (view->GetSafeHwnd()) view->DestroyWindow();
+    view.reset();
+  }
+  HWND hwnd() const { return view->GetSafeHwnd(); }
+
+  QImage Surface() const {
+    auto surface = orvo::ui::SurfaceOf(hwnd());
+    std::lock_guard lock(surface->lock());
+    return surface->image().copy();
+  }
+  bool ShowsColour(QRgb colour, int tolerance = 16) const {
+    const QRgb p = Surface().pixel(kViewWidth / 2, kViewHeight / 2);
+    return std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+           std::abs(qBlue(p) - qBlue(colour)) <= tolerance;
+  }
+  bool WaitForColour(QRgb colour) {
+    return PumpUntil([&] { return ShowsColour(colour); });
+  }
+};
+
+const std::string kRed = MakeTestJpeg(320, 240, 255, 0, 0, CameraEventComment("IO2:1 M0:1 TL0:C25.500"));
+const std::string kBlue = MakeTestJpeg(64, 48, 0, 0, 255);
+
+TEST(MjpegView, ShowsTheCamerasPicturesAndTheEventsOfTheirComments) {
+  ViewRig rig;
+  rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kRed, "2016-01-02 10:11:12.345"}}, {.ending = Ending::Repeat}));
+  rig.Create(0x0D | 0x10);
+  rig.view->Play();
+  ASSERT_TRUE(rig.WaitForColour(qRgb(255, 0, 0)));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return rig.view->DecodeTimeText().GetLength() > 0 && rig.cell.Count(WM_VIEW_VIDEO_ARRIVED) >= 3; }));
+
+  EXPECT_EQ(rig.cell.Count(WM_CAMERA_EVENT), 1) << "the same events in every picture are told once";
+  for (const auto& m : rig.cell.received())
+    if (m.message == WM_CAMERA_EVENT) EXPECT_EQ(m.wParam, static_cast<WPARAM>(EVENT_INPUT2 | EVENT_MOTION));
+  EXPECT_EQ(rig.view->EventWord(), EVENT_INPUT2 | EVENT_MOTION);
+  EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_EVENT_BASE + EVENT_INPUT2), 5000u);
+  EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_EVENT_BASE + EVENT_MOTION), 5000u);
+  EXPECT_STREQ(rig.view->TemperatureText().GetString(), L"+25.5 C");
+  EXPECT_STREQ(rig.view->HeaderTimeText().GetString(), L"2016-01-02 10:11:12");
+  EXPECT_EQ(rig.camera.Requests().front().target, "/axis-cgi/mjpg/nph-video.cgi?camera=1");
+
+  // An event timer clears its bit; the next picture with the event sets it
+  // again without telling the cell a second time.
+  orvo::ui::FireTimer(rig.hwnd(), TIMER_EVENT_BASE + EVENT_INPUT2);
+  EXPECT_EQ(rig.view->EventWord(), EVENT_MOTION);
+  ASSERT_TRUE(PumpUntil([&] { return rig.view->EventWord() == (EVENT_INPUT2 | EVENT_MOTION); }));
+  EXPECT_EQ(rig.cell.Count(WM_CAMERA_EVENT), 1);
+
+  const std::filesystem::path shot = std::filesystem::path(ORVO_TEST_OUTPUT_DIR) / "mjpeg_view.png";
+  rig.Surface().save(QString::fromStdString(shot.string()));
+}
+
+TEST(MjpegView, APictureLargerThanTheDecodeBufferLeavesTheLastPictureButItsEventsCount) {
+  ViewRig rig;
+  const std::string large = MakeTestJpeg(1344, 736, 255, 0, 0, CameraEventComment("IO3:1"));
+  ASSERT_LE(large.size(), 262144u);
+  rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kBlue}, {large}}, {.ending = Ending::Repeat}));
+  rig.Create();
+  rig.view->Play();
+  ASSERT_TRUE(PumpUntil([&] { return (rig.view->EventWord() & EVENT_INPUT3) != 0; }));
+  ASSERT_TRUE(rig.WaitForColour(qRgb(0, 0, 255)));
+  const int arrived = rig.cell.Count(WM_VIEW_VIDEO_ARRIVED);
+  ASSERT_TRUE(PumpUntil([&] { return rig.cell.Count(WM_VIEW_VIDEO_ARRIVED) >= arrived + 4; }));
+  EXPECT_TRUE(rig.ShowsColour(qRgb(0, 0, 255)));
+}
+
+TEST(MjpegView, WalksTheStreamAddressesOn404) {
+  ViewRig rig;
+  rig.camera.Serve(kMjpegPathUser, MjpegStreamHandler({{kBlue}}, {.ending = Ending::Repeat}));
+  rig.Create();
+  rig.view->Play();
+  ASSERT_TRUE(rig.WaitForColour(qRgb(0, 0, 255)));
+  const auto requests = rig.camera.Requests();
+  ASSERT_GE(requests.size(), 4u);
+  EXPECT_EQ(requests[0].target, "/axis-cgi/mjpg/nph-video.cgi?camera=1");
+  EXPECT_EQ(requests[1].target, "/axis-cgi/mjpg/video.cgi?camera=1");
+  EXPECT_EQ(requests[2].target, "/cgi-bin/nph-update_4ch.cgi?NUM=1&CH=1");
+  EXPECT_EQ(requests[3].target, "/user/nph-update_4ch.cgi?NUM=1&CH=1");
+}
+
+TEST(MjpegView, ACameraWithoutAnyStreamAddressShowsConnectFailed) {
+  ViewRig rig;
+  rig.Create();
+  rig.view->Play();
+  ASSERT_TRUE(PumpUntil([&] { return rig.view->StatusText() == CString(L"CONNECT FAILED"); }));
+  EXPECT_EQ(rig.camera.Requests().size(), 4u);
+}
+
+TEST(MjpegView, Answers401OnceWithTheCredentials) {
+  const struct {
+    const wchar_t* password;
+    bool shown;
+  } cases[] = {{L"secret", true}, {L"wrong", false}};
+  for (const auto& c : cases) {
+    ViewRig rig;
+    rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kBlue}}, {.ending = Ending::Repeat}));
+    rig.camera.RequireAuth(kMjpegPathAxis, "Digest", "admin", "secret");
+    rig.Create(0x0D, L"admin", c.password);
+    rig.view->Play();
+    if (c.shown) {
+      EXPECT_TRUE(rig.WaitForColour(qRgb(0, 0, 255)));
+    } else {
+      EXPECT_TRUE(PumpUntil([&] { return rig.view->StatusText() == CString(L"LOGIN FAILED"); }));
+      EXPECT_EQ(rig.camera.RequestCount(kMjpegPathAxis), 2) << "one retry, no more";
+    }
+  }
+}
+
+TEST(MjpegView, TheRestartTimerReconnectsOnceTheCameraClosedTheStream) {
+  ViewRig rig;
+  rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kBlue}}, {.ending = Ending::Close}));
+  rig.Create();
+  rig.view->Play();
+  ASSERT_TRUE(rig.WaitForColour(qRgb(0, 0, 255)));
+  ASSERT_TRUE(PumpUntil([&] { return !rig.view->Threads().AnyAlive(); }));
+  EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RESTART_READERS), 15000u);
+
+  rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kRed}}, {.ending = Ending::Repeat}));
+  orvo::ui::FireTimer(rig.hwnd(), TIMER_RESTART_READERS);
+  EXPECT_TRUE(rig.WaitForColour(qRgb(255, 0, 0)));
+  EXPECT_EQ(rig.camera.RequestCount(kMjpegPathAxis), 2);
+}
+
+TEST(MjpegView, StopDuringAStalledReadEndsTheReaderAndTheViewGoesAtOnce) {
+  ViewRig rig;
+  rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kBlue}}, {.ending = Ending::Hold}));
+  rig.Create();
+  rig.view->Play();
+  ASSERT_TRUE(rig.WaitForColour(qRgb(0, 0, 255)));
+  const CWinThreadPtr reader = rig.view->Threads().Thread(rig.view->Threads().current());
+  ASSERT_TRUE(reader && reader->IsRunning());
+
+  const auto begin = std::chrono::steady_clock::now();
+  rig.view->Stop();
+  EXPECT_STREQ(rig.view->StateText().GetString(), L"STOP");
+  EXPECT_EQ(WaitForThread(reader, 2000), static_cast<DWORD>(WAIT_OBJECT_0));
+  rig.Destroy();
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, 500ms);
+}
+
+TEST(MjpegView, StopThenPlayReadsAgainWithOneDecodeThread) {
+  ViewRig rig;
+  rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kBlue}}, {.ending = Ending::Repeat}));
+  rig.Create();
+  rig.view->Play();
+  ASSERT_TRUE(rig.WaitForColour(qRgb(0, 0, 255)));
+  rig.view->Stop();
+  rig.view->Stop();  // a stopped view stays as it is
+  rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kRed}}, {.ending = Ending::Repeat}));
+  rig.view->Play();
+  EXPECT_STREQ(rig.view->StateText().GetString(), L"LIVE");
+  EXPECT_TRUE(rig.WaitForColour(qRgb(255, 0, 0)));
+}
+
+TEST(MjpegView, SnapshotIsWrittenAsAReadableBitmapFile) {
+  const std::filesystem::path home = std::filesystem::path(ORVO_TEST_OUTPUT_DIR) / "snapshot-home";
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  const std::string previousHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", home.c_str(), 1);
+  CString shownFolder;
+  SetSnapshotFolderShower([&](const CString& folder) { shownFolder = folder; });
+
+  ViewRig rig;
+  rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kRed}}, {.ending = Ending::Repeat}));
+  rig.Create();
+  rig.view->Play();
+  ASSERT_TRUE(rig.WaitForColour(qRgb(255, 0, 0)));
+  rig.view->SaveSnapshot();
+
+  setenv("HOME", previousHome.c_str(), 1);
+  SetSnapshotFolderShower(nullptr);
+  const std::filesystem::path folder = home / "Documents" / "Orvo Player - Snapshots";
+  EXPECT_EQ(std::filesystem::path(CStringA(shownFolder).GetString()), folder);
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].extension(), ".bmp");
+  const QImage saved(QString::fromStdString(files[0].string()));
+  ASSERT_EQ(saved.size(), QSize(320, 240)) << "the picture at its own size";
+  const QRgb p = saved.pixel(160, 60);
+  EXPECT_GT(qRed(p), 230);
+  EXPECT_LT(qBlue(p), 30);
+}
+
+TEST(MjpegView, MouseInputGoesToTheCellWithTheButtonsThatActed) {
+  ViewRig rig;
+  rig.Create();
+  POINT seen{};
+  rig.cell.onMessage = [&](UINT message, WPARAM, LPARAM lParam) -> LRESULT {
+    if (message >= WM_VIEW_LBUTTONDOWN && message <= WM_VIEW_MOUSEMOVE) seen = *reinterpret_cast<POINT*>(lParam);
+    return 0;
+  };
+  const UINT all = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT;
+  const struct {
+    UINT message;
+    UINT flags;
+    UINT forwarded;
+    UINT flagsSeen;
+  } cases[] = {
+      {WM_LBUTTONDOWN, all, WM_VIEW_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT},
+      {WM_RBUTTONDOWN, all, WM_VIEW_LBUTTONDOWN, MK_RBUTTON | MK_SHIFT},
+      {WM_LBUTTONDBLCLK, all, WM_VIEW_LBUTTONDBLCLK, MK_LBUTTON | MK_SHIFT},
+      {WM_LBUTTONUP, 0, WM_VIEW_LBUTTONUP, MK_LBUTTON},
+      {WM_RBUTTONUP, MK_SHIFT, WM_VIEW_LBUTTONUP, MK_RBUTTON | MK_SHIFT},
+      {WM_MOUSEMOVE, MK_RBUTTON, WM_VIEW_MOUSEMOVE, MK_RBUTTON},
+  };
+  for (const auto& c : cases) {
+    const std::size_t before = rig.cell.received().size();
+    seen = {};
+    rig.view->SendMessage(c.message, c.flags, MAKELPARAM(12, 34));
+    ASSERT_EQ(rig.cell.received().size(), before + 1) << c.message;
+    EXPECT_EQ(rig.cell.received().back().message, c.forwarded) << c.message;
+    EXPECT_EQ(rig.cell.received().back().wParam, c.flagsSeen) << c.message;
+    EXPECT_EQ(seen.x, 12);
+    EXPECT_EQ(seen.y, 34);
+  }
+}
+
+TEST(MjpegView, StatisticsAndTheFrameRateCommand) {
+  const struct {
+    long long bytes;
+    int frames;
+    const wchar_t* text;
+  } cases[] = {
+      {250000, 15, L"1,000,000 bps, 7 fps"},
+      {250001, 0, L"1,000,004 bps, 0 fps"},
+      {125, 2, L"500 bps, 1 fps"},
+      {250, 1, L"1,000 bps, 0 fps"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(CLiveviewWnd::FormatStatistics(c.bytes, c.frames).GetString(), c.text);
+
+  ViewRig rig;
+  rig.Create(0x0D);
+  rig.view->SendMessage(WM_COMMAND, ID_DISPLAY_FRAME_RATE, 0);
+  EXPECT_TRUE(rig.view->IsOption(OPTION_FRAME_RATE));
+  rig.view->SendMessage(WM_COMMAND, ID_DISPLAY_FRAME_RATE, 0);
+  EXPECT_FALSE(rig.view->IsOption(OPTION_FRAME_RATE));
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The camera simulator's command line names cameras the player can read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/ui/surface.h"
+#include "player/core/camera_command_line.h"
+#include "player/liveview/liveview_wnd.h"
+#include "tests/support/test_window.h"
+#include "tools/orvo-sim/sim_cameras.h"
+
+namespace {
+
+struct Collected : CameraListBuilder {
+  std::vector<std::vector<CString>> cameras;
+  void AppendCamera(const CString (&fields)[kCameraFieldCount], const CString&) override {
+    cameras.emplace_back(fields, fields + kCameraFieldCount);
+  }
+};
+
+TEST(SimCameras, CommandLineNamesEveryCameraAndTheMotionJpegOneStreams) {
+  SimCameras sim({.mjpegCameras = 1, .h264Cameras = 1, .relayCameras = 1, .width = 64, .height = 48});
+  Json::StreamWriterBuilder writer;
+  const CString line(Json::writeString(writer, sim.CommandLine()).c_str());
+  Collected collected;
+  CString language;
+  ASSERT_EQ(ParsePlayerCommandLine(line, &collected, &language), 1);
+  ASSERT_EQ(collected.cameras.size(), 3u);
+  EXPECT_STREQ(collected.cameras[2][19].GetString(), L"yes") << "the relay camera";
+  EXPECT_STRNE(collected.cameras[2][9].GetString(), L"0");
+
+  orvo::test::TestWindow cell;
+  cell.MoveWindow(0, 0, 64, 48);
+  cell.ShowWindow(SW_SHOW);
+  CLiveviewWnd view;
+  view.SetConnection(collected.cameras[0][1], collected.cameras[0][2], L"0", 1, 0x0D, CameraRecord{}, L"http", L"", 0);
+  view.Create(L"LiveviewWnd", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 64, 48}, &cell, 106);
+  view.Play();
+  EXPECT_TRUE(orvo::test::PumpUntil([&] {
+    auto surface = orvo::ui::SurfaceOf(view.GetSafeHwnd());
+    std::lock_guard lock(surface->lock());
+    const QRgb p = surface->image().pixel(32, 20);
+    // One of the simulator's colours, not the white of a view without picture.
+    const int high = std::max({qRed(p), qGreen(p), qBlue(p)}), low = std::min({qRed(p), qGreen(p), qBlue(p)});
+    return high - low > 80;
+  }));
+  view.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// orvo-sim: simulated cameras on loopback for trying the player.
+//
+//   orvo-sim [--mjpeg N] [--h264 N] [--relay N] [--user U] [--password P]
+//            [--size WxH]
+//
+// Prints the player's command line (JSON) that names every camera on
+// standard output, then serves until interrupted (Ctrl+C):
+//   orvo-sim --h264 4 > cameras.json; OrvoPlayer - < cameras.json
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "tools/orvo-sim/sim_cameras.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: orvo-sim [--mjpeg N] [--h264 N] [--relay N] [--user U] [--password P] [--size WxH]\n");
+  return 2;
+}
+
+bool ParseCount(const char* text, int& out) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < 0 || value > 64) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SimOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return Usage();
+    const char* value = argv[++i];
+    if (arg == "--mjpeg" && ParseCount(value, options.mjpegCameras)) continue;
+    if (arg == "--h264" && ParseCount(value, options.h264Cameras)) continue;
+    if (arg == "--relay" && ParseCount(value, options.relayCameras)) continue;
+    if (arg == "--user") {
+      options.user = value;
+      continue;
+    }
+    if (arg == "--password") {
+      options.password = value;
+      continue;
+    }
+    if (arg == "--size" && std::sscanf(value, "%dx%d", &options.width, &options.height) == 2 && options.width >= 16 &&
+        options.height >= 16 && options.width <= 1280 && options.height <= 720 && options.width % 2 == 0 &&
+        options.height % 2 == 0)
+      continue;
+    return Usage();
+  }
+
+  // Signals are taken by sigwait below, never by a handler.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  SimCameras cameras(options);
+  Json::StreamWriterBuilder writer;
+  writer["indentation"] = "";
+  std::cout << Json::writeString(writer, cameras.CommandLine()) << std::endl;
+  std::fprintf(stderr, "orvo-sim: serving on 127.0.0.1; Ctrl+C ends\n");
+  int signal = 0;
+  sigwait(&stop, &signal);
+  return 0;
+}

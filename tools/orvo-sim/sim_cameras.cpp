@@ -1,0 +1,113 @@
+#include "tools/orvo-sim/sim_cameras.h"
+
+#include <cstdio>
+
+#include "tests/peers/h264_record_stream.h"
+#include "tests/peers/mjpeg_stream.h"
+#include "tests/peers/test_jpeg.h"
+
+using namespace orvo::test;
+
+namespace {
+
+constexpr std::chrono::milliseconds kFrameGap{40};  // 25 pictures a second
+
+// Colours the simulated cameras cycle through, one per picture.
+constexpr uint8_t kColours[][3] = {{200, 40, 40}, {40, 160, 60}, {40, 70, 200}, {200, 180, 40}};
+
+std::string MacOf(int n) {
+  char mac[18];
+  std::snprintf(mac, sizeof mac, "02:00:00:00:%02X:%02X", (n >> 8) & 0xFF, n & 0xFF);
+  return mac;
+}
+
+Json::Value CameraEntry(const std::string& name, int number, const SimOptions& options) {
+  Json::Value camera;
+  camera["Name"] = name;
+  camera["URL"] = "127.0.0.1";
+  camera["Port"] = "0";
+  camera["RtspPort"] = "0";
+  camera["ID"] = options.user;
+  camera["Password"] = options.password;
+  camera["DeviceType"] = "IPCAM";
+  camera["DefaultResolution"] = "primary";
+  camera["StreamingServerIP"] = "0";
+  camera["StreamingServerPort"] = "0";
+  for (const char* flag :
+       {"AudioSupport", "IOSupport", "PanTiltSupport", "ZoomSupport", "FocusSupport", "AuxSupport", "PlaybackSupport"})
+    camera[flag] = "no";
+  camera["PresetNo"] = "0";
+  camera["MacAddress"] = MacOf(number);
+  camera["UseStreamingServer"] = "no";
+  return camera;
+}
+
+std::string H264Records(const SimOptions& options) {
+  EncoderOptions encoder;
+  encoder.width = options.width;
+  encoder.height = options.height;
+  encoder.frames = 100;
+  encoder.gop = 25;
+  const auto units = EncodeH264(encoder, [](AVFrame* frame, int index) {
+    // A bright bar moving over a grey picture.
+    for (int y = 0; y < frame->height; ++y)
+      for (int x = 0; x < frame->width; ++x)
+        frame->data[0][y * frame->linesize[0] + x] = (x / 16 + index) % 25 == 0 ? 235 : 110;
+    for (int p = 1; p < 3; ++p)
+      for (int y = 0; y < frame->height / 2; ++y)
+        std::fill_n(frame->data[p] + y * frame->linesize[p], frame->width / 2, 128);
+  });
+  return LiveRecords(units, "IO0:0 M0:1");
+}
+
+}  // namespace
+
+SimCameras::SimCameras(const SimOptions& options) : options_(options) {
+  int number = 0;
+  std::vector<MjpegPart> parts;
+  for (const auto& c : kColours)
+    parts.push_back(
+        {MakeTestJpeg(options.width, options.height, c[0], c[1], c[2], CameraEventComment("IO1:1 M0:1 TL0:C21.500"))});
+  for (int i = 0; i < options.mjpegCameras; ++i) {
+    auto camera = std::make_unique<FakeHttpCamera>();
+    camera->Serve(kMjpegPathAxis, MjpegStreamHandler(parts, {.ending = MjpegStreamOptions::Ending::Repeat,
+                                                             .repeatGap = kFrameGap * 4}));
+    if (!options.password.empty()) camera->RequireAuth(kMjpegPathAxis, "Digest", options.user, options.password);
+    Json::Value entry = CameraEntry("Sim MJPEG " + std::to_string(i + 1), ++number, options);
+    entry["Port"] = std::to_string(camera->port());
+    AddCamera(entry);
+    http_.push_back(std::move(camera));
+  }
+  const std::string records = options.h264Cameras + options.relayCameras > 0 ? H264Records(options) : "";
+  for (int i = 0; i < options.h264Cameras; ++i) {
+    auto camera = std::make_unique<FakeHttpCamera>();
+    camera->Serve(kH264StreamPath, RecordStreamHandler(records, {.ending = RecordStreamOptions::Ending::Repeat,
+                                                                 .recordGap = kFrameGap}));
+    if (!options.password.empty()) camera->RequireAuth(kH264StreamPath, "Digest", options.user, options.password);
+    Json::Value entry = CameraEntry("Sim H.264 " + std::to_string(i + 1), ++number, options);
+    entry["Port"] = std::to_string(camera->port());
+    AddCamera(entry);
+    http_.push_back(std::move(camera));
+  }
+  if (options.relayCameras > 0) {
+    relay_ = std::make_unique<FakeRelayServer>();
+    const std::size_t firstRecordSize = SplitMediaRecords(records).front().size();
+    relay_->ServeLive(records, {.chunk = firstRecordSize, .repeatGap = kFrameGap});
+  }
+  for (int i = 0; i < options.relayCameras; ++i) {
+    Json::Value entry = CameraEntry("Sim relay " + std::to_string(i + 1), ++number, options);
+    entry["StreamingServerIP"] = "127.0.0.1";
+    entry["StreamingServerPort"] = std::to_string(relay_->port());
+    entry["UseStreamingServer"] = "yes";
+    AddCamera(entry);
+  }
+}
+
+void SimCameras::AddCamera(Json::Value camera) { cameras_.append(std::move(camera)); }
+
+Json::Value SimCameras::CommandLine() const {
+  Json::Value root;
+  root["Language"] = "kr";
+  root["Cameras"] = cameras_;
+  return root;
+}

@@ -1,0 +1,39 @@
+// Simulated cameras on loopback, made from the protocol fakes: Motion-JPEG
+// and H.264 over HTTP, and H.264 through one relay server.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "tests/peers/fake_http_camera.h"
+#include "tests/peers/fake_relay_server.h"
+
+struct SimOptions {
+  int mjpegCameras = 1;
+  int h264Cameras = 1;
+  int relayCameras = 1;
+  std::string user = "admin";
+  std::string password;  // empty: the cameras ask for no credentials
+  int width = 640;
+  int height = 360;
+};
+
+class SimCameras {
+ public:
+  explicit SimCameras(const SimOptions& options);
+
+  // The player's command line (a JSON object with "Cameras") that names
+  // every simulated camera.
+  Json::Value CommandLine() const;
+
+ private:
+  void AddCamera(Json::Value camera);
+
+  SimOptions options_;
+  std::vector<std::unique_ptr<orvo::test::FakeHttpCamera>> http_;
+  std::unique_ptr<orvo::test::FakeRelayServer> relay_;
+  Json::Value cameras_{Json::arrayValue};
+};
