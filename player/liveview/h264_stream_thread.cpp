@@ -32,8 +32,9 @@ class StreamRun {
         continue;
       }
       emptyReads = 0;
-      const bool goesOn = reader_.Feed(buffer.data(), static_cast<size_t>(read),
-                                       [this](int kind, const uint8_t* payload, size_t size) { Handle(kind, payload, size); });
+      const bool goesOn =
+          reader_.Feed(buffer.data(), static_cast<size_t>(read),
+                       [this](int kind, const uint8_t* payload, size_t size) { Handle(kind, payload, size); });
       if (status_ != UMC::kStatusOk) return status_;
       if (!goesOn) {
         if (reader_.ended() != MediaRecordReader::End::ControlRecord)
@@ -107,7 +108,7 @@ UINT H264StreamThread(LPVOID param) {
     } catch (const std::exception&) {
       status = UMC::kStatusFailed;
     }
-  }  // the decoder closes, a picture still locked is given back
+  }                        // the decoder closes, a picture still locked is given back
   opening.source.reset();  // relay: the stop message goes out
   start->lease.Release();
   if (IsWindow(context.window)) PostMessageW(context.window, WM_STREAM_ENDED, 1, 0);

@@ -47,7 +47,8 @@ UMC::Status LiveDecodePipeline::SetUp(const uint8_t* unit, size_t size, bool wit
   return UMC::kStatusOk;
 }
 
-UMC::Status LiveDecodePipeline::DecodeAndRender(const uint8_t* unit, size_t size, const std::function<bool()>& keepAlive) {
+UMC::Status LiveDecodePipeline::DecodeAndRender(const uint8_t* unit, size_t size,
+                                                const std::function<bool()>& keepAlive) {
   UMC::Status status = Put(unit, size);
   if (status != UMC::kStatusOk) return status;
   if (!locked_) {

@@ -28,18 +28,18 @@ CString PlayerFaceName() {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CLiveviewWnd2, CLiveviewWnd)
-  ON_WM_PAINT()
-  ON_WM_TIMER()
-  ON_MESSAGE(WM_STREAM_ENDED, &CLiveviewWnd2::OnStreamEnded)
-  ON_MESSAGE(WM_LIVE_RTSP_STATUS, &CLiveviewWnd2::OnRtspStatusMessage)
-  ON_MESSAGE(WM_LIVE_RTSP_ALIVE, &CLiveviewWnd2::OnRtspAliveMessage)
-  ON_MESSAGE(WM_FRAME_RENDERED, &CLiveviewWnd2::OnFrameRendered)
-  ON_MESSAGE(WM_FRAME_RATE_TOGGLE, &CLiveviewWnd2::OnFrameRateToggle)
-  ON_MESSAGE(WM_ENTER_FULLSCREEN, &CLiveviewWnd2::OnEnterFullscreen)
-  ON_MESSAGE(WM_VIEW_HALT, &CLiveviewWnd2::OnViewHalt)
-  ON_COMMAND(ID_DISPLAY_FRAME_RATE, &CLiveviewWnd2::OnDisplayFrameRateAll)
-  ON_COMMAND(ID_HIGH_RESOLUTION, &CLiveviewWnd2::OnHighResolution)
-  ON_COMMAND(ID_STANDARD_RESOLUTION, &CLiveviewWnd2::OnStandardResolution)
+ON_WM_PAINT()
+ON_WM_TIMER()
+ON_MESSAGE(WM_STREAM_ENDED, &CLiveviewWnd2::OnStreamEnded)
+ON_MESSAGE(WM_LIVE_RTSP_STATUS, &CLiveviewWnd2::OnRtspStatusMessage)
+ON_MESSAGE(WM_LIVE_RTSP_ALIVE, &CLiveviewWnd2::OnRtspAliveMessage)
+ON_MESSAGE(WM_FRAME_RENDERED, &CLiveviewWnd2::OnFrameRendered)
+ON_MESSAGE(WM_FRAME_RATE_TOGGLE, &CLiveviewWnd2::OnFrameRateToggle)
+ON_MESSAGE(WM_ENTER_FULLSCREEN, &CLiveviewWnd2::OnEnterFullscreen)
+ON_MESSAGE(WM_VIEW_HALT, &CLiveviewWnd2::OnViewHalt)
+ON_COMMAND(ID_DISPLAY_FRAME_RATE, &CLiveviewWnd2::OnDisplayFrameRateAll)
+ON_COMMAND(ID_HIGH_RESOLUTION, &CLiveviewWnd2::OnHighResolution)
+ON_COMMAND(ID_STANDARD_RESOLUTION, &CLiveviewWnd2::OnStandardResolution)
 END_MESSAGE_MAP()
 
 CLiveviewWnd2::CLiveviewWnd2() : m_workBuffer(new BYTE[RTSP_WORK_BUFFER_SIZE]()) {
@@ -70,10 +70,14 @@ CLiveviewWnd2::~CLiveviewWnd2() {
 void CLiveviewWnd2::LoadTexts() {
   LanguageModuleScope language;
   const std::pair<CString*, UINT> texts[] = {
-      {&m_textFailed, IDS_LANG_CONNECT_FAILED},          {&m_textConnecting, IDS_LANG_CONNECTING},
-      {&m_textLoginFailed, IDS_LANG_AUTH_FAILED},        {&m_textNotFound, IDS_LANG_CONNECT_FAILED_2},
-      {&m_textConnected, IDS_LANG_CONNECTED},            {&m_textHighResolution, IDS_LANG_HIGH_QUALITY},
-      {&m_textStandardResolution, IDS_LANG_STANDARD_QUALITY}, {&m_textFrameRate, IDS_LANG_SHOW_FRAME_RATE},
+      {&m_textFailed, IDS_LANG_CONNECT_FAILED},
+      {&m_textConnecting, IDS_LANG_CONNECTING},
+      {&m_textLoginFailed, IDS_LANG_AUTH_FAILED},
+      {&m_textNotFound, IDS_LANG_CONNECT_FAILED_2},
+      {&m_textConnected, IDS_LANG_CONNECTED},
+      {&m_textHighResolution, IDS_LANG_HIGH_QUALITY},
+      {&m_textStandardResolution, IDS_LANG_STANDARD_QUALITY},
+      {&m_textFrameRate, IDS_LANG_SHOW_FRAME_RATE},
   };
   for (const auto& [text, id] : texts) text->LoadString(id);
 }
@@ -211,10 +215,17 @@ LRESULT CLiveviewWnd2::OnStreamEnded(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CLiveviewWnd2::OnRtspStatusMessage(WPARAM code, LPARAM) {
   switch (code) {
-    case 200: m_connectionText = m_textConnected; break;
-    case 401: m_connectionText = m_textLoginFailed; break;
-    case 404: m_connectionText = m_textNotFound; break;
-    default: m_connectionText = m_textFailed;
+    case 200:
+      m_connectionText = m_textConnected;
+      break;
+    case 401:
+      m_connectionText = m_textLoginFailed;
+      break;
+    case 404:
+      m_connectionText = m_textNotFound;
+      break;
+    default:
+      m_connectionText = m_textFailed;
   }
   Invalidate();
   if (m_viewState != VIEW_STOPPED) {

@@ -24,8 +24,8 @@ std::string PercentEncode(std::string_view text) {
 bool IsUrlHost(const CString& host) {
   if (host.IsEmpty() || host.GetLength() > 253) return false;
   for (const wchar_t c : std::wstring_view(host.GetString())) {
-    const bool ok = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'.' ||
-                    c == L'-';
+    const bool ok =
+        (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'.' || c == L'-';
     if (!ok) return false;
   }
   return true;

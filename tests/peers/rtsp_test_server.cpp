@@ -21,7 +21,8 @@ int ReadPort(int fd, std::chrono::milliseconds timeout) {
   std::string line;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (line.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return 0;
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -48,7 +49,10 @@ RtspTestServer::RtspTestServer(const std::string& h264File, const std::string& u
   posix_spawn_file_actions_adddup2(&actions, fromServer[1], 1);
   posix_spawn_file_actions_addclose(&actions, toServer[1]);
   posix_spawn_file_actions_addclose(&actions, fromServer[0]);
-  std::vector<std::string> args = {ORVO_RTSP_LAUNCHER, h264File, user, password,
+  std::vector<std::string> args = {ORVO_RTSP_LAUNCHER,
+                                   h264File,
+                                   user,
+                                   password,
                                    auth == Auth::Digest ? "digest" : "basic",
                                    sets == ParameterSets::InBand ? "in-band" : "description"};
   std::vector<char*> argv;

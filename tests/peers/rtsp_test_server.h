@@ -4,8 +4,8 @@
 // ends with this object (and by itself when the test process dies).
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace orvo::test {
 
@@ -52,5 +52,6 @@ void WriteAnnexBFile(const std::string& path, const Units& units);
 template <class Units>
 void orvo::test::WriteAnnexBFile(const std::string& path, const Units& units) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const auto& unit : units) out.write(reinterpret_cast<const char*>(unit.data()), static_cast<std::streamsize>(unit.size()));
+  for (const auto& unit : units)
+    out.write(reinterpret_cast<const char*>(unit.data()), static_cast<std::streamsize>(unit.size()));
 }

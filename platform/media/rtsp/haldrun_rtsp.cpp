@@ -63,7 +63,8 @@ CHaldrunRtsp::~CHaldrunRtsp() {
 RtspHandle CHaldrunRtsp::Connect(const char* url, const char*, const char*, int, int, RtspFrameCallback onFrame,
                                  RtspStatusCallback onStatus, RtspAliveCallback onAlive, BYTE*, void* context) {
   if (!url || !*url) return 0;
-  auto connection = std::make_unique<orvo::rtsp::Connection>(url, orvo::rtsp::Callbacks{onFrame, onStatus, onAlive, context});
+  auto connection =
+      std::make_unique<orvo::rtsp::Connection>(url, orvo::rtsp::Callbacks{onFrame, onStatus, onAlive, context});
   Connections& connections = AllConnections();
   std::lock_guard lock(connections.mutex);
   // Started under the lock, so a Disconnect with the new handle cannot come

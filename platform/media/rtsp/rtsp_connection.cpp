@@ -111,7 +111,8 @@ class Session {
 
   void Frame(const Unit& unit, int key) {
     if (state_.stop.load() || !state_.callbacks.onFrame) return;
-    state_.callbacks.onFrame(unit.data(), static_cast<int>(unit.size()), key, width_, height_, state_.callbacks.context);
+    state_.callbacks.onFrame(unit.data(), static_cast<int>(unit.size()), key, width_, height_,
+                             state_.callbacks.context);
   }
 
   void Alive() {

@@ -11,8 +11,8 @@
 
 #include "platform/media/rtsp/haldrun_rtsp.h"
 #include "platform/media/rtsp/rtsp_access_units.h"
-#include "tests/peers/rtsp_test_server.h"
 #include "tests/peers/h264_test_encoder.h"
+#include "tests/peers/rtsp_test_server.h"
 
 namespace {
 
@@ -162,10 +162,10 @@ TEST_P(RtspStream, DeliversParameterSetsThenWholePictures) {
   EXPECT_EQ(first.afterDisconnect + late.afterDisconnect, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, RtspStream,
-                         testing::Values(Serving{RtspTestServer::Auth::Digest, RtspTestServer::ParameterSets::InBand, "/h264"},
-                                         Serving{RtspTestServer::Auth::Basic,
-                                                 RtspTestServer::ParameterSets::DescriptionOnly, "/hsub"}));
+INSTANTIATE_TEST_SUITE_P(
+    Servers, RtspStream,
+    testing::Values(Serving{RtspTestServer::Auth::Digest, RtspTestServer::ParameterSets::InBand, "/h264"},
+                    Serving{RtspTestServer::Auth::Basic, RtspTestServer::ParameterSets::DescriptionOnly, "/hsub"}));
 
 TEST_F(RtspClient, WrongPasswordIsReportedOnce) {
   RtspTestServer server(file_, "admin", "right");

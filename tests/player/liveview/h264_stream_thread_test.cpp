@@ -95,7 +95,8 @@ TEST(H264StreamThread, RefusalsPostTheirCode) {
        },
        401},
       {"no such CGI", [](FakeHttpCamera&) {}, 404},
-      {"server error", [](FakeHttpCamera& camera) { camera.Answer(kH264StreamPath, HttpAnswer::Status(500, "")); }, 500},
+      {"server error", [](FakeHttpCamera& camera) { camera.Answer(kH264StreamPath, HttpAnswer::Status(500, "")); },
+       500},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.name);

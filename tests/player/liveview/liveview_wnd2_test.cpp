@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "player/core/kpx_cctv_app.h"
 #include "platform/base/textconv.h"
-#include "player/core/relay_message.h"
 #include "platform/ui/timers.h"
+#include "player/core/kpx_cctv_app.h"
+#include "player/core/relay_message.h"
 #include "player/liveview/liveview_wnd2.h"
 #include "player/liveview/snapshot_file.h"
 #include "player/resources/language_string_ids.h"
@@ -86,7 +86,8 @@ struct ViewRig {
   }
   int EndedToCell(WPARAM wParam, LPARAM lParam) const {
     int n = 0;
-    for (const ReceivedMessage& m : cell.received()) n += m.message == WM_STREAM_ENDED && m.wParam == wParam && m.lParam == lParam;
+    for (const ReceivedMessage& m : cell.received())
+      n += m.message == WM_STREAM_ENDED && m.wParam == wParam && m.lParam == lParam;
     return n;
   }
   void Destroy() {
@@ -118,7 +119,8 @@ struct SnapshotHome {
 // can be destroyed right away.
 TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
   FakeHttpCamera camera;
-  camera.Serve(kH264StreamPath, RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
+  camera.Serve(kH264StreamPath,
+               RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
   ViewRig rig(camera.port(), 1);
   rig.Play("secondary");
   ASSERT_TRUE(rig.ShowsRed());
@@ -129,7 +131,8 @@ TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
   rig.view->SaveSnapshot();
   ASSERT_FALSE(home.shown.IsEmpty());
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(orvo::platform::WideToNarrow(home.shown.GetString()))) files.push_back(entry.path());
+  for (const auto& entry : fs::directory_iterator(orvo::platform::WideToNarrow(home.shown.GetString())))
+    files.push_back(entry.path());
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].extension(), ".jpg");
   const QImage snapshot(QString::fromStdString(files[0].string()));
