@@ -42,8 +42,7 @@ ON_MESSAGE(WM_MJPEG_PICTURE, &CLiveviewWnd::OnPictureDecoded)
 ON_MESSAGE(WM_MJPEG_READER_FAILED, &CLiveviewWnd::OnReaderFailed)
 END_MESSAGE_MAP()
 
-CLiveviewWnd::CLiveviewWnd()
-    : m_stream(std::make_shared<MjpegStreamState>(m_counters)), m_paintBuffer(new BYTE[kMjpegDecodeBufferBytes]()) {
+CLiveviewWnd::CLiveviewWnd() : m_stream(std::make_shared<MjpegStreamState>(m_counters)) {
   m_font.CreateFont(14, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
   m_redBrush.CreateSolidBrush(RGB(255, 0, 0));
   m_redPen.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
@@ -204,6 +203,8 @@ int CLiveviewWnd::StartReader(int channel) {
     std::lock_guard lock(m_stream->pictureLock);
     m_stream->pictureReady = false;
   }
+  m_stream->AllocateBuffers();
+  if (!m_paintBuffer) m_paintBuffer.reset(new BYTE[kMjpegDecodeBufferBytes]);
   std::memset(m_paintBuffer.get(), 0, kMjpegDecodeBufferBytes);
   m_stream->decodedCount = 0;
   m_startTick = GetTickCount();

@@ -63,11 +63,14 @@ void QueueNote(MjpegStreamState& state, const uint8_t* jpeg, int length) {
 
 }  // namespace
 
-MjpegStreamState::MjpegStreamState(std::shared_ptr<ViewCounters> viewCounters)
-    : counters(std::move(viewCounters)),
-      ring(new uint8_t[static_cast<std::size_t>(kMjpegRingSlots) * kMjpegMaxJpegBytes]()),
-      decodeBuffer(new uint8_t[kMjpegDecodeBufferBytes]()),
-      jpegCopy(new uint8_t[kMjpegMaxJpegBytes]()) {}
+MjpegStreamState::MjpegStreamState(std::shared_ptr<ViewCounters> viewCounters) : counters(std::move(viewCounters)) {}
+
+void MjpegStreamState::AllocateBuffers() {
+  if (ring) return;
+  ring.reset(new uint8_t[static_cast<std::size_t>(kMjpegRingSlots) * kMjpegMaxJpegBytes]());
+  decodeBuffer.reset(new uint8_t[kMjpegDecodeBufferBytes]());
+  jpegCopy.reset(new uint8_t[kMjpegMaxJpegBytes]());
+}
 
 UINT MjpegDecodeThread(LPVOID param) {
   std::unique_ptr<MjpegDecodeStart> start(static_cast<MjpegDecodeStart*>(param));

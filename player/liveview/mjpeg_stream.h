@@ -72,6 +72,10 @@ struct MjpegStreamState {
   std::atomic<int> lastDecodeToken{0};
   std::atomic<int> decodedCount{0};
 
+  // The ring and the picture buffers, made once, by the window thread, before
+  // the first reader starts (views that never read Motion-JPEG keep none).
+  void AllocateBuffers();
+
   // Reader side: stores one complete JPEG in the ring.
   void StoreJpeg(const uint8_t* jpeg, int length, const std::string& timeText);
 };
