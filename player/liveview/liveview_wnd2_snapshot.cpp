@@ -1,0 +1,64 @@
+// Snapshots of an H.264 view: the renderer's current picture, as a JPEG
+// file in the snapshot folder or as an in-memory bitmap file.
+#include <ctime>
+#include <memory>
+
+#include "platform/base/debug_output.h"
+#include "platform/base/textconv.h"
+#include "player/liveview/bmp_image.h"
+#include "player/liveview/jpeg_snapshot.h"
+#include "player/liveview/liveview_wnd2.h"
+#include "player/liveview/snapshot_file.h"
+
+namespace {
+
+// The renderer's picture size, or false without one.
+bool PictureSize(UMC::VideoRender& renderer, int& width, int& height) {
+  int bytesPerPixel = 0;
+  return renderer.GetSurfaceInfo(&width, &height, &bytesPerPixel) == UMC::kStatusOk && width > 0 && height > 0;
+}
+
+CString LocalTimeName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  wchar_t name[32] = {};
+  std::wcsftime(name, 32, L"%Y-%m-%d %H-%M-%S", &t);
+  return name;
+}
+
+}  // namespace
+
+void CLiveviewWnd2::SaveSnapshot() {
+  auto renderer = Renderer();
+  int width = 0, height = 0;
+  if (!renderer || !PictureSize(*renderer, width, height)) return;
+  const size_t bytes = static_cast<size_t>(width) * height * 3;
+  std::unique_ptr<uint8_t[]> rgb(new (std::nothrow) uint8_t[bytes]);
+  if (!rgb || renderer->CopySurface(rgb.get(), UMC::kCopyBgr24, 1, bytes) != UMC::kStatusOk) return;
+  const CString folder = LiveSnapshotFolder();
+  if (folder.IsEmpty()) return;
+  CString path;
+  path.Format(L"%s/%s.jpg", folder.GetString(), LocalTimeName().GetString());
+  if (WriteJpegSnapshot(orvo::platform::WideToNarrow(path.GetString()), width, height, rgb.get()) == 1) {
+    ShowSnapshotFolder(folder);
+  } else {
+    OutputDebugStringW(L"H.264 view: the snapshot could not be written\n");
+  }
+}
+
+BOOL CLiveviewWnd2::GetFrameImage(BYTE** data, int* size) {
+  auto renderer = Renderer();
+  int width = 0, height = 0;
+  if (!data || !size || !renderer || !PictureSize(*renderer, width, height)) return FALSE;
+  const size_t pixels = static_cast<size_t>(width) * height * 3;
+  uint8_t* block = CreateBmpImage(height, width, 3);
+  if (!block) return FALSE;
+  if (renderer->CopySurface(block + kBmpHeaderBytes, UMC::kCopyBgr24, 0, pixels) != UMC::kStatusOk) {
+    delete[] block;
+    return FALSE;
+  }
+  *data = block;
+  *size = static_cast<int>(pixels) + kBmpHeaderBytes;
+  return TRUE;
+}

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/base/textconv.h"
+#include "platform/ui/timers.h"
+#include "player/core/kpx_cctv_app.h"
+#include "player/core/relay_message.h"
+#include "player/liveview/liveview_wnd2.h"
+#include "player/liveview/snapshot_file.h"
+#include "player/resources/language_string_ids.h"
+#include "tests/peers/fake_relay_server.h"
+#include "tests/peers/h264_record_stream.h"
+#include "tests/peers/rtsp_test_server.h"
+#include "tests/player/liveview/live_stream_rig.h"
+
+namespace {
+
+using namespace orvo::test;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The player's application object with its resources, taking the English
+// module from the build's program folder.
+class PlayerApp : public testing::Environment {
+ public:
+  void SetUp() override {
+    app_ = std::make_unique<CKPX_CCTVApp>();
+    app_->m_strProgramFolder = L"" ORVO_BIN_DIR "/";
+    app_->m_strLanguageCode = L"en";
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<CKPX_CCTVApp> app_;
+};
+const auto* const kPlayerApp = testing::AddGlobalTestEnvironment(new PlayerApp);
+
+CString LanguageText(UINT id) {
+  LanguageModuleScope language;
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+// A camera cell with its H.264 view, as the cell sets it up.
+struct ViewRig {
+  TestWindow cell;
+  std::unique_ptr<CLiveviewWnd2> view = std::make_unique<CLiveviewWnd2>();
+  CameraRecord camera;
+
+  ViewRig(int httpPort, int rtspPort, const char* password = "pw") {
+    camera.Name = L"Gate";
+    camera.UserId = L"admin";
+    camera.Password = CString(password);
+    CString port, rtsp;
+    port.Format(L"%d", httpPort);
+    rtsp.Format(L"%d", rtspPort);
+    view->SetConnection(L"127.0.0.1", port, rtsp, 1, 0x0D, camera, L"http", L"", 0);
+  }
+  void UseRelay(const FakeRelayServer& relay) {
+    camera.UseStreamingServer = L"true";
+    camera.RelayEnabled = L"true";
+    camera.StreamingServerIP = L"127.0.0.1";
+    camera.MacAddress = L"00:11:22:33:44:55";
+    view->SetConnection(L"127.0.0.1", L"1", L"1", 1, 0x0D, camera, L"http", L"127.0.0.1", relay.port());
+  }
+  void Play(const char* profile = "primary") {
+    view->SetCameraName(L"Gate");
+    view->CreateEx(0, L"LiveviewWnd2", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, &cell, 106);
+    view->SetCredentials(camera.UserId, camera.Password);
+    view->SetProfile(CString(profile));
+    view->Play();
+  }
+  HWND hwnd() const { return view->GetSafeHwnd(); }
+  QImage Surface() const {
+    auto surface = orvo::ui::SurfaceOf(hwnd());
+    std::lock_guard lock(surface->lock());
+    return surface->image().copy();
+  }
+  bool ShowsRed() {
+    return PumpUntil([&] { return view->Renderer() && NearRed(Surface().pixel(50, 50)); });
+  }
+  int EndedToCell(WPARAM wParam, LPARAM lParam) const {
+    int n = 0;
+    for (const ReceivedMessage& m : cell.received())
+      n += m.message == WM_STREAM_ENDED && m.wParam == wParam && m.lParam == lParam;
+    return n;
+  }
+  void Destroy() {
+    view->DestroyWindow();
+    view.reset();
+  }
+};
+
+// Where this test's snapshots go ($HOME/Documents/...), and the folder the
+// view shows after a save.
+struct SnapshotHome {
+  fs::path home = fs::temp_directory_path() / ("orvo-snapshots-" + std::to_string(getpid()));
+  std::string previous = std::getenv("HOME") ? std::getenv("HOME") : "";
+  CString shown;
+  SnapshotHome() {
+    fs::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    SetSnapshotFolderShower([this](const CString& folder) { shown = folder; });
+  }
+  ~SnapshotHome() {
+    SetSnapshotFolderShower(nullptr);
+    setenv("HOME", previous.c_str(), 1);
+    fs::remove_all(home);
+  }
+};
+
+// H.264 over HTTP shows; the snapshot is a readable JPEG of the picture;
+// a stop while the camera sends nothing more returns at once and the view
+// can be destroyed right away.
+TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
+  FakeHttpCamera camera;
+  camera.Serve(kH264StreamPath,
+               RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
+  ViewRig rig(camera.port(), 1);
+  rig.Play("secondary");
+  ASSERT_TRUE(rig.ShowsRed());
+  EXPECT_EQ(camera.Requests()[0].target, "/user/nph-Hstream.cgi?&profile=secondary");
+  rig.Surface().save(QString::fromUtf8(ORVO_TEST_OUTPUT_DIR "/liveview-h264.png"));
+
+  SnapshotHome home;
+  rig.view->SaveSnapshot();
+  ASSERT_FALSE(home.shown.IsEmpty());
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(orvo::platform::WideToNarrow(home.shown.GetString())))
+    files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].extension(), ".jpg");
+  const QImage snapshot(QString::fromStdString(files[0].string()));
+  ASSERT_EQ(snapshot.size(), QSize(64, 48));
+  EXPECT_TRUE(NearRed(snapshot.pixel(32, 24)));
+
+  const auto before = std::chrono::steady_clock::now();
+  rig.view->Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+  EXPECT_EQ(rig.view->ViewState(), VIEW_STOPPED);
+  rig.Destroy();
+}
+
+// The camera closing the stream is passed on to the cell; the restart
+// timer connects again.
+TEST(LiveviewWnd2, ClosedStreamReconnectsOnTheRestartTimer) {
+  FakeHttpCamera camera;
+  camera.Serve(kH264StreamPath, RecordStreamHandler(LiveRecords(RedPictures(3))));
+  ViewRig rig(camera.port(), 1);
+  rig.Play();
+  ASSERT_TRUE(PumpUntil([&] { return rig.EndedToCell(1, 0) == 1; }));
+  EXPECT_TRUE(NearRed(rig.Surface().pixel(50, 50)));
+  ASSERT_TRUE(PumpUntil([&] { return !rig.view->Threads().AnyAlive(); }));
+  EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RESTART_READERS), kRestartReadersPeriodMs);
+  orvo::ui::FireTimer(rig.hwnd(), TIMER_RESTART_READERS);
+  ASSERT_TRUE(camera.WaitForRequests(2));
+  EXPECT_TRUE(PumpUntil([&] { return rig.EndedToCell(1, 0) == 2; }));
+  rig.Destroy();
+}
+
+// A second 401 shows the login failure, stops the view and reconnects 10 s
+// later; a Stop in between cancels that for good.
+TEST(LiveviewWnd2, RefusedLoginShowsItsTextAndReconnectsUnlessStopped) {
+  FakeHttpCamera camera;
+  camera.Serve(kH264StreamPath, RecordStreamHandler(LiveRecords(RedPictures(1))));
+  camera.RequireAuth(kH264StreamPath, "Digest", "admin", "right");
+  ViewRig rig(camera.port(), 1, "wrong");
+  rig.Play();
+  ASSERT_FALSE(LanguageText(IDS_LANG_AUTH_FAILED).IsEmpty());
+  ASSERT_TRUE(PumpUntil([&] { return rig.view->ConnectionStatusText() == LanguageText(IDS_LANG_AUTH_FAILED); }));
+  EXPECT_EQ(rig.EndedToCell(2, 401), 1);
+  EXPECT_EQ(rig.view->ViewState(), VIEW_STOPPED);
+  EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT), kReconnectMs);
+
+  orvo::ui::FireTimer(rig.hwnd(), TIMER_RECONNECT);
+  EXPECT_EQ(rig.view->ViewState(), VIEW_PLAYING);
+  ASSERT_TRUE(PumpUntil([&] { return rig.EndedToCell(2, 401) == 2 && rig.view->ViewState() == VIEW_STOPPED; }));
+  rig.view->Stop();
+  EXPECT_FALSE(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT).has_value());
+  rig.Destroy();
+}
+
+TEST(LiveviewWnd2, RelayLiveStreamShows) {
+  FakeRelayServer relay;
+  relay.ServeLive(LiveRecords(RedPictures(3)), {.chunk = 500});
+  ViewRig rig(1, 1);
+  rig.UseRelay(relay);
+  rig.Play();
+  ASSERT_TRUE(rig.ShowsRed());
+  rig.Destroy();
+  ASSERT_TRUE(relay.WaitForMessages(2));
+  EXPECT_EQ(relay.Messages()[1].command, RELAY_CMD_STOP_LIVE);
+}
+
+struct RtspCamera {
+  fs::path file = fs::temp_directory_path() / ("orvo-view-" + std::to_string(getpid()) + ".h264");
+  FakeHttpCamera http;  // answers 404 to the streaming CGI
+  std::unique_ptr<RtspTestServer> rtsp;
+  explicit RtspCamera(const std::string& password) {
+    EncoderOptions options;
+    options.frames = 25;
+    options.gop = 5;
+    WriteAnnexBFile(file.string(), EncodeH264(options, SolidColour(81, 90, 240)));
+    rtsp = std::make_unique<RtspTestServer>(file.string(), "admin", password);
+  }
+  ~RtspCamera() {
+    rtsp.reset();
+    fs::remove(file);
+  }
+};
+
+// 404 from the streaming CGI moves the view to RTSP (a real server, a
+// password that needs encoding), which shows; a lost connection shows the
+// failure text, gives the connection back and reconnects 10 s later; after
+// Stop nothing re-arms the watchdog.
+TEST(LiveviewWnd2, NotFoundSwitchesToRtspWhichShowsAndRecovers) {
+  RtspCamera camera("p/w@:d%");
+  ViewRig rig(camera.http.port(), camera.rtsp->port(), "p/w@:d%");
+  rig.Play();
+  ASSERT_TRUE(rig.ShowsRed());
+  EXPECT_EQ(rig.view->Scheme(), L"rtsp");
+  EXPECT_EQ(rig.EndedToCell(2, 404), 1);
+  EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RTSP_WATCHDOG), kRtspWatchdogMs);
+  EXPECT_FALSE(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RESTART_READERS).has_value());
+
+  camera.rtsp->Kill();
+  ASSERT_TRUE(PumpUntil([&] { return rig.view->ViewState() == VIEW_STOPPED; }));
+  EXPECT_EQ(rig.view->ConnectionStatusText(), LanguageText(IDS_LANG_CONNECT_FAILED));
+  EXPECT_FALSE(rig.view->HasRtspConnection());
+  EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT), kReconnectMs);
+  EXPECT_FALSE(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RTSP_WATCHDOG).has_value());
+
+  rig.view->Stop();
+  constexpr UINT kMarker = 0x8001;  // posted after the notice, so it arrives after it
+  PostMessageW(rig.hwnd(), WM_LIVE_RTSP_ALIVE, 0, 0);
+  PostMessageW(rig.cell.GetSafeHwnd(), kMarker, 0, 0);
+  ASSERT_TRUE(rig.cell.WaitFor(kMarker));
+  EXPECT_FALSE(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RTSP_WATCHDOG).has_value());
+  EXPECT_FALSE(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT).has_value());
+  EXPECT_EQ(rig.view->Scheme(), L"rtsp");
+  rig.Destroy();
+}
+
+}  // namespace
