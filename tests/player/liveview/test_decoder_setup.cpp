@@ -54,9 +54,9 @@ TEST(DecodeJpegToBgr, WritesAlignedBgrRowsAndKeepsThePadding) {
   EXPECT_EQ(height, 4);
   for (int row = 0; row < 4; ++row) {
     const uint8_t* p = out.data() + row * 304;
-    EXPECT_NEAR(p[0], 20, 4);    // B
-    EXPECT_NEAR(p[2], 250, 4);   // R
-    EXPECT_NEAR(p[302], 250, 4); // last pixel's R
+    EXPECT_NEAR(p[0], 20, 4);     // B
+    EXPECT_NEAR(p[2], 250, 4);    // R
+    EXPECT_NEAR(p[302], 250, 4);  // last pixel's R
     EXPECT_EQ(p[303], 0xEE) << "the row's last byte is left as it was";
   }
 }
@@ -77,7 +77,11 @@ TEST(DecodeJpegToBgr, RefusesPicturesLargerThanTheBufferAndBadData) {
 TEST(BmpImage, HeaderOfATopDownBitmap) {
   uint8_t* block = CreateBmpImage(2, 3, 3);
   ASSERT_NE(block, nullptr);
-  auto le32 = [&](int at) { uint32_t v; std::memcpy(&v, block + at, 4); return v; };
+  auto le32 = [&](int at) {
+    uint32_t v;
+    std::memcpy(&v, block + at, 4);
+    return v;
+  };
   EXPECT_EQ(block[0], 'B');
   EXPECT_EQ(block[1], 'M');
   EXPECT_EQ(le32(2), 54u + 18u);

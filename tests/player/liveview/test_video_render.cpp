@@ -48,8 +48,8 @@ TEST(VideoRender, DecodedPicturesReachTheWindowAndTheSnapshot) {
 
 TEST(VideoRender, PictureScalesToTheWindowAndTheFrameKeepsItsPixels) {
   struct Case {
-    int window;       // width; height is 3/4 of it
-    int frameWidth;   // pixels of the red frame on the window's left edge
+    int window;      // width; height is 3/4 of it
+    int frameWidth;  // pixels of the red frame on the window's left edge
   };
   // A smaller window shrinks the picture before the overlays; a larger one
   // enlarges picture and overlays together.
