@@ -131,12 +131,20 @@ TEST(CreateH264Decoder, KeepsTheDecoderEvenWhenInitFails) {
   const auto units = orvo::test::EncodeH264(orvo::test::EncoderOptions{}, orvo::test::SolidColour(16, 128, 128));
   input.SetBufferPointer(units[0].data(), units[0].size());
   input.SetDataSize(units[0].size());
-  const UMC::H264VideoDecoder* first = slot.get();
+  // The decoder already in the slot is deleted and a new one made.
+  struct WatchedDecoder : UMC::H264VideoDecoder {
+    explicit WatchedDecoder(bool& deleted) : deleted_(deleted) {}
+    ~WatchedDecoder() override { deleted_ = true; }
+    bool& deleted_;
+  };
+  bool deleted = false;
+  slot.reset(new WatchedDecoder(deleted));
   EXPECT_EQ(CreateH264Decoder(slot, params, converter, input), UMC::kStatusOk);
-  EXPECT_NE(slot.get(), nullptr);
+  EXPECT_TRUE(deleted);
+  ASSERT_NE(slot.get(), nullptr);
+  EXPECT_EQ(dynamic_cast<WatchedDecoder*>(slot.get()), nullptr);
   EXPECT_EQ(params.info.width, 64);
   EXPECT_EQ(params.info.height, 48);
-  (void)first;
 
   UMC::VideoData output;
   output.Init(64, 48, UMC::YV12);
