@@ -8,65 +8,6 @@
 
 #include "platform/base/textconv.h"
 
-namespace {
-
-// Windows wide formats read "%s" and "%c" as wide and "%S"/"%C" as narrow;
-// the C library reads them the other way round. Rewrite the conversions.
-std::wstring TranslateWideFormat(const wchar_t* format) {
-  std::wstring out;
-  for (const wchar_t* p = format; *p; ++p) {
-    out += *p;
-    if (*p != L'%') continue;
-    ++p;
-    if (*p == L'%') {
-      out += L'%';
-      continue;
-    }
-    // Flags, width, precision and length modifiers pass through unchanged.
-    while (*p && std::wcschr(L"-+ #0123456789.*lhjztLI", *p)) {
-      if (*p == L'I') {  // Windows "I64"/"I32"/"I" sizes.
-        if (p[1] == L'6' && p[2] == L'4') {
-          out += L"ll";
-          p += 2;
-        } else if (p[1] == L'3' && p[2] == L'2') {
-          p += 2;
-        } else {
-          out += L"z";
-        }
-        ++p;
-        continue;
-      }
-      out += *p++;
-    }
-    if (!*p) break;
-    switch (*p) {
-      case L's': out += (out.back() == L'l' || out.back() == L'h') ? L"s" : L"ls"; break;
-      case L'c': out += (out.back() == L'l' || out.back() == L'h') ? L"c" : L"lc"; break;
-      case L'S': out += L's'; break;
-      case L'C': out += L'c'; break;
-      default: out += *p; break;
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-std::wstring FormatWide(const wchar_t* format, std::va_list args) {
-  if (!format) return {};
-  const std::wstring fmt = TranslateWideFormat(format);
-  std::vector<wchar_t> buf(256);
-  for (;;) {
-    std::va_list copy;
-    va_copy(copy, args);
-    const int n = std::vswprintf(buf.data(), buf.size(), fmt.c_str(), copy);
-    va_end(copy);
-    if (n >= 0 && static_cast<size_t>(n) < buf.size()) return std::wstring(buf.data(), static_cast<size_t>(n));
-    if (buf.size() > (1u << 24)) return {};  // A broken format; give up rather than grow forever.
-    buf.resize(buf.size() * 4);
-  }
-}
-
 CString::CString(const char* narrow) : text_(orvo::platform::NarrowToWide(narrow ? narrow : "")) {}
 
 void CString::Format(const wchar_t* format, ...) {

@@ -40,6 +40,11 @@ std::string WideToNarrow(std::wstring_view wide) {
 }
 
 std::wstring NarrowToWide(std::string_view narrow) {
+  // Malformed input never yields a character its bytes do not spell: a cut
+  // sequence becomes one replacement character for the bytes it has, and an
+  // overlong form, an encoded surrogate or a value past U+10FFFF one for the
+  // whole sequence.
+  static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
   std::wstring out;
   out.reserve(narrow.size());
   size_t i = 0;
@@ -63,26 +68,16 @@ std::wstring NarrowToWide(std::string_view narrow) {
       ++i;
       continue;
     }
-    if (i + static_cast<size_t>(extra) >= narrow.size()) {
-      out += static_cast<wchar_t>(kReplacement);
-      break;
+    size_t taken = 1;
+    while (taken <= static_cast<size_t>(extra) && i + taken < narrow.size() &&
+           (static_cast<unsigned char>(narrow[i + taken]) & 0xC0) == 0x80) {
+      cp = (cp << 6) | (static_cast<unsigned char>(narrow[i + taken]) & 0x3F);
+      ++taken;
     }
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto c = static_cast<unsigned char>(narrow[i + static_cast<size_t>(k)]);
-      if ((c & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok) {
-      out += static_cast<wchar_t>(kReplacement);
-      ++i;
-      continue;
-    }
-    out += static_cast<wchar_t>(cp);
-    i += static_cast<size_t>(extra) + 1;
+    i += taken;
+    const bool whole = taken == static_cast<size_t>(extra) + 1;
+    const bool valid = cp >= kSmallest[extra] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    out += static_cast<wchar_t>(whole && valid ? cp : kReplacement);
   }
   return out;
 }

@@ -11,6 +11,7 @@ thread_local const std::atomic<int>* t_aliveFlag = nullptr;
 thread_local int t_aliveValue = 1;
 std::atomic<bool> g_shutdown{false};
 std::atomic<orvo::platform::WaitPump> g_waitPump{nullptr};
+std::atomic<bool> g_refuseThreads{false};
 
 }  // namespace
 
@@ -40,6 +41,7 @@ std::thread::id CWinThread::ThreadId() const {
 }
 
 CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD, void*) {
+  if (g_refuseThreads) return nullptr;
   auto thread = std::shared_ptr<CWinThread>(new CWinThread());
   thread->state_ = std::make_shared<CWinThread::State>();
   auto state = thread->state_;
@@ -104,6 +106,8 @@ DWORD GetTickCount() {
 DWORD timeGetTime() { return GetTickCount(); }
 
 namespace orvo::platform {
+
+void RefuseThreadStartsForTesting(bool refuse) { g_refuseThreads = refuse; }
 
 void BindAliveFlag(const std::atomic<int>* flag, int aliveValue) {
   t_aliveFlag = flag;

@@ -63,6 +63,10 @@ namespace orvo::platform {
 void BindAliveFlag(const std::atomic<int>* flag, int aliveValue = 1);
 // False once the bound flag was cleared or the process is shutting down.
 bool ThreadAlive();
+// Test seam: while set, AfxBeginThread starts nothing and answers null, as
+// when the system has no thread to give.
+void RefuseThreadStartsForTesting(bool refuse);
+
 // Asks every worker to stop (the UI loop ended).
 void RequestShutdown();
 bool ShutdownRequested();

@@ -2,15 +2,15 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <strings.h>
 #include <type_traits>
 
 #include "platform/base/thread.h"
-#include "platform/net/curl_errors.h"
-#include "platform/net/http_text.h"
+#include "platform/net/internal/curl_errors.h"
+#include "platform/net/internal/http_text.h"
 #include "platform/net/net_settings.h"
 #include "platform/net/wininet.h"
 
@@ -91,7 +91,7 @@ struct HttpTransfer::Handles {
   CURLM* multi = nullptr;
   curl_slist* headers = nullptr;
   bool added = false;
-  DWORD currentStatus = 0;   // status line of the response being received
+  DWORD currentStatus = 0;  // status line of the response being received
   bool currentHasLocation = false;
 };
 
@@ -148,8 +148,7 @@ bool HttpTransfer::ConfigureRequest(const HttpRequestSpec& request, const std::s
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
   // Credentials never follow a redirect to another host.
   curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
-  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
-                   request.http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, request.http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, request.agent.empty() ? nullptr : request.agent.c_str());
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs_));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

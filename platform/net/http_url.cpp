@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/base/textconv.h"
-#include "platform/net/http_text.h"
+#include "platform/net/internal/http_text.h"
 
 namespace orvo::net {
 

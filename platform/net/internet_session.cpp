@@ -3,8 +3,8 @@
 #include <cwctype>
 
 #include "platform/base/textconv.h"
-#include "platform/net/http_text.h"
 #include "platform/net/http_transfer.h"
+#include "platform/net/internal/http_text.h"
 
 using orvo::platform::WideToNarrow;
 

@@ -1,5 +1,6 @@
 #include "platform/net/net_settings.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -12,6 +13,7 @@ std::mutex g_mutex;
 bool g_caLoaded = false;
 std::string g_caBundle;
 std::atomic<DWORD> g_timeoutLimit{0};
+std::atomic<DWORD> g_timeoutDivisor{1};
 
 }  // namespace
 
@@ -32,7 +34,10 @@ std::string CaBundle() {
 
 void LimitTimeoutsForTests(DWORD ms) { g_timeoutLimit = ms; }
 
+void ScaleTimeoutsForTests(DWORD divisor) { g_timeoutDivisor = divisor > 0 ? divisor : 1; }
+
 DWORD EffectiveTimeout(DWORD ms) {
+  if (ms != 0) ms = std::max<DWORD>(1, ms / g_timeoutDivisor.load());
   const DWORD limit = g_timeoutLimit.load();
   if (limit == 0) return ms;
   return (ms == 0 || ms > limit) ? limit : ms;

@@ -18,7 +18,13 @@ std::string CaBundle();
 // to at most `ms`, so tests of stalls and time-outs run quickly. 0, the
 // default, leaves the time-outs as the callers set them.
 void LimitTimeoutsForTests(DWORD ms);
-// `ms` after that limit (0, "no time-out", becomes the limit when one is set).
+// Test seam: every network time-out the callers set is divided by
+// `divisor` (to at least 1 ms), so a test of a stalled peer sees the
+// callers' own time-outs at a small scale; 0, "no time-out", stays none.
+// 1, the default, leaves them as set.
+void ScaleTimeoutsForTests(DWORD divisor);
+// `ms` after that scale and the limit (0, "no time-out", becomes the limit
+// when one is set).
 DWORD EffectiveTimeout(DWORD ms);
 
 }  // namespace orvo::net

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "platform/base/thread.h"
-#include "platform/net/host_resolver.h"
+#include "platform/net/internal/host_resolver.h"
 #include "platform/net/net_settings.h"
 
 namespace orvo::net {

@@ -2,10 +2,17 @@
 // when one is switched in and out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/cstring.h"
 #include "platform/base/resources.h"
+#include "platform/base/textconv.h"
 #include "platform/sys/module.h"
 
 namespace {
@@ -28,7 +35,48 @@ std::set<unsigned> LocalisedIds() {
   return ids;
 }
 
+using Table = std::vector<std::pair<unsigned, std::wstring>>;
+
+// The module's string table as stored, ordered by id.
+Table ModuleTable(HMODULE module) {
+  Table table;
+  const auto* strings = module ? orvo::platform::FromHandle(module)->strings : nullptr;
+  for (unsigned i = 0; strings && i < strings->count; ++i)
+    table.emplace_back(strings->entries[i].id, strings->entries[i].text);
+  std::sort(table.begin(), table.end());
+  return table;
+}
+
+// The Korean texts every id must carry, one "id<TAB>text" a line (UTF-8),
+// kept beside this test.
+Table ExpectedKoreanTable() {
+  std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "korean_texts.tsv");
+  Table table;
+  std::string line;
+  while (std::getline(file, line)) {
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    table.emplace_back(static_cast<unsigned>(std::stoul(line.substr(0, tab))),
+                       orvo::platform::NarrowToWide(line.substr(tab + 1)));
+  }
+  std::sort(table.begin(), table.end());
+  return table;
+}
+
 }  // namespace
+
+TEST(LanguageModules, KoreanModuleHoldsExactlyItsTable) {
+  const Table expected = ExpectedKoreanTable();
+  ASSERT_EQ(expected.size(), 71u);
+  const HMODULE korean = LoadLibraryW(L"" ORVO_BIN_DIR "/Korean.dll");
+  ASSERT_NE(korean, nullptr);
+  EXPECT_EQ(ModuleTable(korean), expected) << "every id once, with its text";
+  for (const auto& [id, text] : expected) {
+    wchar_t loaded[256];
+    EXPECT_EQ(LoadStringW(korean, id, loaded, 256), static_cast<int>(text.size())) << id;
+    EXPECT_EQ(std::wstring(loaded), text) << id;
+  }
+}
 
 TEST(LanguageModules, EveryModuleCarriesEveryLocalisedIdOnce) {
   EXPECT_EQ(ModuleIds(L"" ORVO_BIN_DIR "/Korean.dll"), LocalisedIds());
@@ -48,7 +96,8 @@ TEST(LanguageModules, KoreanTextsAndTheResourceSwitch) {
   ASSERT_GT(LoadStringW(korean, 10100, a, 64), 0);
   ASSERT_GT(LoadStringW(korean, 10104, b, 64), 0);
   EXPECT_STREQ(a, b);
-  EXPECT_EQ(LoadStringW(korean, 10405, a, 64), static_cast<int>(wcslen(L"%02d:%02d:%02d ~ %02d:%02d:%02d 비디오 저장중...")));
+  EXPECT_EQ(LoadStringW(korean, 10405, a, 64),
+            static_cast<int>(wcslen(L"%02d:%02d:%02d ~ %02d:%02d:%02d 비디오 저장중...")));
   // Truncation keeps the terminator inside the buffer.
   EXPECT_EQ(LoadStringW(korean, 10318, a, 8), 7);
 

@@ -8,8 +8,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/media/ddraw/yuv420_scaler.h"
-#include "platform/media/umc/av_picture.h"
+#include "platform/media/ddraw/internal/yuv420_scaler.h"
+#include "platform/media/umc/internal/av_picture.h"
 
 namespace orvo::ddraw {
 namespace {
@@ -19,8 +19,7 @@ namespace {
 constexpr int kScaleFlags = SWS_FAST_BILINEAR;
 
 bool Inside(const RECT& r, int width, int height) {
-  return r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height && r.right > r.left &&
-         r.bottom > r.top;
+  return r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height && r.right > r.left && r.bottom > r.top;
 }
 
 uint8_t* PixelAt(QImage& image, int x, int y) { return image.scanLine(y) + static_cast<ptrdiff_t>(x) * 4; }
@@ -39,8 +38,8 @@ struct Blitter::Impl {
     if (detail::Yuv420Scaler::Handles(srcFormat, srcWidth, srcHeight, width, height))
       return yuv420.Scale(srcFormat, srcData, srcLines, srcWidth, srcHeight, PixelAt(dst, dstRect.left, dstRect.top),
                           static_cast<int>(dst.bytesPerLine()), width, height, dst.width() - dstRect.left);
-    scaler = sws_getCachedContext(scaler, srcWidth, srcHeight, srcFormat, width, height, AV_PIX_FMT_BGRA,
-                                  kScaleFlags, nullptr, nullptr, nullptr);
+    scaler = sws_getCachedContext(scaler, srcWidth, srcHeight, srcFormat, width, height, AV_PIX_FMT_BGRA, kScaleFlags,
+                                  nullptr, nullptr, nullptr);
     if (!scaler) return false;
     const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
     sws_setColorspaceDetails(scaler, bt601, 0, bt601, 1, 0, 1 << 16, 1 << 16);
@@ -54,8 +53,7 @@ Blitter::Blitter() : impl_(std::make_unique<Impl>()) {}
 Blitter::~Blitter() = default;
 
 BlitResult Blitter::Blit(VideoSurface& src, const RECT& srcRect, QImage& dst, const RECT& dstRect) {
-  if (dst.depth() != 32 || !Inside(srcRect, src.width(), src.height()) ||
-      !Inside(dstRect, dst.width(), dst.height()))
+  if (dst.depth() != 32 || !Inside(srcRect, src.width(), src.height()) || !Inside(dstRect, dst.width(), dst.height()))
     return BlitResult::InvalidRect;
   SurfaceLock lock;
   const LockResult locked = src.LockRead(&lock);

@@ -8,9 +8,9 @@ extern "C" {
 #include <cstring>
 #include <deque>
 
-#include "platform/media/umc/annexb.h"
-#include "platform/media/umc/av_picture.h"
-#include "platform/media/umc/h264_sps.h"
+#include "platform/media/umc/internal/annexb.h"
+#include "platform/media/umc/internal/av_picture.h"
+#include "platform/media/umc/internal/h264_sps.h"
 
 namespace UMC {
 
@@ -150,7 +150,10 @@ Status H264VideoDecoder::GetInfo(BaseCodecParams* params) {
   const bool decoded = impl_->codec->width > 0 && impl_->codec->height > 0;
   p->info.width = decoded ? impl_->codec->width : sps.width;
   p->info.height = decoded ? impl_->codec->height : sps.height;
-  p->info.colorFormat = sps.chromaFormat == 0 ? GRAY : sps.chromaFormat == 2 ? YUV422 : sps.chromaFormat == 3 ? YUV444 : YUV420;
+  p->info.colorFormat = sps.chromaFormat == 0   ? GRAY
+                        : sps.chromaFormat == 2 ? YUV422
+                        : sps.chromaFormat == 3 ? YUV444
+                                                : YUV420;
   p->info.frameRate = sps.frameRate > 0.0 ? sps.frameRate : 30.0;
   return kStatusOk;
 }

@@ -8,7 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/media/umc/av_picture.h"
+#include "platform/media/umc/internal/av_picture.h"
 
 namespace UMC {
 

@@ -38,8 +38,8 @@ TEST(PlayerCommandLine, JsonCamerasBecomeRecordsWithTheRecordRules) {
   const CameraRecord& gate = *list.At(0);
   EXPECT_EQ(gate.Name, L"Gate");
   EXPECT_EQ(gate.Url, L"10.0.0.5");
-  EXPECT_EQ(gate.Port, L"");          // "0" becomes empty in address fields...
-  EXPECT_EQ(gate.PresetNo, L"0");     // ...but not in the preset count...
+  EXPECT_EQ(gate.Port, L"");       // "0" becomes empty in address fields...
+  EXPECT_EQ(gate.PresetNo, L"0");  // ...but not in the preset count...
   EXPECT_EQ(gate.StreamingServerIP, L"");
   EXPECT_EQ(gate.StreamingServerPort, L"9000");
   EXPECT_EQ(gate.DeviceType, L"05");  // ...and device type and profile keep their own sources.
@@ -61,6 +61,23 @@ TEST(PlayerCommandLine, JsonCamerasBecomeRecordsWithTheRecordRules) {
   EXPECT_EQ(second.PlaybackSupport, L"");
 }
 
+TEST(PlayerCommandLine, JsonLiteralsTrueAndFalseReadAsTheirWords) {
+  ListBuilder list;
+  const char* text = R"({"Language": null, "Cameras": [{"Name": "Yard", "PanTiltSupport": true,
+      "AudioSupport": false, "UseStreamingServer": true, "PlaybackSupport": true, "URL": null}]})";
+  CString language = L"jp";
+  ASSERT_EQ(ParsePlayerCommandLine(CString(text), &list, &language), 1);
+  EXPECT_EQ(language, L"jp");
+  ASSERT_EQ(list.Count(), 1);
+  const CameraRecord& yard = *list.At(0);
+  EXPECT_EQ(yard.PanTiltSupport, L"true");
+  EXPECT_EQ(yard.AudioSupport, L"false");
+  EXPECT_EQ(yard.UseStreamingServer, L"true");
+  EXPECT_TRUE(IsYes(yard.UseStreamingServer));
+  EXPECT_EQ(yard.PlaybackSupport, L"true");
+  EXPECT_EQ(yard.Url, L"");
+}
+
 TEST(PlayerCommandLine, ShapesThatAreNotACameraSet) {
   struct Case {
     const char* text;
@@ -69,13 +86,13 @@ TEST(PlayerCommandLine, ShapesThatAreNotACameraSet) {
     const wchar_t* language;
   };
   const Case cases[] = {
-      {R"({"Language": ""})", 1, 0, L"jp"},                      // empty language keeps the code
-      {R"({"Language": 7, "Cameras": {}})", 1, 0, L"jp"},        // wrong types read as empty
+      {R"({"Language": ""})", 1, 0, L"jp"},                // empty language keeps the code
+      {R"({"Language": 7, "Cameras": {}})", 1, 0, L"jp"},  // wrong types read as empty
       {R"({"Cameras": [{"Name": 5, "Port": [1], "URL": {"a": 1}}]})", 1, 1, L"jp"},
       {R"({"Cameras": [null, 3]})", 1, 2, L"jp"},
-      {"42", 0, 0, L"jp"},                                       // a root that is no object
+      {"42", 0, 0, L"jp"},  // a root that is no object
       {R"(["a", "b"])", 0, 0, L"jp"},
-      {"Lobby^10.0.0.1^80", 0, 0, L"jp"},                        // not JSON at all
+      {"Lobby^10.0.0.1^80", 0, 0, L"jp"},  // not JSON at all
       {R"({"Cameras": [)", 0, 0, L"jp"},
   };
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "player/core/request_threads.h"
@@ -29,9 +30,8 @@ TEST(HttpRecordsRequest, ReassemblesRecordsSplitAcrossReadsAndDropsATrailingPart
   camera.Answer("/cgi-bin/nph-dbcmd.cgi", answer);
   ResultWindow window(8);
 
-  WorkerRun run(HttpGetRecordsThread,
-                NewHttpParams(camera.BaseUrl() + L"/cgi-bin/nph-dbcmd.cgi?cmd=get_day", window.hwnd(),
-                              WM_RECORDS_RESULT, kDayIndexKind, 8));
+  WorkerRun run(HttpGetRecordsThread, NewHttpParams(camera.BaseUrl() + L"/cgi-bin/nph-dbcmd.cgi?cmd=get_day",
+                                                    window.hwnd(), WM_RECORDS_RESULT, kDayIndexKind, 8));
   ASSERT_TRUE(window.WaitForResult());
   const orvo::test::CaughtResult& r = window.result();
   EXPECT_EQ(r.message, WM_RECORDS_RESULT);
@@ -42,6 +42,28 @@ TEST(HttpRecordsRequest, ReassemblesRecordsSplitAcrossReadsAndDropsATrailingPart
   EXPECT_EQ(r.reserved, 0);
 }
 
+TEST(HttpRequests, AStalledAnswerFailsAfterTheReceiveTimeOut) {
+  FakeHttpCamera camera;
+  HttpAnswer answer = HttpAnswer::Ok(std::string(64, 'x'));
+  answer.stallAfter = 10;  // headers and a little of the body, then nothing
+  camera.Answer("/stall", answer);
+  orvo::test::ScaledTimeouts scaled(orvo::test::kTimeoutDivisor);
+  for (const bool records : {false, true}) {
+    ResultWindow window(records ? 8 : 0);
+    std::optional<WorkerRun> run;
+    const auto took = orvo::test::TimeToResult(window, [&] {
+      run.emplace(records ? HttpGetRecordsThread : HttpGetTextThread,
+                  NewHttpParams(camera.BaseUrl() + L"/stall", window.hwnd(),
+                                records ? WM_RECORDS_RESULT : WM_TEXT_RESULT, 1, records ? 8 : 0));
+    });
+    ASSERT_FALSE(window.results().empty());
+    EXPECT_EQ(window.result().status, REQUEST_FAILED) << records;
+    EXPECT_FALSE(window.result().hasData) << records;
+    EXPECT_GE(took, orvo::test::kScaledTimeout) << records;
+    EXPECT_LT(took, 2 * orvo::test::kScaledTimeout) << records;
+  }
+}
+
 TEST(HttpTextRequest, DeliversTheTextZeroTerminated) {
   FakeHttpCamera camera;
   HttpAnswer answer = HttpAnswer::Ok("record=1\nchannel=4\n");
@@ -49,8 +71,8 @@ TEST(HttpTextRequest, DeliversTheTextZeroTerminated) {
   answer.cutsAt = {5};
   camera.Answer("/user/nph-loadconfig.cgi", answer);
   ResultWindow window;
-  auto* params = NewHttpParams(camera.BaseUrl() + L"/user/nph-loadconfig.cgi?file=record.cfg", window.hwnd(),
-                               WM_TEXT_RESULT, 1);
+  auto* params =
+      NewHttpParams(camera.BaseUrl() + L"/user/nph-loadconfig.cgi?file=record.cfg", window.hwnd(), WM_TEXT_RESULT, 1);
   params->Tag = 77;
   WorkerRun run(HttpGetTextThread, params);
   ASSERT_TRUE(window.WaitForResult());
@@ -114,8 +136,7 @@ TEST(HttpRequests, RetryOnceWithTheCredentials) {
     ResultWindow window;
     {
       WorkerRun run(HttpGetTextThread, NewHttpParams(camera.BaseUrl() + L"/cgi-bin/ptz.cgi?method=inform",
-                                                     window.hwnd(), WM_TEXT_RESULT, 0x10007, 0, L"admin",
-                                                     c.password));
+                                                     window.hwnd(), WM_TEXT_RESULT, 0x10007, 0, L"admin", c.password));
       ASSERT_TRUE(window.WaitForResult());
     }
     EXPECT_EQ(window.result().status, c.status) << c.scheme;
@@ -160,8 +181,7 @@ TEST(HttpRequests, ResultsWithoutAReceiverAreFreedByTheWorker) {
   {
     WorkerRun toGone(HttpGetRecordsThread,
                      NewHttpParams(camera.BaseUrl() + L"/cgi", destroyed, WM_RECORDS_RESULT, 0, 8));
-    WorkerRun unasked(HttpGetRecordsThread,
-                      NewHttpParams(camera.BaseUrl() + L"/cgi", noReplyAsked.hwnd(), 0, 0, 8));
+    WorkerRun unasked(HttpGetRecordsThread, NewHttpParams(camera.BaseUrl() + L"/cgi", noReplyAsked.hwnd(), 0, 0, 8));
     EXPECT_TRUE(toGone.Finish());
     EXPECT_TRUE(unasked.Finish());
   }
@@ -189,7 +209,7 @@ TEST(HttpCommandRequests, OpenTheUrlAndAnswerNothing) {
   }
   EXPECT_EQ(camera.RequestCount("/cgi-bin/ptz.cgi"), 2);
   EXPECT_EQ(camera.RequestCount("/cgi-bin/aux.cgi"), 2);  // the 401, then the retry
-  int withCredentials = 0;  // only the retry of the authenticating command
+  int withCredentials = 0;                                // only the retry of the authenticating command
   for (const auto& r : camera.Requests()) {
     if (!r.Header("Authorization").empty()) {
       ++withCredentials;

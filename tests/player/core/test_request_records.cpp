@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/base/thread.h"
 #include "player/core/request_records.h"
+#include "player/core/request_results.h"
 #include "player/core/video_frame.h"
 
 namespace {
@@ -25,6 +27,21 @@ TEST(RequestRecords, FreeRequestResultTakesDataAndNull) {
   result->Data = std::malloc(16);
   FreeRequestResult(result);
   FreeRequestResult(nullptr);
+}
+
+TEST(RequestRecords, ARecordChainIsFreedInPlaceWhenNoThreadCanStart) {
+  RecordNode* chain = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    auto* node = static_cast<RecordNode*>(std::calloc(1, sizeof(RecordNode)));
+    node->Data = static_cast<BYTE*>(std::malloc(8));
+    node->Next = chain;
+    chain = node;
+  }
+  orvo::platform::RefuseThreadStartsForTesting(true);
+  FreeRecordNodesAsync(chain);
+  orvo::platform::RefuseThreadStartsForTesting(false);
+  // Freed before the call returned; the leak check at exit sees the nodes gone.
+  EXPECT_EQ(PendingRecordNodeFrees(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // answering a real window.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "player/core/request_threads.h"
@@ -110,8 +111,8 @@ TEST(RelayRequest, ExchangesWithoutTheirRecordsAreEmpty) {
     relay.Script(c.replies, c.ending);
     ResultWindow window(4);
     {
-      WorkerRun run(RelayRequestThread, NewRelayParams(window.hwnd(), WM_RECORDS_RESULT, 0, L"127.0.0.1",
-                                                       relay.port(), RELAY_CMD_GET_MONTH, L"{}", 4, c.expectedRecords));
+      WorkerRun run(RelayRequestThread, NewRelayParams(window.hwnd(), WM_RECORDS_RESULT, 0, L"127.0.0.1", relay.port(),
+                                                       RELAY_CMD_GET_MONTH, L"{}", 4, c.expectedRecords));
       ASSERT_TRUE(window.WaitForResult()) << c.name;
     }
     EXPECT_EQ(window.result().status, c.status) << c.name;
@@ -154,6 +155,25 @@ TEST(RelayRequest, RefusesUnusableBlocksAndUnreachableServers) {
   EXPECT_TRUE(relay.Messages().empty());  // nothing refused was sent
 }
 
+TEST(RelayRequest, AServerThatNeverAnswersEndsEmptyAfterTheReceiveTimeOut) {
+  FakeRelayServer relay;
+  relay.Script({});  // reads the request and holds the connection
+  orvo::test::ScaledTimeouts scaled(orvo::test::kTimeoutDivisor);
+  for (const AFX_THREADPROC worker : {&RelayRequestThread, &SocketRequestThread}) {
+    ResultWindow window(4);
+    std::optional<WorkerRun> run;
+    const auto took = orvo::test::TimeToResult(window, [&] {
+      run.emplace(worker, NewRelayParams(window.hwnd(), WM_RECORDS_RESULT, 0, L"127.0.0.1", relay.port(),
+                                         RELAY_CMD_GET_SYSTIME, L"{}", 4, 1));
+    });
+    ASSERT_FALSE(window.results().empty());
+    EXPECT_EQ(window.result().status, REQUEST_EMPTY) << "the time-out ends the exchange without records";
+    EXPECT_FALSE(window.result().hasData);
+    EXPECT_GE(took, orvo::test::kScaledTimeout);
+    EXPECT_LT(took, 2 * orvo::test::kScaledTimeout);
+  }
+}
+
 TEST(SocketRequests, CutPlainBytesIntoRecords) {
   FakeRelayServer relay;
   relay.Serve([](const orvo::test::RelayMessageSeen&, orvo::test::PeerConnection& connection) {
@@ -171,10 +191,9 @@ TEST(SocketRequests, CutPlainBytesIntoRecords) {
   orvo::test::FakeHttpCamera camera;
   camera.Answer("/sys", orvo::test::HttpAnswer::Ok("time"));
   ResultWindow recordWindow(12);
-  WorkerRun fetch(SocketRecordsThread,
-                  orvo::test::NewHttpParams(L"127.0.0.1:" + std::to_wstring(camera.port()) +
-                                                L"/GET /sys HTTP/1.0\r\n\r\n",
-                                            recordWindow.hwnd(), WM_RECORDS_RESULT, 0, 12));
+  WorkerRun fetch(SocketRecordsThread, orvo::test::NewHttpParams(L"127.0.0.1:" + std::to_wstring(camera.port()) +
+                                                                     L"/GET /sys HTTP/1.0\r\n\r\n",
+                                                                 recordWindow.hwnd(), WM_RECORDS_RESULT, 0, 12));
   ASSERT_TRUE(recordWindow.WaitForResult());
   EXPECT_EQ(recordWindow.result().status, REQUEST_OK);
   EXPECT_EQ(recordWindow.result().count, 1);

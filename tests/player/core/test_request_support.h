@@ -11,6 +11,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
+#include "platform/net/net_settings.h"
 #include "player/core/relay_message.h"
 #include "player/core/request_records.h"
 #include "player/core/request_results.h"
@@ -37,8 +38,8 @@ class ResultWindow {
     window_.onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
       if (message != WM_TEXT_RESULT && message != WM_RECORDS_RESULT) return 0;
       auto* result = reinterpret_cast<RequestResult*>(wParam);
-      CaughtResult caught{message, lParam, result->Count, result->Status, result->Data != nullptr, {},
-                          result->Reserved, result->Tag};
+      CaughtResult caught{message, lParam,           result->Count, result->Status, result->Data != nullptr,
+                          {},      result->Reserved, result->Tag};
       if (result->Data) {
         const char* bytes = static_cast<const char*>(result->Data);
         caught.data = recordSize_ > 0 ? std::string(bytes, static_cast<std::size_t>(result->Count) * recordSize_)
@@ -81,8 +82,8 @@ inline HttpRequestParams* NewHttpParams(const std::wstring& url, HWND window, UI
 }
 
 // A relay exchange of `command` with a JSON `body`.
-inline CThreadParams* NewRelayParams(HWND owner, UINT message, int kind, const wchar_t* server, WORD port,
-                                     WORD command, const wchar_t* body, int recordSize, int expectedRecords) {
+inline CThreadParams* NewRelayParams(HWND owner, UINT message, int kind, const wchar_t* server, WORD port, WORD command,
+                                     const wchar_t* body, int recordSize, int expectedRecords) {
   auto* params = new CThreadParams;
   params->OwnerWindow = owner;
   params->ReplyMessage = message;
@@ -114,5 +115,30 @@ class WorkerRun {
  private:
   CWinThreadPtr thread_;
 };
+
+// For its life, every network time-out the workers set runs at
+// 1/`divisor` of its length, so their stalls end quickly.
+class ScaledTimeouts {
+ public:
+  explicit ScaledTimeouts(DWORD divisor) { orvo::net::ScaleTimeoutsForTests(divisor); }
+  ~ScaledTimeouts() { orvo::net::ScaleTimeoutsForTests(1); }
+  ScaledTimeouts(const ScaledTimeouts&) = delete;
+  ScaledTimeouts& operator=(const ScaledTimeouts&) = delete;
+};
+
+// The workers' 10-second time-outs at a twentieth: a stall ends the request
+// after 500 ms, well before the 30 seconds of the layer's defaults would.
+constexpr DWORD kTimeoutDivisor = 20;
+constexpr std::chrono::milliseconds kScaledTimeout{10000 / kTimeoutDivisor};
+
+// Runs `start` and the UI loop until `window` has its result; the time that
+// took.
+template <class Start>
+std::chrono::milliseconds TimeToResult(ResultWindow& window, Start start) {
+  const auto begin = std::chrono::steady_clock::now();
+  start();
+  EXPECT_TRUE(window.WaitForResult());
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+}
 
 }  // namespace orvo::test

@@ -31,16 +31,18 @@ inline PaintFrame SplitColours(const uint8_t left[3], const uint8_t right[3]) {
   };
 }
 
-struct RenderRig {
+// `Renderer` is the player's renderer or a test's subclass of it.
+template <class Renderer = UMC::BLTVideoRender>
+struct BasicRenderRig {
   CWnd window;
   std::unique_ptr<UMC::H264VideoDecoder> decoder;
   UMC::VideoDecoderParams params;
   TimedColorConverter converter;
   UMC::MediaDataEx input;
   UMC::VideoData output;
-  UMC::BLTVideoRender renderer;
+  Renderer renderer;
 
-  RenderRig(int width, int height) {
+  BasicRenderRig(int width, int height) {
     window.CreateEx(0, L"VideoViewTest", L"", WS_POPUP, RECT{0, 0, width, height}, nullptr, 0);
   }
   HWND hwnd() const { return window.GetSafeHwnd(); }
@@ -75,6 +77,8 @@ struct RenderRig {
     return surface->image().pixel(x, y);
   }
 };
+
+using RenderRig = BasicRenderRig<>;
 
 // Colours within a tolerance per channel.
 inline bool Near(QRgb actual, QRgb expected, int tolerance = 12) {

@@ -25,9 +25,9 @@ TEST(DecodeJpegToBgr, WritesAlignedBgrRowsAndKeepsThePadding) {
   EXPECT_EQ(height, 4);
   for (int row = 0; row < 4; ++row) {
     const uint8_t* p = out.data() + row * 304;
-    EXPECT_NEAR(p[0], 20, 4);    // B
-    EXPECT_NEAR(p[2], 250, 4);   // R
-    EXPECT_NEAR(p[302], 250, 4); // last pixel's R
+    EXPECT_NEAR(p[0], 20, 4);     // B
+    EXPECT_NEAR(p[2], 250, 4);    // R
+    EXPECT_NEAR(p[302], 250, 4);  // last pixel's R
     EXPECT_EQ(p[303], 0xEE) << "the row's last byte is left as it was";
   }
 }
@@ -48,7 +48,11 @@ TEST(DecodeJpegToBgr, RefusesPicturesLargerThanTheBufferAndBadData) {
 TEST(BmpImage, HeaderOfATopDownBitmap) {
   uint8_t* block = CreateBmpImage(2, 3, 3);
   ASSERT_NE(block, nullptr);
-  auto le32 = [&](int at) { uint32_t v; std::memcpy(&v, block + at, 4); return v; };
+  auto le32 = [&](int at) {
+    uint32_t v;
+    std::memcpy(&v, block + at, 4);
+    return v;
+  };
   EXPECT_EQ(block[0], 'B');
   EXPECT_EQ(block[1], 'M');
   EXPECT_EQ(le32(2), 54u + 18u);
@@ -98,12 +102,20 @@ TEST(CreateH264Decoder, KeepsTheDecoderEvenWhenInitFails) {
   const auto units = orvo::test::EncodeH264(orvo::test::EncoderOptions{}, orvo::test::SolidColour(16, 128, 128));
   input.SetBufferPointer(units[0].data(), units[0].size());
   input.SetDataSize(units[0].size());
-  const UMC::H264VideoDecoder* first = slot.get();
+  // The decoder already in the slot is deleted and a new one made.
+  struct WatchedDecoder : UMC::H264VideoDecoder {
+    explicit WatchedDecoder(bool& deleted) : deleted_(deleted) {}
+    ~WatchedDecoder() override { deleted_ = true; }
+    bool& deleted_;
+  };
+  bool deleted = false;
+  slot.reset(new WatchedDecoder(deleted));
   EXPECT_EQ(CreateH264Decoder(slot, params, converter, input), UMC::kStatusOk);
-  EXPECT_NE(slot.get(), nullptr);
+  EXPECT_TRUE(deleted);
+  ASSERT_NE(slot.get(), nullptr);
+  EXPECT_EQ(dynamic_cast<WatchedDecoder*>(slot.get()), nullptr);
   EXPECT_EQ(params.info.width, 64);
   EXPECT_EQ(params.info.height, 48);
-  (void)first;
 
   UMC::VideoData output;
   output.Init(64, 48, UMC::YV12);

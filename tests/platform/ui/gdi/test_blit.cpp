@@ -4,7 +4,7 @@
 
 #include "platform/ui/gdi/image_dc.h"
 #include "platform/ui/icon.h"
-#include "tests/platform/gdi/gdi_fixture.h"
+#include "tests/platform/ui/gdi/gdi_fixture.h"
 
 using orvo::test::MemoryCanvas;
 

@@ -3,9 +3,9 @@
 #include "platform/base/resources.h"
 #include "platform/sys/module.h"
 #include "platform/ui/message_box.h"
+#include "player/app/kpx_cctv_dlg.h"
 #include "player/core/camera_command_line.h"
 #include "player/core/kpx_cctv_app.h"
-#include "player/core/kpx_cctv_dlg.h"
 #include "player/resources/language_string_ids.h"
 #include "player/resources/resource.h"
 

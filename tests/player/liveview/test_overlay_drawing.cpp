@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cwchar>
 
 #include "player/liveview/iva_metadata_store.h"
@@ -15,6 +16,54 @@ constexpr QRgb kGrey = qRgb(100, 100, 100);
 constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kYellow = qRgb(255, 255, 0);
 constexpr QRgb kBlack = qRgb(0, 0, 0);
+
+// The smallest rectangle holding every pixel of `color` (inclusive edges).
+struct Bounds {
+  int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+  bool operator==(const Bounds&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Bounds& b) {
+  return out << "(" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
+}
+
+Bounds BoundsOf(const OverlayCanvas& canvas, QRgb color) {
+  Bounds b;
+  for (int y = 0; y < canvas.image->height(); ++y) {
+    for (int x = 0; x < canvas.image->width(); ++x) {
+      if (canvas.At(x, y) != (color | 0xFF000000u)) continue;
+      b.left = std::min(b.left, x);
+      b.top = std::min(b.top, y);
+      b.right = std::max(b.right, x);
+      b.bottom = std::max(b.bottom, y);
+    }
+  }
+  return b;
+}
+
+// Where `text` in one colour lands on its own, in the overlay's main font:
+// at (x, y) with TextOut, or in `rect` with `format` when given.
+Bounds ReferenceText(const wchar_t* text, QRgb color, int x, int y, const RECT* rect = nullptr, UINT format = 0) {
+  OverlayCanvas canvas(400, 200);
+  const RenderOverlayState defaults;
+  CFont font;
+  font.CreateFont(defaults.fontHeight, 0, 0, 0, defaults.fontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, defaults.faceName);
+  CFont* previous = canvas.dc->SelectObject(&font);
+  canvas.dc->SetBkMode(TRANSPARENT);
+  canvas.dc->SetTextColor(RGB(qRed(color), qGreen(color), qBlue(color)));
+  if (rect) {
+    RECT r = *rect;
+    canvas.dc->DrawText(text, -1, &r, format);
+  } else {
+    canvas.dc->TextOut(x, y, text, static_cast<int>(std::wcslen(text)));
+  }
+  canvas.dc->SelectObject(previous);
+  return BoundsOf(canvas, color);
+}
+
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+constexpr UINT kRight = DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX;
 
 IvaObject Box(int left, int top, int width, int height, const wchar_t* distance = L"") {
   IvaObject o;
@@ -175,6 +224,83 @@ TEST(OverlayDrawing, IconsStandRightToLeftAndHiddenLinesDrawNothing) {
   DeleteObject(state.batteryIcon.bitmap);
 }
 
+TEST(OverlayDrawing, TextLinesStandAtTheirPlaces) {
+  RenderOverlayState state;
+  std::wcscpy(state.textLine[0], L"Gate 01");
+  std::wcscpy(state.textLine[2], L"2026-12-13 22:10");
+  std::wcscpy(state.textLine[3], L"ALARM");
+  std::wcscpy(state.textLine[4], L"12 fps");
+
+  // Line 0: white at (3, 3) over its black shadow one pixel down and right.
+  state.overlayFlags = 1u << 0;
+  OverlayCanvas line0(400, 200);
+  DrawOverlayTexts(*line0.dc, state, line0.rect);
+  const Bounds white0 = BoundsOf(line0, kWhite);
+  EXPECT_EQ(white0, ReferenceText(L"Gate 01", kWhite, 3, 3));
+  const Bounds shadow0 = BoundsOf(line0, kBlack);
+  EXPECT_EQ(shadow0.right, white0.right + 1);
+  EXPECT_EQ(shadow0.bottom, white0.bottom + 1);
+
+  // Line 3 red, 20 pixels above its own place because line 4 stands below.
+  state.overlayFlags = 1u << 3;
+  OverlayCanvas line3(400, 200);
+  DrawOverlayTexts(*line3.dc, state, line3.rect);
+  const RECT line3Place{400 - 406, 200 - 20 - 28, 400 - 4, 200 - 20 - 4};
+  EXPECT_EQ(BoundsOf(line3, kRed), ReferenceText(L"ALARM", kRed, 0, 0, &line3Place, kRight));
+
+  // Line 2's right edge moves left by the charge and battery icons and
+  // their gaps: 9 + 10 + 32 + 20.
+  state.overlayFlags = 1u << 1;
+  OverlayCanvas plain(400, 200);
+  DrawOverlayTexts(*plain.dc, state, plain.rect);
+  const RECT line2Place{400 - 346, 3, 400 - 4, 27};
+  const Bounds white2 = BoundsOf(plain, kWhite);
+  EXPECT_EQ(white2, ReferenceText(L"2026-12-13 22:10", kWhite, 0, 0, &line2Place, kRight));
+  const QRgb key = qRgb(146, 146, 146);
+  state.chargeIcon = {FramedBitmap(9, 20, qRgb(0, 200, 0), key), 9, 20};
+  state.batteryIcon = {FramedBitmap(32, 15, qRgb(0, 0, 200), key), 32, 15};
+  state.batteryLevel = 3;
+  state.charging = 1;
+  OverlayCanvas withIcons(400, 200);
+  DrawOverlayTexts(*withIcons.dc, state, withIcons.rect);
+  const Bounds moved = BoundsOf(withIcons, kWhite);
+  EXPECT_EQ(moved.right, white2.right - 71);
+  EXPECT_EQ(moved.top, white2.top);
+  DeleteObject(state.chargeIcon.bitmap);
+  DeleteObject(state.batteryIcon.bitmap);
+}
+
+TEST(OverlayDrawing, MotionIconOnlyForMotionAboveTheBottomLines) {
+  struct Case {
+    uint32_t flags;
+    uint32_t eventWord;
+    int raisedBy;  // -1: no icon
+  };
+  const Case cases[] = {
+      {1u << 4, 0x20, 0},
+      {1u << 4 | 1u << 3, 0x21, 40},  // lines 3 and 4 below it
+      {1u << 4, 0x01, -1},            // an event, but not motion
+      {0, 0x20, -1},                  // the icon is not wanted
+  };
+  const QRgb inside = qRgb(0, 180, 90);
+  for (const Case& c : cases) {
+    RenderOverlayState state;
+    state.motionIcon = {FramedBitmap(12, 10, inside, kWhite), 12, 10};
+    state.overlayFlags = c.flags;
+    state.eventWord = c.eventWord;
+    OverlayCanvas canvas(400, 200);
+    DrawOverlayTexts(*canvas.dc, state, canvas.rect);
+    Bounds expected;
+    if (c.raisedBy >= 0) {
+      const int x = 400 - 12 - 3, y = 200 - c.raisedBy - 10 - 8;
+      expected = Bounds{x + 1, y + 1, x + 10, y + 8};  // the white frame stays out
+    }
+    EXPECT_EQ(BoundsOf(canvas, inside), expected) << c.flags << " " << c.eventWord;
+    EXPECT_EQ(canvas.Count(kWhite, 400 - 20, 200 - 70, 400, 200), 0) << "white is the icon's transparent colour";
+    DeleteObject(state.motionIcon.bitmap);
+  }
+}
+
 TEST(OverlayDrawing, MotionAreasAndMap) {
   OverlayCanvas areas(200, 90);
   const uint8_t mask[2] = {0x02, 0xF0};  // cell 1; cells 12 to 15 lie below the picture
@@ -198,6 +324,22 @@ TEST(OverlayDrawing, MotionAreasAndMap) {
   EXPECT_EQ(map.At(20, 10), kBlack);
   EXPECT_EQ(map.At(29, 19), kBlack);
   EXPECT_EQ(map.At(31, 15), kGrey);
+
+  // Sizes that do not divide: each cell reaches up to the next whole pixel.
+  OverlayCanvas odd(100, 50);  // cells of 3.125 x 2.083 pixels
+  uint32_t one[24] = {};
+  one[1] = 1u << 1;  // (3, 2) .. (7, 5): truncated corner, rounded-up far edges
+  DrawMotionMap(*odd.dc, one, odd.rect);
+  EXPECT_EQ(odd.At(4, 3), kRed);
+  EXPECT_EQ(odd.At(5, 3), kRed);
+  EXPECT_EQ(odd.At(6, 3), kBlack);
+  EXPECT_EQ(odd.At(4, 4), kBlack);
+  EXPECT_EQ(odd.At(7, 3), kGrey);
+  OverlayCanvas full(100, 50);
+  uint32_t all[24];
+  std::fill(std::begin(all), std::end(all), 0xFFFFFFFFu);
+  DrawMotionMap(*full.dc, all, full.rect);
+  EXPECT_EQ(full.Count(kGrey, 0, 0, 100, 50), 0) << "no gap between cells, none at the edges";
 }
 
 TEST(OverlayDrawing, ZoomSelectionScalesToTheSurface) {

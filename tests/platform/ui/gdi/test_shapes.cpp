@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/platform/gdi/gdi_fixture.h"
+#include "tests/platform/ui/gdi/gdi_fixture.h"
 
 using orvo::test::MemoryCanvas;
 

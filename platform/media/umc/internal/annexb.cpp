@@ -1,4 +1,4 @@
-#include "platform/media/umc/annexb.h"
+#include "platform/media/umc/internal/annexb.h"
 
 namespace UMC::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "player/core/kpx_cctv_dlg.h"
+#include "player/app/kpx_cctv_dlg.h"
 
 #include "platform/base/resources.h"
 #include "platform/sys/ipc/window_ipc.h"
@@ -15,12 +15,12 @@ constexpr int kMainHeight = 600;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CKPX_CCTVDlg, CDialog)
-  ON_WM_PAINT()
-  ON_WM_QUERYDRAGICON()
-  ON_MESSAGE(WM_SHOW_LIVE, &CKPX_CCTVDlg::OnShowLive)
-  ON_MESSAGE(WM_SHOW_PLAYBACK, &CKPX_CCTVDlg::OnShowPlayback)
-  ON_MESSAGE(WM_CLOSE_PLAYER, &CKPX_CCTVDlg::OnClosePlayer)
-  ON_MESSAGE(WM_MINIMIZE_PLAYER, &CKPX_CCTVDlg::OnMinimizePlayer)
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_MESSAGE(WM_SHOW_LIVE, &CKPX_CCTVDlg::OnShowLive)
+ON_MESSAGE(WM_SHOW_PLAYBACK, &CKPX_CCTVDlg::OnShowPlayback)
+ON_MESSAGE(WM_CLOSE_PLAYER, &CKPX_CCTVDlg::OnClosePlayer)
+ON_MESSAGE(WM_MINIMIZE_PLAYER, &CKPX_CCTVDlg::OnMinimizePlayer)
 END_MESSAGE_MAP()
 
 CKPX_CCTVDlg::CKPX_CCTVDlg()

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "platform/media/ddraw/display.h"
+#include "player/liveview/video_render_slot.h"
 #include "tests/player/liveview/render_rig.h"
 
 using namespace orvo::test;
@@ -18,6 +23,36 @@ std::vector<AccessUnit> Stream(int width, int height, PaintFrame paint, int fram
   options.frames = frames;
   return EncodeH264(options, std::move(paint));
 }
+
+// Checks, on every draw, whether another thread could take the drawing
+// lock meanwhile.
+class LockProbeRender : public UMC::BLTVideoRender {
+ public:
+  int draws = 0;
+  int drawsWithoutTheLock = 0;
+
+ protected:
+  UMC::Status DrawBuffer(int index) override {
+    ++draws;
+    const bool taken = std::async(std::launch::async, [this] {
+                         if (!drawMutex_.try_lock()) return false;
+                         drawMutex_.unlock();
+                         return true;
+                       }).get();
+    if (taken) ++drawsWithoutTheLock;
+    return UMC::BLTVideoRender::DrawBuffer(index);
+  }
+};
+
+// Counts the renderers alive.
+class CountedRender : public UMC::BLTVideoRender {
+ public:
+  explicit CountedRender(std::atomic<int>& alive) : alive_(alive) { ++alive_; }
+  ~CountedRender() override { --alive_; }
+
+ private:
+  std::atomic<int>& alive_;
+};
 
 TEST(VideoRender, DecodedPicturesReachTheWindowAndTheSnapshot) {
   RenderRig rig(64, 48);
@@ -48,8 +83,8 @@ TEST(VideoRender, DecodedPicturesReachTheWindowAndTheSnapshot) {
 
 TEST(VideoRender, PictureScalesToTheWindowAndTheFrameKeepsItsPixels) {
   struct Case {
-    int window;       // width; height is 3/4 of it
-    int frameWidth;   // pixels of the red frame on the window's left edge
+    int window;      // width; height is 3/4 of it
+    int frameWidth;  // pixels of the red frame on the window's left edge
   };
   // A smaller window shrinks the picture before the overlays; a larger one
   // enlarges picture and overlays together.
@@ -115,6 +150,100 @@ TEST(VideoRender, FailingDrawsGiveNoBufferBack) {
   }
   EXPECT_EQ(locked, 5);
   EXPECT_EQ(status, UMC::kStatusTimeout);
+}
+
+TEST(VideoRender, AnUnlockWithoutItsLockHandsNoPictureOn) {
+  RenderRig rig(64, 48);
+  const auto units = Stream(64, 48, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]), 1);
+  ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+  double time = 0;
+  EXPECT_EQ(rig.renderer.UnLockInputBuffer(&rig.output), UMC::kStatusOk);
+  EXPECT_EQ(rig.renderer.GetRenderFrame(&time), UMC::kStatusTimeout) << "no buffer was filled";
+
+  ASSERT_EQ(rig.renderer.LockInputBuffer(&rig.output), UMC::kStatusOk);
+  rig.output.SetTime(7.5);
+  ASSERT_EQ(rig.renderer.UnLockInputBuffer(&rig.output), UMC::kStatusOk);
+  EXPECT_EQ(rig.renderer.UnLockInputBuffer(&rig.output), UMC::kStatusOk) << "a second unlock of the same lock";
+  ASSERT_EQ(rig.renderer.GetRenderFrame(&time), UMC::kStatusOk);
+  EXPECT_EQ(time, 7.5);
+  EXPECT_EQ(rig.renderer.GetRenderFrame(&time), UMC::kStatusTimeout) << "one lock, one picture";
+}
+
+TEST(VideoRender, APictureThatDoesNotFitIsDescribedAtTheBuffersShape) {
+  struct Case {
+    int width, height;
+    UMC::ColorFormat format;
+    int expectedWidth, expectedHeight;
+  };
+  const Case cases[] = {
+      {128, 96, UMC::YV12, 64, 48},
+      {65, 48, UMC::YV12, 64, 48},
+      {64, 49, UMC::YV12, 64, 48},
+      {32, 24, UMC::YUV420, 32, 24},  // another format: the buffers' format at its own size
+  };
+  RenderRig rig(64, 48);
+  const auto units = Stream(64, 48, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]), 1);
+  ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+  for (const Case& c : cases) {
+    UMC::VideoData picture;
+    picture.Init(c.width, c.height, c.format);
+    ASSERT_EQ(rig.renderer.LockInputBuffer(&picture), UMC::kStatusOk) << c.width;
+    EXPECT_EQ(picture.GetWidth(), c.expectedWidth);
+    EXPECT_EQ(picture.GetHeight(), c.expectedHeight);
+    EXPECT_EQ(picture.GetColorFormat(), UMC::YV12);
+    // A decoder writes every row of every plane it was described.
+    for (int p = 0; p < picture.GetNumPlanes(); ++p) {
+      std::memset(picture.GetPlanePointer(p), 0x80,
+                  static_cast<size_t>(picture.GetPlanePitch(p)) * picture.GetPlaneHeight(p));
+    }
+    ASSERT_EQ(rig.renderer.UnLockInputBuffer(&picture), UMC::kStatusOk);
+    double time = 0;
+    ASSERT_EQ(rig.renderer.GetRenderFrame(&time), UMC::kStatusOk);
+    EXPECT_EQ(rig.renderer.RenderFrame(1), UMC::kStatusOk);
+  }
+}
+
+TEST(VideoRender, EveryDrawHoldsTheDrawingLock) {
+  orvo::test::BasicRenderRig<LockProbeRender> rig(64, 48);
+  const auto units = Stream(64, 48, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]), 1);
+  ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+  ASSERT_EQ(rig.Show(units[0]), UMC::kStatusOk);
+  ASSERT_EQ(rig.renderer.ShowLastFrame(), UMC::kStatusOk);
+  EXPECT_EQ(rig.renderer.draws, 2);
+  EXPECT_EQ(rig.renderer.drawsWithoutTheLock, 0);
+}
+
+TEST(VideoRenderSlot, AReplacedRendererLivesUntilItsLastUserLetsGo) {
+  std::atomic<int> alive{0};
+  VideoRenderSlot slot;
+  EXPECT_EQ(slot.Get(), nullptr);
+  slot.Replace(std::make_shared<CountedRender>(alive));
+  auto painting = slot.Get();
+  slot.Replace(std::make_shared<CountedRender>(alive));
+  EXPECT_EQ(alive, 2) << "the window thread still paints with the first";
+  EXPECT_NE(slot.Get(), painting);
+  painting.reset();
+  EXPECT_EQ(alive, 1);
+  slot.Replace(nullptr);
+  EXPECT_EQ(alive, 0);
+
+  // A decode thread installing renderers while the window thread uses
+  // whichever is current.
+  std::atomic<bool> installed{false};
+  std::thread decode([&] {
+    for (int i = 0; i < 200; ++i) slot.Replace(std::make_shared<CountedRender>(alive));
+    installed = true;
+  });
+  while (!installed) {
+    if (const auto renderer = slot.Get()) {
+      renderer->SetTextLine(0, L"camera");
+      EXPECT_STREQ(renderer->OverlaySnapshot().textLine[0], L"camera");
+    }
+  }
+  decode.join();
+  EXPECT_EQ(alive, 1);
+  slot.Replace(nullptr);
+  EXPECT_EQ(alive, 0);
 }
 
 TEST(VideoRender, StatusesOfTheQueue) {

@@ -1,4 +1,4 @@
-#include "platform/net/host_resolver.h"
+#include "platform/net/internal/host_resolver.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -1,5 +1,5 @@
 // A sequence parameter set reader after ITU-T H.264 section 7.3.2.1.
-#include "platform/media/umc/h264_sps.h"
+#include "platform/media/umc/internal/h264_sps.h"
 
 #include <vector>
 
@@ -71,9 +71,22 @@ void SkipScalingList(BitReader& r, int count) {
 
 bool HasChromaFields(int profile) {
   switch (profile) {
-    case 100: case 110: case 122: case 244: case 44: case 83: case 86: case 118: case 128: case 138: case 139:
-    case 134: case 135: return true;
-    default: return false;
+    case 100:
+    case 110:
+    case 122:
+    case 244:
+    case 44:
+    case 83:
+    case 86:
+    case 118:
+    case 128:
+    case 138:
+    case 139:
+    case 134:
+    case 135:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -152,10 +165,11 @@ bool ParseSps(const uint8_t* nal, size_t size, SpsInfo* info) {
 
   const int chromaArrayType = separateColourPlanes ? 0 : s.chromaFormat;
   const int cropUnitX = chromaArrayType == 0 ? 1 : (chromaArrayType == 3 ? 1 : 2);
-  const int cropUnitY = (chromaArrayType == 0 ? 1 : (chromaArrayType == 1 ? 2 : 1)) * (2 - static_cast<int>(frameMbsOnly));
+  const int cropUnitY =
+      (chromaArrayType == 0 ? 1 : (chromaArrayType == 1 ? 2 : 1)) * (2 - static_cast<int>(frameMbsOnly));
   const long width = static_cast<long>(widthInMbs) * 16 - cropUnitX * static_cast<long>(crop[0] + crop[1]);
-  const long height = static_cast<long>(2 - frameMbsOnly) * heightInMapUnits * 16 -
-                      cropUnitY * static_cast<long>(crop[2] + crop[3]);
+  const long height =
+      static_cast<long>(2 - frameMbsOnly) * heightInMapUnits * 16 - cropUnitY * static_cast<long>(crop[2] + crop[3]);
   if (width <= 0 || height <= 0) return false;
   s.width = static_cast<int>(width);
   s.height = static_cast<int>(height);

@@ -33,7 +33,8 @@ struct Decoding {
 double PlaneMean(const UMC::VideoData& picture, int p) {
   double sum = 0;
   for (int y = 0; y < picture.GetPlaneHeight(p); ++y)
-    for (int x = 0; x < picture.GetPlaneWidth(p); ++x) sum += picture.GetPlanePointer(p)[y * picture.GetPlanePitch(p) + x];
+    for (int x = 0; x < picture.GetPlaneWidth(p); ++x)
+      sum += picture.GetPlanePointer(p)[y * picture.GetPlanePitch(p) + x];
   return sum / (picture.GetPlaneWidth(p) * picture.GetPlaneHeight(p));
 }
 
@@ -113,8 +114,8 @@ TEST(H264Decoder, ConvertsFourTwoTwoAndFullRangeInput) {
   struct Case {
     AVPixelFormat format;
     bool fullRange;
-    uint8_t y, u, v;      // as encoded
-    uint8_t outY;         // studio-range luma expected
+    uint8_t y, u, v;  // as encoded
+    uint8_t outY;     // studio-range luma expected
   };
   const Case cases[] = {
       {AV_PIX_FMT_YUV422P, false, 81, 90, 240, 81},
@@ -130,7 +131,8 @@ TEST(H264Decoder, ConvertsFourTwoTwoAndFullRangeInput) {
       const uint8_t values[3] = {c.y, c.u, c.v};
       for (int p = 0; p < 3; ++p) {
         const int rows = p == 0 || c.format == AV_PIX_FMT_YUV422P ? frame->height : frame->height / 2;
-        for (int r = 0; r < rows; ++r) std::fill_n(frame->data[p] + r * frame->linesize[p], frame->linesize[p], values[p]);
+        for (int r = 0; r < rows; ++r)
+          std::fill_n(frame->data[p] + r * frame->linesize[p], frame->linesize[p], values[p]);
       }
     });
     Decoding d;

@@ -35,8 +35,8 @@ class Yuv420Scaler {
   // `dstLine` bytes apart with `rowRoom` pixels from `dst` to the end of
   // each row; nothing outside the rectangle changes. False when libswscale
   // refuses the sizes.
-  bool Scale(AVPixelFormat format, const uint8_t* const srcData[4], const int srcLines[4], int srcWidth,
-             int srcHeight, uint8_t* dst, int dstLine, int width, int height, int rowRoom);
+  bool Scale(AVPixelFormat format, const uint8_t* const srcData[4], const int srcLines[4], int srcWidth, int srcHeight,
+             uint8_t* dst, int dstLine, int width, int height, int rowRoom);
 
  private:
   bool ScalePlanes(AVPixelFormat format, const uint8_t* const srcData[4], const int srcLines[4], int srcWidth,

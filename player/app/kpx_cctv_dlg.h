@@ -33,12 +33,14 @@ class CKPX_CCTVDlg : public CDialog, public CameraListBuilder {
   LRESULT OnMinimizePlayer(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
+  // The pages, owned; CreateViews makes only those not made yet.
+  CLiveviewDlg* m_pLiveviewDlg = nullptr;
+  CPlaybackDlg* m_pPlaybackDlg = nullptr;
+
  private:
   void FreePages();
 
   HICON m_hIcon;
-  CLiveviewDlg* m_pLiveviewDlg = nullptr;
-  CPlaybackDlg* m_pPlaybackDlg = nullptr;
   CameraListHead* m_ppCameraList;
   int m_nMode = 0;
 };

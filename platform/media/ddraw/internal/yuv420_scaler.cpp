@@ -1,4 +1,4 @@
-#include "platform/media/ddraw/yuv420_scaler.h"
+#include "platform/media/ddraw/internal/yuv420_scaler.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -24,7 +24,8 @@ bool LargeReduction(int srcWidth, int srcHeight, int width, int height) {
 // The source pixel under the centre of each of `count` destination pixels.
 void CentreSamples(int source, int count, std::vector<int>& out) {
   out.resize(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) out[static_cast<size_t>(i)] = static_cast<int>((2LL * i + 1) * source / (2LL * count));
+  for (int i = 0; i < count; ++i)
+    out[static_cast<size_t>(i)] = static_cast<int>((2LL * i + 1) * source / (2LL * count));
 }
 
 void SampleNearest(const uint8_t* src, int srcLine, const std::vector<int>& columns, const std::vector<int>& rows,
@@ -56,8 +57,7 @@ void Yuv420Scaler::NearestMap::Prepare(int sw, int sh, int w, int h) {
 Yuv420Scaler::Step::~Step() { sws_freeContext(context); }
 
 bool Yuv420Scaler::Step::Prepare(int sw, int sh, AVPixelFormat f, int w, int h, AVPixelFormat t, int fl) {
-  if (context && sw == srcWidth && sh == srcHeight && f == from && w == width && h == height && t == to &&
-      fl == flags)
+  if (context && sw == srcWidth && sh == srcHeight && f == from && w == width && h == height && t == to && fl == flags)
     return true;
   sws_freeContext(context);
   context = sws_getContext(sw, sh, f, w, h, t, fl, nullptr, nullptr, nullptr);

@@ -1,4 +1,4 @@
-#include "platform/net/http_text.h"
+#include "platform/net/internal/http_text.h"
 
 #include <cwchar>
 
@@ -27,8 +27,7 @@ std::string UrlForTransfer(LPCWSTR url) {
 std::vector<std::string> SplitHeaderLines(LPCWSTR headers, long length) {
   std::vector<std::string> lines;
   if (!headers) return lines;
-  const std::wstring text =
-      length > 0 ? BoundedWide(headers, static_cast<DWORD>(length)) : std::wstring(headers);
+  const std::wstring text = length > 0 ? BoundedWide(headers, static_cast<DWORD>(length)) : std::wstring(headers);
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find(L'\n', start);

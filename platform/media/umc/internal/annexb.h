@@ -10,7 +10,7 @@ namespace UMC::detail {
 struct NalUnit {
   const uint8_t* data;  // the NAL header byte and what follows
   size_t size;
-  int type;             // nal_unit_type: 7 SPS, 8 PPS, 5 IDR slice, 6 SEI
+  int type;  // nal_unit_type: 7 SPS, 8 PPS, 5 IDR slice, 6 SEI
 };
 
 std::vector<NalUnit> SplitAnnexB(const uint8_t* data, size_t size);

@@ -8,8 +8,8 @@
 
 namespace {
 
-using orvo::ddraw::Blitter;
 using orvo::ddraw::BlitResult;
+using orvo::ddraw::Blitter;
 using orvo::ddraw::SurfaceLock;
 using orvo::ddraw::VideoSurface;
 

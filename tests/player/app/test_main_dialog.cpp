@@ -8,11 +8,12 @@
 #include "platform/ui/surface.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window_registry.h"
+#include "player/app/kpx_cctv_dlg.h"
 #include "player/core/kpx_cctv_app.h"
-#include "player/core/kpx_cctv_dlg.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/liveview_dlg.h"
 #include "player/playback/playback_dlg.h"
+#include "player/resources/resource.h"
 
 namespace {
 
@@ -35,6 +36,49 @@ void AddCameras(CKPX_CCTVDlg& dialog, int count) {
 class MainDialogTest : public testing::Test {
  protected:
   CKPX_CCTVApp app;  // the player's resources and string table
+};
+
+// A playback page that notes what the main dialog had done when it was
+// asked to stop.
+class WatchedPlaybackDlg : public CPlaybackDlg {
+ public:
+  explicit WatchedPlaybackDlg(CKPX_CCTVDlg* owner) : CPlaybackDlg(owner), owner_(owner) {}
+  void StartPlaying() { playing_ = true; }
+  bool stopRequested = false;
+  bool playingAtStop = false;
+  bool liveShownAtStop = false;
+
+ protected:
+  LRESULT OnStopRequest(WPARAM wParam, LPARAM lParam) {
+    stopRequested = true;
+    playingAtStop = playing_;
+    liveShownAtStop = owner_->LivePage()->IsWindowVisible();
+    return OnPlaybackStopRequest(wParam, lParam);
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CKPX_CCTVDlg* owner_;
+};
+
+BEGIN_MESSAGE_MAP(WatchedPlaybackDlg, CPlaybackDlg)
+ON_MESSAGE(WM_PLAYBACK_STOP_REQUEST, &WatchedPlaybackDlg::OnStopRequest)
+END_MESSAGE_MAP()
+
+// The main dialog with that playback page in place of its own.
+class WatchedMainDialog : public CKPX_CCTVDlg {
+ public:
+  WatchedPlaybackDlg* Playback() const { return static_cast<WatchedPlaybackDlg*>(PlaybackPage()); }
+
+ protected:
+  BOOL OnInitDialog() override {
+    auto* page = new WatchedPlaybackDlg(this);
+    page->m_ppCameraList = CameraList();
+    page->Create(IDD_PLAYBACK_DIALOG, this);
+    page->ShowWindow(SW_HIDE);
+    m_pPlaybackDlg = page;
+    return CKPX_CCTVDlg::OnInitDialog();
+  }
 };
 
 }  // namespace
@@ -96,10 +140,26 @@ TEST_F(MainDialogTest, SwitchesPagesOnceEachWayAndReplaysTheTiles) {
     dialog.SendMessage(WM_SHOW_LIVE);
     EXPECT_EQ(dialog.Mode(), 1);
     EXPECT_FALSE(orvo::ui::TimerPeriod(playback, TIMER_PLAYBACK_REFRESH).has_value());
-    EXPECT_FALSE(dialog.PlaybackPage()->IsPlaying());
     EXPECT_TRUE(dialog.LivePage()->IsWindowVisible());
     EXPECT_FALSE(dialog.PlaybackPage()->IsWindowVisible());
     EXPECT_EQ(layout->PlayingTileCount(), 2);
+    dialog.PostMessage(WM_CLOSE_PLAYER);
+  });
+}
+
+TEST_F(MainDialogTest, PlaybackStopsBeforeTheLivePageShows) {
+  WatchedMainDialog dialog;
+  AddCameras(dialog, 2);
+  RunModal(dialog, [&] {
+    dialog.SendMessage(WM_SHOW_PLAYBACK);
+    WatchedPlaybackDlg* playback = dialog.Playback();
+    playback->StartPlaying();
+    dialog.SendMessage(WM_SHOW_LIVE);
+    EXPECT_TRUE(playback->stopRequested);
+    EXPECT_TRUE(playback->playingAtStop);
+    EXPECT_FALSE(playback->liveShownAtStop);
+    EXPECT_FALSE(playback->IsPlaying());
+    EXPECT_TRUE(dialog.LivePage()->IsWindowVisible());
     dialog.PostMessage(WM_CLOSE_PLAYER);
   });
 }

@@ -1,4 +1,4 @@
-#include "platform/net/curl_errors.h"
+#include "platform/net/internal/curl_errors.h"
 
 #include "platform/net/wininet.h"
 
