@@ -1,6 +1,6 @@
 #include "platform/media/rtsp/rtsp_access_units.h"
 
-#include "platform/media/umc/annexb.h"
+#include "platform/media/umc/internal/annexb.h"
 
 namespace orvo::rtsp {
 namespace {
