@@ -8,6 +8,7 @@
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/dc_impl.h"
 #include "platform/ui/gdi/raster.h"
+#include "platform/ui/gdi/raster_ops.h"
 #include "platform/ui/icon.h"
 
 namespace {
@@ -48,9 +49,17 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int srcX, in
                      DWORD rop) {
   QImage* dst = Target();
   QImage* from = src ? src->Target() : nullptr;
-  if (!dst || !from || rop != SRCCOPY) return FALSE;
+  if (!dst || !from) return FALSE;
   // A transfer within one picture reads a copy, so overlaps stay correct.
   const QImage source = from == dst ? from->copy() : *from;
+  const bool sourceMono = src->impl_->bitmap && src->impl_->bitmap->monochrome;
+  const bool destinationMono = impl_->bitmap && impl_->bitmap->monochrome;
+  if (rop != SRCCOPY || sourceMono != destinationMono) {
+    const orvo::gdi::BlitFormats formats{sourceMono, destinationMono, src->impl_->bkColor, impl_->textColor,
+                                         impl_->bkColor};
+    return orvo::gdi::RasterOpBlt(*dst, QRect(x, y, width, height), source, QRect(srcX, srcY, srcWidth, srcHeight),
+                                  rop, formats);
+  }
   if (impl_->stretchMode == HALFTONE && (width != srcWidth || height != srcHeight)) {
     if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return FALSE;
     QPainter painter(dst);

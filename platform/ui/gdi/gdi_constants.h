@@ -15,6 +15,9 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // Block transfers.
 constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD SRCAND = 0x008800C6;
+constexpr DWORD SRCPAINT = 0x00EE0086;
+constexpr DWORD SRCINVERT = 0x00660046;
 
 // Background modes.
 constexpr int TRANSPARENT = 1;

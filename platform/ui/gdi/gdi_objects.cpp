@@ -106,7 +106,7 @@ int GetObject(HBITMAP bitmap, int size, void* out) {
   info.bmWidth = bitmap->pixels->width();
   info.bmHeight = bitmap->pixels->height();
   info.bmWidthBytes = static_cast<LONG>(bitmap->pixels->bytesPerLine());
-  info.bmBitsPixel = 32;
+  info.bmBitsPixel = bitmap->monochrome ? 1 : 32;
   info.bmBits = bitmap->pixels->bits();
   if (!out) return sizeof(BITMAP);
   const int n = std::min<int>(size, sizeof(BITMAP));

@@ -26,6 +26,9 @@ struct HBRUSH__ {
 // selected into.
 struct HBITMAP__ {
   std::shared_ptr<QImage> pixels;
+  // A 1-bit picture: its pixels are only black or white, and transfers
+  // from and to colour pictures convert by the DCs' colours.
+  bool monochrome = false;
 };
 // HFONT__ is defined in font_handle.h (it holds the matched font).
 
@@ -106,6 +109,12 @@ class CBitmap : public CGdiObject {
   GdiKind Kind() const override { return GdiKind::Bitmap; }
   // A black picture of the given size in the DC's format (32 bits).
   BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+  // planes x bitsPerPixel of 1 makes a monochrome bitmap, 32 a colour one;
+  // `bits` (rows of 32-bit pixels, or of bits padded to 16) may be null:
+  // the picture then starts black.
+  BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+  // The program's bitmap resource `id`; FALSE when there is none.
+  BOOL LoadBitmap(UINT id);
   // Takes ownership of a bitmap handle; Detach gives it back.
   BOOL Attach(HBITMAP bitmap);
   HBITMAP Detach();
