@@ -4,7 +4,6 @@
 #include <iostream>
 #include <iterator>
 #include <mutex>
-#include <set>
 #include <string>
 
 #include "platform/base/textconv.h"
@@ -12,8 +11,6 @@
 
 namespace {
 CWinApp* g_app = nullptr;
-std::mutex g_classMutex;
-std::set<std::wstring> g_classes{L"#32770"};
 }  // namespace
 
 CWinApp::CWinApp(LPCWSTR appName) : m_lpCmdLine(L""), m_pszAppName(L"") {
@@ -38,21 +35,6 @@ void CWinApp::SetCommandLine(const CString& commandLine) {
 }
 
 CWinApp* AfxGetApp() { return g_app; }
-
-BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* info) {
-  if (!className || !info) return FALSE;
-  std::lock_guard<std::mutex> lock(g_classMutex);
-  if (!g_classes.count(className)) return FALSE;
-  info->lpszClassName = className;
-  return TRUE;
-}
-
-BOOL AfxRegisterClass(WNDCLASSW* info) {
-  if (!info || !info->lpszClassName) return FALSE;
-  std::lock_guard<std::mutex> lock(g_classMutex);
-  g_classes.insert(info->lpszClassName);
-  return TRUE;
-}
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* info) { return info ? TRUE : FALSE; }
 BOOL AfxInitRichEdit2() { return TRUE; }

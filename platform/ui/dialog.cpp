@@ -3,6 +3,7 @@
 #include <QEventLoop>
 
 #include "platform/ui/program_resources.h"
+#include "platform/ui/virtual_keys.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_pParentWnd(parent) {}
 
@@ -62,6 +63,18 @@ BOOL CDialog::DestroyWindow() {
   ended_ = true;
   if (loop_) loop_->quit();
   return CWnd::DestroyWindow();
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN || (GetStyle() & WS_CHILD)) return FALSE;
+  if (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE) return FALSE;
+  if (SendMessageW(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) & DLGC_WANTALLKEYS) {
+    return FALSE;
+  }
+  const int command = msg->wParam == VK_RETURN ? IDOK : IDCANCEL;
+  CWnd* button = GetDlgItem(command);
+  SendMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), reinterpret_cast<LPARAM>(button ? button->GetSafeHwnd() : nullptr));
+  return TRUE;
 }
 
 BOOL CDialog::OnInitDialog() { return TRUE; }

@@ -20,6 +20,11 @@ class CDialog : public CWnd {
   virtual void EndDialog(int result);
   virtual BOOL OnInitDialog();
   BOOL DestroyWindow() override;
+  // The dialog manager: in a top-level dialog, Enter sends IDOK and Esc
+  // IDCANCEL as WM_COMMAND, unless the control they were typed into wants
+  // every key (WM_GETDLGCODE) or a PreTranslateMessage nearer to it
+  // swallowed them.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   virtual void OnOK();

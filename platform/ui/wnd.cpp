@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "platform/ui/icon.h"
+#include "platform/ui/input.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/surface.h"
 #include "platform/ui/timers.h"
@@ -46,7 +47,12 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
   style_ = style;
   exStyle_ = exStyle;
   controlId_ = static_cast<int>(id);
-  m_hWnd = orvo::ui::RegisterWindow(this, className ? className : L"");
+  m_hWnd = orvo::ui::RegisterWindow(this, className ? className : L"", child ? parent->m_hWnd : nullptr);
+  // Windows that are tab stops take the focus when clicked (the widget does
+  // that); others only through SetFocus.
+  widget_->setFocusPolicy((style & WS_TABSTOP) ? Qt::ClickFocus : Qt::NoFocus);
+  widget_->setAttribute(Qt::WA_InputMethodEnabled, true);
+  if (style & WS_DISABLED) widget_->setEnabled(false);
   widget_->SetHandle(m_hWnd);
   orvo::ui::PublishSurface(m_hWnd, widget_->surface());
   if (windowName) SetWindowText(windowName);
@@ -62,10 +68,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
 }
 
 void CWnd::DestroyChildren() {
-  if (!widget_) return;
-  for (QObject* child : widget_->children()) {
-    auto* w = dynamic_cast<WindowWidget*>(child);
-    if (w && w->owner()) w->owner()->DestroyWindow();
+  for (HWND child : orvo::ui::ChildrenOf(m_hWnd)) {
+    if (CWnd* wnd = FromHandle(child)) wnd->DestroyWindow();
   }
 }
 
@@ -110,6 +114,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       OnClose();
       return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      // Unhandled wheel turns go to the parent, as scrolling containers expect.
+      if (const HWND parent = orvo::ui::ParentOf(m_hWnd)) return SendMessageW(parent, message, wParam, lParam);
+      return 0;
     case WM_SETICON:
       return reinterpret_cast<LRESULT>(SetIcon(reinterpret_cast<HICON>(lParam), wParam == ICON_BIG));
     case WM_ERASEBKGND:
@@ -126,13 +135,6 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
-
-BOOL CWnd::WalkPreTranslate(MSG* msg) {
-  for (CWnd* wnd = FromHandle(msg->hwnd); wnd; wnd = wnd->GetParent()) {
-    if (wnd->PreTranslateMessage(msg)) return TRUE;
-  }
-  return FALSE;
-}
 
 void CWnd::OnPaint() {}
 
@@ -220,20 +222,36 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
 
 HICON CWnd::GetIcon(BOOL bigIcon) const { return bigIcon ? bigIcon_ : smallIcon_; }
 
-CWnd* CWnd::GetParent() const {
-  if (!widget_ || widget_->isWindow()) return nullptr;
-  auto* parent = dynamic_cast<WindowWidget*>(widget_->parentWidget());
-  return parent ? parent->owner() : nullptr;
-}
+CWnd* CWnd::GetParent() const { return FromHandle(orvo::ui::ParentOf(m_hWnd)); }
 
 CWnd* CWnd::GetDlgItem(int id) const {
-  if (!widget_) return nullptr;
-  for (QObject* child : widget_->children()) {
-    auto* w = dynamic_cast<WindowWidget*>(child);
-    if (w && w->owner() && w->owner()->controlId_ == id) return w->owner();
+  for (HWND child : orvo::ui::ChildrenOf(m_hWnd)) {
+    CWnd* wnd = FromHandle(child);
+    if (wnd && wnd->controlId_ == id) return wnd;
   }
   return nullptr;
 }
+
+CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
+
+CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
+
+CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
+
+CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+  const BOOL wasDisabled = !IsWindowEnabled();
+  if (enable) {
+    style_ &= ~WS_DISABLED;
+  } else {
+    style_ |= WS_DISABLED;
+  }
+  if (widget_) widget_->setEnabled(enable != FALSE);
+  return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const { return m_hWnd && !(style_ & WS_DISABLED); }
 
 void CWnd::Invalidate(BOOL erase) {
   if (erase) eraseNext_ = true;

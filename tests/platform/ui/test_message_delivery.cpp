@@ -10,8 +10,8 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/program_resources.h"
 #include "platform/ui/timers.h"
+#include "tests/support/test_dialogs.h"
 #include "tests/support/test_window.h"
 
 using orvo::test::PumpUntil;
@@ -35,13 +35,9 @@ UINT SendFromWorker(LPVOID p) {
   return 0;
 }
 
-const orvo::ui::DialogTemplate kModalTemplate{900, WS_POPUP, 0, nullptr, L"modal", L"MS Shell Dlg", 9, 0, 0, 50, 50};
-const orvo::ui::ImageResource* const kNoImages = nullptr;
-const orvo::platform::ProgramResources kResources{&kModalTemplate, 1, kNoImages, 0, kNoImages, 0};
-
 class ModalDialog : public CDialog {
  public:
-  ModalDialog() : CDialog(900) {}
+  ModalDialog() : CDialog(orvo::test::kTestDialogId) {}
 };
 
 }  // namespace
@@ -115,8 +111,7 @@ TEST(MessageDelivery, WorkerSendIsServedWhileTheUiThreadWaitsForThatWorker) {
 }
 
 TEST(MessageDelivery, WorkerSendIsServedInsideAModalLoop) {
-  const HINSTANCE previous = AfxGetInstanceHandle();
-  orvo::platform::RegisterProgramModule(nullptr, &kResources);
+  orvo::test::ScopedTestDialogs dialogs;
   TestWindow window;
   SendJob job{window.GetSafeHwnd()};
   ModalDialog dialog;
@@ -129,8 +124,6 @@ TEST(MessageDelivery, WorkerSendIsServedInsideAModalLoop) {
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
   EXPECT_EQ(job.delivered, 1);
-  orvo::platform::RegisterProgramModule(orvo::platform::FromHandle(previous)->strings,
-                                        orvo::platform::FromHandle(previous)->program);
 }
 
 namespace {
