@@ -1,5 +1,6 @@
 #include "platform/ui/controls/button_control.h"
 
+#include "platform/ui/app.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/input.h"
 
@@ -21,6 +22,15 @@ CButton::~CButton() {
 }
 
 BOOL CButton::Create(LPCWSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  // The button class takes double-clicks: an owner-drawn button reports
+  // them, the others take the second press as a press.
+  static const bool registered = [] {
+    WNDCLASSW info;
+    info.style = CS_DBLCLKS;
+    info.lpszClassName = L"Button";
+    return AfxRegisterClass(&info) != FALSE;
+  }();
+  (void)registered;
   return CWnd::Create(L"Button", caption, style | WS_CHILD, rect, parent, id);
 }
 
@@ -28,7 +38,7 @@ void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 
 UINT CButton::GetState() const {
   UINT state = pushed_ ? static_cast<UINT>(BST_PUSHED) : 0;
-  if (m_hWnd && GetFocus() == m_hWnd) state |= static_cast<UINT>(BST_FOCUS);
+  if (m_hWnd && ::GetFocus() == m_hWnd) state |= static_cast<UINT>(BST_FOCUS);
   return state;
 }
 
@@ -108,7 +118,7 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: {
       const bool click = tracking_ && client.PtInRect(point);
       tracking_ = false;
-      if (GetCapture() == m_hWnd) ReleaseCapture();
+      if (::GetCapture() == m_hWnd) ReleaseCapture();
       SetPushed(false);
       if (click) orvo::ui::NotifyParentCommand(m_hWnd, BN_CLICKED);
       return 0;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include "platform/ui/timers.h"
 #include "player/controls/hover_button.h"
 #include "tests/player/controls/controls_fixture.h"
@@ -59,6 +63,25 @@ TEST_F(HoverButtonTest, LookFollowsHoverPressAndLatch) {
   for (int x = 0; x < 300; ++x)
     for (int y = 0; y < 40; ++y) strip.setPixel(x, y, (x < 100 ? normal : x < 200 ? pressed : hover).pixel(x % 100, y));
   SaveScreenshot(strip, "hover_button_normal_pressed_hover");
+}
+
+void MoveOver(QWidget* widget, QPoint at) {
+  QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(HoverButtonTest, HoverLookAfterTheRestAndNormalAtOnceOnLeaving) {
+  MoveOver(button.widget(), {20, 10});
+  const auto moved = std::chrono::steady_clock::now();
+  EXPECT_EQ(Look(), kNormal);
+  ASSERT_TRUE(PumpUntil([&] { return Look() == kHover; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - moved, std::chrono::milliseconds(100));
+  MoveOver(parent.widget(), {300, 60});
+  ASSERT_TRUE(PumpUntil([&] { return Look() == kNormal; }));
+  // The next move over the button asks for tracking again.
+  MoveOver(button.widget(), {21, 10});
+  ASSERT_TRUE(PumpUntil([&] { return Look() == kHover; }));
 }
 
 TEST_F(HoverButtonTest, ClickSendsClickedToTheParent) {
