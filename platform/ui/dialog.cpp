@@ -2,7 +2,9 @@
 
 #include <QEventLoop>
 
+#include "platform/ui/app.h"
 #include "platform/ui/program_resources.h"
+#include "platform/ui/window_registry.h"
 #include "platform/ui/virtual_keys.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_pParentWnd(parent) {}
@@ -32,15 +34,29 @@ BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* parent) {
 INT_PTR CDialog::DoModal() {
   if (!CreateFromTemplate(m_nIDHelp, m_pParentWnd)) return -1;
   if (!ended_ && m_hWnd) {
+    // The owner takes no input while the dialog runs.
+    const HWND owner = ModalOwner();
+    CWnd* ownerWnd = CWnd::FromHandle(owner);
+    const bool disabledOwner = ownerWnd && ownerWnd->IsWindowEnabled();
+    if (disabledOwner) ownerWnd->EnableWindow(FALSE);
     ShowWindow(SW_SHOW);
     QEventLoop loop;
     loop_ = &loop;
     loop.exec();
     loop_ = nullptr;
+    // The owner may have been destroyed meanwhile: look it up again.
+    if (CWnd* again = CWnd::FromHandle(owner); disabledOwner && again) again->EnableWindow(TRUE);
   }
   const int result = modalResult_;
   if (m_hWnd) DestroyWindow();
   return result;
+}
+
+HWND CDialog::ModalOwner() const {
+  if (m_pParentWnd) return orvo::ui::TopLevelOf(m_pParentWnd->GetSafeHwnd());
+  CWinApp* app = AfxGetApp();
+  const HWND main = app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
+  return main != m_hWnd ? main : nullptr;
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {

@@ -136,11 +136,13 @@ bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
     if (result) *result = r;
     return true;
   }
-  if (g_loopEnded || !QCoreApplication::instance() || !WindowExists(hwnd)) return false;
+  if (g_loopEnded || !QCoreApplication::instance()) return false;
   auto m = std::make_shared<SentMessage>(SentMessage{hwnd, msg, wParam, lParam});
   {
+    // The window is looked up under the queue's lock: a destruction either
+    // came before (not delivered now) or cancels this entry after.
     std::lock_guard<std::mutex> lock(g_sentMutex);
-    if (g_loopEnded) return false;
+    if (g_loopEnded || !WindowExists(hwnd)) return false;
     g_sentQueue.push_back(m);
   }
   QMetaObject::invokeMethod(TheDispatcher(), [] { ServeSentMessages(); }, Qt::QueuedConnection);

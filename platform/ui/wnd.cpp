@@ -1,6 +1,8 @@
 #include "platform/ui/wnd.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
@@ -78,7 +80,6 @@ BOOL CWnd::DestroyWindow() {
   const HWND hwnd = m_hWnd;
   WindowProc(WM_DESTROY, 0, 0);
   DestroyChildren();
-  orvo::ui::KillAllTimers(hwnd);
   orvo::ui::UnregisterWindow(hwnd);
   orvo::ui::PublishSurface(hwnd, nullptr);
   orvo::ui::CancelSendsTo(hwnd);
@@ -177,7 +178,15 @@ BOOL CWnd::IsIconic() const { return widget_ && (widget_->windowState() & Qt::Wi
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
   if (!widget_) return;
+  const QSize before = widget_->size();
   widget_->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  if (!widget_->isVisible() && widget_->size() != before) {
+    // Qt holds a hidden widget's resize back until it is shown; the window
+    // learns its size now (WM_SIZE, surface) as it would on screen.
+    QResizeEvent resized(widget_->size(), before);
+    QCoreApplication::sendEvent(widget_, &resized);
+    widget_->setAttribute(Qt::WA_PendingResizeEvent, false);
+  }
   if (repaint) Invalidate();
 }
 

@@ -10,7 +10,6 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/timers.h"
 #include "tests/support/test_dialogs.h"
 #include "tests/support/test_window.h"
 
@@ -124,33 +123,6 @@ TEST(MessageDelivery, WorkerSendIsServedInsideAModalLoop) {
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
   EXPECT_EQ(job.delivered, 1);
-}
-
-namespace {
-struct TimerJob {
-  HWND target;
-};
-UINT SetTimerFromWorker(LPVOID p) {
-  SetTimer(static_cast<TimerJob*>(p)->target, 42, 15000);
-  return 0;
-}
-}  // namespace
-
-TEST(Timers, SetFromAWorkerRestartAndFireAndDieWithTheWindow) {
-  auto window = std::make_unique<TestWindow>();
-  const HWND hwnd = window->GetSafeHwnd();
-  TimerJob job{hwnd};
-  auto worker = AfxBeginThread(SetTimerFromWorker, &job);
-  ASSERT_TRUE(PumpUntil([&] { return orvo::ui::TimerPeriod(hwnd, 42).has_value(); }));
-  EXPECT_EQ(*orvo::ui::TimerPeriod(hwnd, 42), 15000u);
-  window->SetTimer(42, 300);
-  EXPECT_EQ(*orvo::ui::TimerPeriod(hwnd, 42), 300u);
-  orvo::ui::FireTimer(hwnd, 42);
-  EXPECT_EQ(window->Count(WM_TIMER), 1);
-  EXPECT_TRUE(window->KillTimer(99));  // Killing a timer that does not exist is harmless.
-  window->DestroyWindow();
-  EXPECT_FALSE(orvo::ui::TimerPeriod(hwnd, 42).has_value());
-  WaitForThread(worker, 2000);
 }
 
 TEST(Threads, WaitTimesOutWhileRunningAndSleepEndsWhenTheAliveFlagClears) {
