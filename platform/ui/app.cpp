@@ -6,7 +6,9 @@
 #include <mutex>
 #include <string>
 
+#include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
+#include "platform/base/thread.h"
 #include "platform/ui/message_loop.h"
 
 namespace {
@@ -72,6 +74,11 @@ int RunApplication(int argc, char** argv) {
     if (const int exitCode = app->ExitInstance()) code = exitCode;
   }
   EndUiLoop();
+  // Every worker was asked to stop; none may outlive the program's statics.
+  constexpr DWORD kExitWaitMs = 5000;
+  if (!orvo::platform::WaitForAllThreads(kExitWaitMs)) {
+    OutputDebugStringW(L"Threads still running 5000 ms after the end of the program's loop; leaving anyway\n");
+  }
   return code;
 }
 

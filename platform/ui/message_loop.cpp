@@ -9,7 +9,9 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/base/debug_output.h"
 #include "platform/base/thread.h"
+#include "platform/ui/surface.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/wnd.h"
@@ -137,6 +139,12 @@ bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
     return true;
   }
   if (g_loopEnded || !QCoreApplication::instance()) return false;
+  if (HoldsSurfaceLock()) {
+    // The UI thread may need that surface to serve the message: waiting
+    // would hang both threads.
+    OutputDebugStringW(L"SendMessage refused: the sending thread holds a window surface (a DC)\n");
+    return false;
+  }
   auto m = std::make_shared<SentMessage>(SentMessage{hwnd, msg, wParam, lParam});
   {
     // The window is looked up under the queue's lock: a destruction either

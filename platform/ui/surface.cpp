@@ -1,6 +1,9 @@
 #include "platform/ui/surface.h"
 
 #include <QPainter>
+#include <chrono>
+
+#include "platform/base/thread.h"
 
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window_registry.h"
@@ -24,10 +27,32 @@ std::map<HWND, WindowSurfacePtr> g_surfaces;
 
 }  // namespace
 
+namespace {
+thread_local int t_surfaceLocks = 0;
+constexpr auto kLockStep = std::chrono::milliseconds(50);
+}  // namespace
+
+SurfaceLock::SurfaceLock(WindowSurface& surface) : lock_(surface.lock(), std::defer_lock) {
+  if (IsUiThread()) {
+    lock_.lock();
+  } else {
+    while (!lock_.try_lock_for(kLockStep)) {
+      if (!orvo::platform::ThreadAlive()) return;
+    }
+  }
+  ++t_surfaceLocks;
+}
+
+SurfaceLock::~SurfaceLock() {
+  if (lock_.owns_lock()) --t_surfaceLocks;
+}
+
+bool HoldsSurfaceLock() { return t_surfaceLocks > 0; }
+
 WindowSurface::WindowSurface(int width, int height) : image_(BlankImage(width, height)) {}
 
 void WindowSurface::Resize(int width, int height) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::lock_guard lock(mutex_);
   if (image_.width() == std::max(width, 1) && image_.height() == std::max(height, 1)) return;
   QImage next = BlankImage(width, height);
   QPainter painter(&next);

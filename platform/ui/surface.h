@@ -18,9 +18,10 @@ class WindowSurface {
  public:
   WindowSurface(int width, int height);
 
-  // The picture; only touch it while holding lock().
+  // The picture; only touch it while holding lock() (SurfaceLock on a
+  // worker).
   QImage& image() { return image_; }
-  std::recursive_mutex& lock() { return mutex_; }
+  std::recursive_timed_mutex& lock() { return mutex_; }
 
   // Keeps the contents where they overlap; new areas are black.
   void Resize(int width, int height);
@@ -28,11 +29,30 @@ class WindowSurface {
   int height() const { return image_.height(); }
 
  private:
-  std::recursive_mutex mutex_;
+  std::recursive_timed_mutex mutex_;
   QImage image_;
 };
 
 using WindowSurfacePtr = std::shared_ptr<WindowSurface>;
+
+// Holds a surface's lock. On a worker the wait goes in short steps that
+// watch the thread's alive flag: a stopped thread gets no lock (owns() is
+// false) and must draw nothing. While a thread holds one, its cross-thread
+// sends are refused: the UI thread may need this very lock to serve them.
+class SurfaceLock {
+ public:
+  explicit SurfaceLock(WindowSurface& surface);
+  ~SurfaceLock();
+  SurfaceLock(const SurfaceLock&) = delete;
+  SurfaceLock& operator=(const SurfaceLock&) = delete;
+  bool owns() const { return lock_.owns_lock(); }
+
+ private:
+  std::unique_lock<std::recursive_timed_mutex> lock_;
+};
+
+// True while the calling thread holds a SurfaceLock.
+bool HoldsSurfaceLock();
 
 // The surface of a window, or null when the window is gone. Thread-safe; the
 // shared pointer keeps the surface alive while a worker draws into it.

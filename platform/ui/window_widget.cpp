@@ -38,7 +38,7 @@ void WindowWidget::paintEvent(QPaintEvent*) {
   if (owner_) owner_->PaintFromQt();
   painting_ = false;
   QPainter painter(this);
-  std::lock_guard<std::recursive_mutex> lock(surface_->lock());
+  std::lock_guard lock(surface_->lock());
   painter.drawImage(0, 0, surface_->image());
 }
 

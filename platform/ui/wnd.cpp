@@ -125,7 +125,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       if (hasBackground_ && widget_) {
         auto surface = widget_->surface();
-        std::lock_guard<std::recursive_mutex> lock(surface->lock());
+        std::lock_guard lock(surface->lock());
         surface->image().fill(QColor(GetRValue(background_), GetGValue(background_), GetBValue(background_)));
         return 1;
       }
