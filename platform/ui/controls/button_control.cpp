@@ -76,7 +76,7 @@ void CButton::Paint() {
   CRect face = client;
   face.DeflateRect(1, 1);
   dc.FillSolidRect(&face, pushed_ ? kPushedFace : kFace);
-  if ((GetStyle() & BS_BITMAP) && bitmap_) {
+  if (bitmap_) {
     BITMAP info;
     GetObject(bitmap_, sizeof(info), &info);
     CDC memory;
@@ -89,8 +89,13 @@ void CButton::Paint() {
   }
   CString caption;
   GetWindowText(caption);
-  dc.SetBkMode(TRANSPARENT);
-  dc.DrawText(caption, &face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawCaption(&dc, face, caption);
+}
+
+void CButton::DrawCaption(CDC* dc, const CRect& face, const CString& caption) {
+  CRect area = face;
+  dc->SetBkMode(TRANSPARENT);
+  dc->DrawText(caption, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

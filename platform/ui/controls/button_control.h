@@ -10,6 +10,8 @@
 #pragma once
 
 #include "platform/ui/controls/control_messages.h"
+#include "platform/base/cstring.h"
+#include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/gdi_objects.h"
 #include "platform/ui/wnd.h"
 
@@ -28,6 +30,9 @@ class CButton : public CWnd {
 
  protected:
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Draws the caption of a button that is not owner-drawn and shows no
+  // picture, on its face.
+  virtual void DrawCaption(CDC* dc, const CRect& face, const CString& caption);
 
  private:
   void Paint();

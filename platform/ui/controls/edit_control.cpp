@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/ui/gdi/dc.h"
+#include "platform/ui/gdi/font_handle.h"
 
 CEdit::CEdit() = default;
 
@@ -133,6 +134,12 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       host_.Fit(LOWORD(static_cast<WPARAM>(lParam)), HIWORD(static_cast<WPARAM>(lParam)));
       return 0;
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wParam);
+      if (font_) line_->setFont(font_->font);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
     case WM_ENABLE:
       line_->setEnabled(wParam != 0);
       return 0;

@@ -58,4 +58,5 @@ class CEdit : public CWnd {
  private:
   QLineEdit* line_ = nullptr;
   orvo::ui::HostedWidget host_;
+  HFONT font_ = nullptr;
 };

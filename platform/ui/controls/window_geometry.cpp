@@ -1,5 +1,7 @@
 #include "platform/ui/controls/window_geometry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include "platform/ui/wnd.h"
@@ -23,6 +25,21 @@ CPoint ClientToScreenPoint(const CWnd* wnd, CPoint point) {
   if (!w) return point;
   const QPoint p = w->mapToGlobal(QPoint(point.x, point.y));
   return CPoint(p.x(), p.y());
+}
+
+CRect WorkArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return CRect();
+  const QRect r = screen->availableGeometry();
+  return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
+
+void WatchApplicationDeactivation(HWND hwnd) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  if (!wnd || !wnd->widget()) return;
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, wnd->widget(), [hwnd](Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive && IsWindow(hwnd)) SendMessageW(hwnd, WM_ACTIVATEAPP, FALSE, 0);
+  });
 }
 
 }  // namespace orvo::ui

@@ -96,7 +96,7 @@ QImage Paint(CWnd* wnd) {
   wnd->SendMessage(WM_ERASEBKGND);
   wnd->SendMessage(WM_PAINT);
   auto surface = orvo::ui::SurfaceOf(wnd->GetSafeHwnd());
-  std::lock_guard<std::recursive_mutex> lock(surface->lock());
+  std::lock_guard lock(surface->lock());
   return surface->image().copy();
 }
 
