@@ -131,9 +131,6 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETREADONLY:
       line_->setReadOnly(wParam != 0);
       return TRUE;
-    case WM_SIZE:
-      host_.Fit(LOWORD(static_cast<WPARAM>(lParam)), HIWORD(static_cast<WPARAM>(lParam)));
-      return 0;
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
       if (font_) line_->setFont(font_->font);
@@ -143,13 +140,10 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
       line_->setEnabled(wParam != 0);
       return 0;
-    case WM_KEYDOWN:
-      host_.LetKeyThrough();
-      return 0;
-    case WM_CHAR:
-      host_.LetCharThrough();
-      return 0;
-    default:
+    default: {
+      LRESULT result = 0;
+      if (host_.DefaultMessage(message, wParam, lParam, &result)) return result;
       return CWnd::DefWindowProc(message, wParam, lParam);
+    }
   }
 }

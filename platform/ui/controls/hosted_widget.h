@@ -18,7 +18,8 @@ namespace orvo::ui {
 class HostedWidget {
  public:
   // Makes `hosted` fill `window` and take its keyboard focus; `window` owns
-  // it (it dies with the window's widget).
+  // it (it dies with the window's widget). Pointer moves over it reach the
+  // window as WM_MOUSEMOVE as well.
   void Host(CWnd* window, QWidget* hosted);
   QWidget* hosted() const { return hosted_; }
   // Called by the control's default processing of WM_KEYDOWN and WM_CHAR:
@@ -27,10 +28,15 @@ class HostedWidget {
   void LetCharThrough() { charThrough_ = true; }
   // WM_SIZE: keeps the hosted widget filling the window.
   void Fit(int width, int height);
+  // The default processing every hosting control shares: WM_SIZE fits the
+  // widget, WM_KEYDOWN and WM_CHAR let the key through. True when
+  // `message` was one of them (its answer in *result).
+  bool DefaultMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
  private:
   friend class HostedKeyFilter;
   bool FilterKey(void* event);
+  void TellMouseMove(void* event);
 
   CWnd* window_ = nullptr;
   QWidget* hosted_ = nullptr;

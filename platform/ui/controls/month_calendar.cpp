@@ -244,16 +244,10 @@ LRESULT CMonthCalCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case MCM_GETMINREQRECT:
       return GetMinReqRect(reinterpret_cast<RECT*>(lParam));
-    case WM_SIZE:
-      host_.Fit(LOWORD(static_cast<WPARAM>(lParam)), HIWORD(static_cast<WPARAM>(lParam)));
-      return 0;
-    case WM_KEYDOWN:
-      host_.LetKeyThrough();
-      return 0;
-    case WM_CHAR:
-      host_.LetCharThrough();
-      return 0;
-    default:
+    default: {
+      LRESULT result = 0;
+      if (host_.DefaultMessage(message, wParam, lParam, &result)) return result;
       return CWnd::DefWindowProc(message, wParam, lParam);
+    }
   }
 }
