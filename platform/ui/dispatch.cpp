@@ -1,5 +1,5 @@
 // The one path every queued and input message takes to its window.
-#include "platform/ui/internal/input_state.h"
+#include "platform/ui/internal/dispatch.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/wnd.h"
 
@@ -21,8 +21,16 @@ namespace orvo::ui {
 bool DispatchInput(const MSG& msg) {
   MSG copy = msg;
   if (CWnd::WalkPreTranslate(&copy)) return true;
-  if (CWnd* target = LookupWindow(copy.hwnd)) target->WindowProc(copy.message, copy.wParam, copy.lParam);
+  LRESULT ignored = 0;
+  CallWindowProcedure(copy, &ignored);
   return false;
+}
+
+bool CallWindowProcedure(const MSG& msg, LRESULT* result) {
+  CWnd* target = LookupWindow(msg.hwnd);
+  if (!target) return false;
+  *result = target->WindowProc(msg.message, msg.wParam, msg.lParam);
+  return true;
 }
 
 }  // namespace orvo::ui

@@ -2,14 +2,17 @@
 // thread-safe functions that deliver messages to windows.
 //
 // Rules:
-// - PostMessageW never blocks, from any thread. A posted message whose
-//   window is gone when it arrives is dropped; a message that hands over
-//   heap memory must therefore be sent, not posted.
+// - PostMessageW never blocks, from any thread; one queue keeps every
+//   thread's posts in order. A posted message whose window is gone when it
+//   arrives is dropped; a message that hands over heap memory must
+//   therefore be sent, or posted with a disposer.
 // - SendMessageW on the window's own (UI) thread calls the handler directly.
 //   From another thread it blocks until the UI thread handled it, and returns
 //   at once, "not delivered", when the window is destroyed first or the UI
 //   loop has ended. SendMessageDelivered tells the two apart.
 #pragma once
+
+#include <functional>
 
 #include "platform/base/wintypes.h"
 
@@ -82,6 +85,16 @@ struct MSG {
 };
 
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The UI thread's posted-message queue. PeekMessageW looks for the first
+// message of `hwnd` (null: any window) whose number is in [first, last]
+// (0, 0: any), and removes it with PM_REMOVE; other messages keep their
+// places. A message taken out is the caller's to pass to DispatchMessageW,
+// which calls the window procedure (no pre-translation). UI thread only.
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
+LRESULT DispatchMessageW(const MSG* msg);
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL IsWindow(HWND hwnd);
 
@@ -91,6 +104,12 @@ namespace orvo::ui {
 // handler. When it returns false, nothing handled the message and the
 // sender still owns whatever it meant to hand over.
 bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
+
+// PostMessageW for a message that hands over memory: `disposer` runs when
+// the message is dropped (its window destroyed first, the loop ended),
+// never after the handler got it. False when nothing was queued; the
+// caller still owns everything then.
+bool PostMessageWithDisposer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::function<void()> disposer);
 
 // True on the thread that runs the UI loop.
 bool IsUiThread();

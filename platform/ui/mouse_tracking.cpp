@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "platform/ui/input.h"
-#include "platform/ui/internal/input_state.h"
+#include "platform/ui/internal/dispatch.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/wnd.h"
 

@@ -1,17 +1,15 @@
 #include "platform/ui/surface.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <chrono>
 
 #include "platform/base/thread.h"
-
-#include "platform/ui/message_loop.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/window_widget.h"
-#include "platform/ui/wnd.h"
 
 namespace orvo::ui {
-
 namespace {
 
 QImage BlankImage(int width, int height) {
@@ -20,16 +18,9 @@ QImage BlankImage(int width, int height) {
   return image;
 }
 
-// Surfaces by handle, so that workers can reach a window's surface without
-// touching the window object.
-std::mutex g_mutex;
-std::map<HWND, WindowSurfacePtr> g_surfaces;
-
-}  // namespace
-
-namespace {
 thread_local int t_surfaceLocks = 0;
 constexpr auto kLockStep = std::chrono::milliseconds(50);
+
 }  // namespace
 
 SurfaceLock::SurfaceLock(WindowSurface& surface) : lock_(surface.lock(), std::defer_lock) {
@@ -61,26 +52,18 @@ void WindowSurface::Resize(int width, int height) {
   image_ = std::move(next);
 }
 
-void PublishSurface(HWND hwnd, WindowSurfacePtr surface) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  if (surface) {
-    g_surfaces[hwnd] = std::move(surface);
-  } else {
-    g_surfaces.erase(hwnd);
-  }
-}
-
-WindowSurfacePtr SurfaceOf(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  auto it = g_surfaces.find(hwnd);
-  return it == g_surfaces.end() ? nullptr : it->second;
-}
+WindowSurfacePtr SurfaceOf(HWND hwnd) { return RegisteredSurface(hwnd); }
 
 void InvalidateFromAnyThread(HWND hwnd) {
-  RunOnUiThread([hwnd] {
-    auto* widget = WidgetOf(hwnd);
-    if (widget && !widget->painting()) widget->update();
-  });
+  auto* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(
+      app,
+      [hwnd] {
+        auto* widget = WidgetOf(hwnd);
+        if (widget && !widget->painting()) widget->update();
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace orvo::ui

@@ -58,10 +58,6 @@ bool HoldsSurfaceLock();
 // shared pointer keeps the surface alive while a worker draws into it.
 WindowSurfacePtr SurfaceOf(HWND hwnd);
 
-// Layer-internal: makes a window's surface reachable by handle (null
-// removes it when the window is destroyed).
-void PublishSurface(HWND hwnd, WindowSurfacePtr surface);
-
 // Schedules a repaint of the window from any thread (dropped when the
 // window is gone).
 void InvalidateFromAnyThread(HWND hwnd);

@@ -9,9 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/internal/input_state.h"
+#include "platform/ui/internal/dispatch.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_registry.h"
+#include "platform/ui/wnd.h"
 
 namespace orvo::ui {
 namespace {
@@ -141,3 +142,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   orvo::ui::g_timers.erase({hwnd, id});
   return TRUE;
 }
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void* proc) { return ::SetTimer(m_hWnd, id, elapse, proc); }
+
+BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }

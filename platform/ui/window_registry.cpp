@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/ui/internal/window_classes.h"
+#include "platform/ui/surface.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ struct Record {
   std::wstring className;
   UINT classStyle;
   std::wstring title;
+  std::shared_ptr<orvo::ui::WindowSurface> surface;
 };
 
 std::mutex g_mutex;
@@ -31,19 +33,23 @@ const Record* Find(HWND hwnd) {
 
 namespace orvo::ui {
 
-HWND RegisterWindow(CWnd* wnd, const std::wstring& className, HWND parent) {
+HWND RegisterWindow(CWnd* wnd, const std::wstring& className, HWND parent, std::shared_ptr<WindowSurface> surface) {
   const UINT classStyle = WindowClassStyle(className);
   std::lock_guard<std::mutex> lock(g_mutex);
   const std::uintptr_t key = (g_nextHandle += 4);
-  g_windows.emplace(key, Record{wnd, parent, className, classStyle, {}});
+  g_windows.emplace(key, Record{wnd, parent, className, classStyle, {}, std::move(surface)});
   return reinterpret_cast<HWND>(key);
 }
 
 void UnregisterWindow(HWND hwnd) {
   std::vector<DestroyListener> listeners;
+  std::shared_ptr<WindowSurface> surface;  // released outside the lock
   {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_windows.erase(Key(hwnd))) return;
+    auto it = g_windows.find(Key(hwnd));
+    if (it == g_windows.end()) return;
+    surface = std::move(it->second.surface);
+    g_windows.erase(it);
     listeners = g_listeners;
   }
   for (DestroyListener listener : listeners) listener(hwnd);
@@ -103,6 +109,12 @@ std::vector<HWND> ChildrenOf(HWND parent) {
     if (record.parent == parent) children.push_back(reinterpret_cast<HWND>(key));
   }
   return children;
+}
+
+std::shared_ptr<WindowSurface> RegisteredSurface(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  const Record* r = Find(hwnd);
+  return r ? r->surface : nullptr;
 }
 
 void SetRegisteredTitle(HWND hwnd, const std::wstring& title) {

@@ -1,9 +1,10 @@
 // The process's table of windows. Each live window has a record here
-// (its object, parent, class and class style, title); handles are
+// (its object, parent, class and class style, title, surface); handles are
 // generation numbers that are never reused, so any thread may ask whether
 // a handle still names a window and who its parent is.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@ class CWnd;
 
 namespace orvo::ui {
 
+class WindowSurface;
+
 // Records a new window; `parent` is null for a top-level window.
-HWND RegisterWindow(CWnd* wnd, const std::wstring& className, HWND parent);
+HWND RegisterWindow(CWnd* wnd, const std::wstring& className, HWND parent, std::shared_ptr<WindowSurface> surface);
 // Removes the record, then tells every destruction listener (timers,
 // pending sends, surfaces, focus, capture, queued messages).
 void UnregisterWindow(HWND hwnd);
@@ -36,6 +39,8 @@ HWND TopLevelOf(HWND hwnd);
 UINT ClassStyleOf(HWND hwnd);
 // Child windows of `parent`, oldest first.
 std::vector<HWND> ChildrenOf(HWND parent);
+// Thread-safe: the window's surface, null once the window is gone.
+std::shared_ptr<WindowSurface> RegisteredSurface(HWND hwnd);
 void SetRegisteredTitle(HWND hwnd, const std::wstring& title);
 std::wstring RegisteredTitle(HWND hwnd);
 // Top-level and child windows by class and/or title (null matches any),

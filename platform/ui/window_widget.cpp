@@ -9,7 +9,7 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/input.h"
-#include "platform/ui/internal/input_state.h"
+#include "platform/ui/internal/dispatch.h"
 #include "platform/ui/internal/key_map.h"
 #include "platform/ui/virtual_keys.h"
 #include "platform/ui/window_registry.h"

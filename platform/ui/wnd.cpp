@@ -9,9 +9,7 @@
 
 #include "platform/ui/icon.h"
 #include "platform/ui/input.h"
-#include "platform/ui/message_loop.h"
 #include "platform/ui/surface.h"
-#include "platform/ui/timers.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/window_widget.h"
 
@@ -37,7 +35,6 @@ const orvo::ui::MessageMap* CWnd::GetMessageMap() const { return GetThisMessageM
 BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
                     CWnd* parent, UINT id) {
   if (m_hWnd) return FALSE;
-  orvo::ui::InitializeUiThread();
   const bool child = (style & WS_CHILD) != 0 && parent && parent->widget_;
   widget_ = new WindowWidget(this, child ? parent->widget_ : nullptr, !child);
   if (!child) {
@@ -49,14 +46,14 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
   style_ = style;
   exStyle_ = exStyle;
   controlId_ = static_cast<int>(id);
-  m_hWnd = orvo::ui::RegisterWindow(this, className ? className : L"", child ? parent->m_hWnd : nullptr);
+  m_hWnd = orvo::ui::RegisterWindow(this, className ? className : L"", child ? parent->m_hWnd : nullptr,
+                                    widget_->surface());
   // Windows that are tab stops take the focus when clicked (the widget does
   // that); others only through SetFocus.
   widget_->setFocusPolicy((style & WS_TABSTOP) ? Qt::ClickFocus : Qt::NoFocus);
   widget_->setAttribute(Qt::WA_InputMethodEnabled, true);
   if (style & WS_DISABLED) widget_->setEnabled(false);
   widget_->SetHandle(m_hWnd);
-  orvo::ui::PublishSurface(m_hWnd, widget_->surface());
   if (windowName) SetWindowText(windowName);
   widget_->setGeometry(rect.left, rect.top, std::max<LONG>(rect.right - rect.left, 0),
                        std::max<LONG>(rect.bottom - rect.top, 0));
@@ -80,9 +77,9 @@ BOOL CWnd::DestroyWindow() {
   const HWND hwnd = m_hWnd;
   WindowProc(WM_DESTROY, 0, 0);
   DestroyChildren();
+  // Timers, pending sends, queued messages, focus, capture and tracking
+  // learn of it from the registry.
   orvo::ui::UnregisterWindow(hwnd);
-  orvo::ui::PublishSurface(hwnd, nullptr);
-  orvo::ui::CancelSendsTo(hwnd);
   if (widget_) {
     widget_->Detach();
     widget_->hide();
@@ -271,6 +268,4 @@ void CWnd::UpdateWindow() {
   if (widget_) widget_->repaint();
 }
 
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void* proc) { return ::SetTimer(m_hWnd, id, elapse, proc); }
 
-BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }

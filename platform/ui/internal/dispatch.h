@@ -1,5 +1,5 @@
-// What the window widgets tell the focus, capture and tracking state
-// (internal to the layer; UI thread).
+// The dispatch path of the UI thread, and what the window widgets tell the
+// focus, capture and tracking state (internal to the layer; UI thread).
 #pragma once
 
 #include "platform/ui/messages.h"
@@ -10,6 +10,9 @@ namespace orvo::ui {
 // walked by handle, then to the window procedure. True when a
 // PreTranslateMessage consumed it.
 bool DispatchInput(const MSG& msg);
+// Calls the window procedure of a live window; false (nothing called) when
+// the window is gone.
+bool CallWindowProcedure(const MSG& msg, LRESULT* result);
 
 // The window that gets the keys Qt delivered to `receiver`: the focus
 // window when it is in the same top-level window, else `receiver`.
