@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "platform/ui/input.h"
-#include "platform/ui/internal/input_state.h"
+#include "platform/ui/internal/dispatch.h"
 #include "platform/ui/internal/key_map.h"
 #include "platform/ui/wnd.h"
 
