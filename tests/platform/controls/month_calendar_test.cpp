@@ -4,19 +4,14 @@
 
 #include "platform/ui/controls/month_calendar.h"
 #include "platform/ui/locale_dates.h"
+#include "tests/support/test_dates.h"
 #include "tests/support/test_window.h"
 
 namespace {
 
 using orvo::test::TestWindow;
 
-SYSTEMTIME Date(int y, int m, int d) {
-  SYSTEMTIME t{};
-  t.wYear = static_cast<WORD>(y);
-  t.wMonth = static_cast<WORD>(m);
-  t.wDay = static_cast<WORD>(d);
-  return t;
-}
+SYSTEMTIME Date(int y, int m, int d) { return orvo::test::MakeDate(y, m, d); }
 
 struct Seen {
   UINT code;

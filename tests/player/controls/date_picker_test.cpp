@@ -7,21 +7,17 @@
 #include <QWidget>
 
 #include "platform/ui/controls/window_geometry.h"
+#include "platform/ui/input.h"
 #include "platform/ui/locale_dates.h"
 #include "player/controls/date_field_step.h"
 #include "player/controls/date_time_edit_ctrl.h"
 #include "tests/player/controls/controls_fixture.h"
+#include "tests/support/test_dates.h"
 
 namespace orvo::test {
 namespace {
 
-SYSTEMTIME Date(int y, int m, int d) {
-  SYSTEMTIME t{};
-  t.wYear = static_cast<WORD>(y);
-  t.wMonth = static_cast<WORD>(m);
-  t.wDay = static_cast<WORD>(d);
-  return t;
-}
+SYSTEMTIME Date(int y, int m, int d) { return orvo::test::MakeDate(y, m, d); }
 
 TEST(DateFieldStep, StepsTheFieldAtTheCaretInItsPatternsWidth) {
   const struct {
@@ -244,6 +240,25 @@ TEST_F(DatePickerTest, ACalendarThatWouldPassTheWorkAreaOpensAboveTheControl) {
   CRect popup;
   picker.CalendarWnd()->GetWindowRect(&popup);
   EXPECT_EQ(popup.bottom, control.top);
+}
+
+TEST_F(DatePickerTest, TakingOverATemplatesPickerKeepsItsPlaceIdAndFocus) {
+  picker.DestroyWindow();
+  CWnd placeholder;
+  ASSERT_TRUE(placeholder.Create(L"SysDateTimePick32", nullptr, WS_CHILD | WS_VISIBLE, RECT{30, 40, 174, 67}, &parent,
+                                 113));
+  placeholder.SetFocus();
+  CDateTimeEditCtrl attached;
+  ASSERT_TRUE(attached.SubclassDlgItem(113, &parent));
+  EXPECT_EQ(placeholder.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(parent.GetDlgItem(113), &attached);
+  const CRect place = orvo::ui::RectInParent(&attached);
+  EXPECT_EQ(std::make_tuple(place.left, place.top, place.right, place.bottom), std::make_tuple(30, 40, 174, 67));
+  ASSERT_NE(attached.GetEditCtrl(), nullptr);
+  EXPECT_EQ(GetFocus(), attached.GetEditCtrl()->GetSafeHwnd());  // the focus came back, into the edit
+  CRect edit;
+  attached.GetEditCtrl()->GetClientRect(&edit);
+  EXPECT_EQ(edit.Width(), 144 - 27);
 }
 
 }  // namespace
