@@ -23,6 +23,33 @@ constexpr auto kLockStep = std::chrono::milliseconds(50);
 
 }  // namespace
 
+void SurfaceMutex::lock() {
+  std::unique_lock<std::mutex> guard(mutex_);
+  const auto self = std::this_thread::get_id();
+  released_.wait(guard, [&] { return depth_ == 0 || owner_ == self; });
+  owner_ = self;
+  ++depth_;
+}
+
+bool SurfaceMutex::try_lock() { return try_lock_for(std::chrono::milliseconds(0)); }
+
+bool SurfaceMutex::try_lock_for(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> guard(mutex_);
+  const auto self = std::this_thread::get_id();
+  if (!released_.wait_for(guard, timeout, [&] { return depth_ == 0 || owner_ == self; })) return false;
+  owner_ = self;
+  ++depth_;
+  return true;
+}
+
+void SurfaceMutex::unlock() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  if (--depth_ == 0) {
+    owner_ = std::thread::id();
+    released_.notify_all();
+  }
+}
+
 SurfaceLock::SurfaceLock(WindowSurface& surface) : lock_(surface.lock(), std::defer_lock) {
   if (IsUiThread()) {
     lock_.lock();

@@ -5,14 +5,34 @@
 // widget itself.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include <QImage>
 
 #include "platform/base/wintypes.h"
 
 namespace orvo::ui {
+
+// A recursive lock with timed waits, built on a plain mutex and a condition
+// variable so that every hand-over is visible to the thread checker (the
+// library's timed recursive mutex waits through a call it cannot see).
+class SurfaceMutex {
+ public:
+  void lock();
+  bool try_lock();
+  bool try_lock_for(std::chrono::milliseconds timeout);
+  void unlock();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  std::thread::id owner_;
+  int depth_ = 0;
+};
 
 class WindowSurface {
  public:
@@ -21,7 +41,7 @@ class WindowSurface {
   // The picture; only touch it while holding lock() (SurfaceLock on a
   // worker).
   QImage& image() { return image_; }
-  std::recursive_timed_mutex& lock() { return mutex_; }
+  SurfaceMutex& lock() { return mutex_; }
 
   // Keeps the contents where they overlap; new areas are black.
   void Resize(int width, int height);
@@ -29,7 +49,7 @@ class WindowSurface {
   int height() const { return image_.height(); }
 
  private:
-  std::recursive_timed_mutex mutex_;
+  SurfaceMutex mutex_;
   QImage image_;
 };
 
@@ -48,7 +68,7 @@ class SurfaceLock {
   bool owns() const { return lock_.owns_lock(); }
 
  private:
-  std::unique_lock<std::recursive_timed_mutex> lock_;
+  std::unique_lock<SurfaceMutex> lock_;
 };
 
 // True while the calling thread holds a SurfaceLock.

@@ -29,8 +29,9 @@ struct SendJob {
 UINT SendFromWorker(LPVOID p) {
   auto* job = static_cast<SendJob*>(p);
   LRESULT r = 0;
-  job->delivered = orvo::ui::SendMessageDelivered(job->target, WM_TEST, 7, 8, &r) ? 1 : 0;
-  job->result = r;
+  const bool delivered = orvo::ui::SendMessageDelivered(job->target, WM_TEST, 7, 8, &r);
+  job->result = r;  // before the flag the test waits on
+  job->delivered = delivered ? 1 : 0;
   return 0;
 }
 
