@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/ui/gdi/monitors.h"
 #include "platform/ui/program_resources.h"
 
 namespace orvo::ui {
@@ -43,13 +44,10 @@ int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXICON:
     case SM_CYICON: return 32;
-    case SM_CXSCREEN:
-    case SM_CYSCREEN: {
-      const QScreen* screen = QGuiApplication::primaryScreen();
-      if (!screen) return 0;
-      const QRect g = screen->geometry();
-      return index == SM_CXSCREEN ? g.width() : g.height();
+    default: {
+      // The screens and the virtual screen come from the monitor set.
+      const int metric = orvo::ui::MonitorMetric(index);
+      return metric < 0 ? 0 : metric;
     }
-    default: return 0;
   }
 }

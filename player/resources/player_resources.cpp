@@ -5,6 +5,7 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/program_resources.h"
+#include "player/resources/player_bitmaps.h"
 #include "player/resources/resource.h"
 
 namespace {
@@ -27,6 +28,8 @@ const orvo::ui::DialogTemplate kDialogs[] = {
     {IDD_KPX_CCTV_DIALOG, WS_POPUP, WS_EX_APPWINDOW, L"KPX_CCTV", nullptr, L"MS Shell Dlg", 9, 0, 0, 396, 262},
     {IDD_LIVEVIEW_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 571, 343},
     {IDD_PLAYBACK_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 571, 343},
+    // The full-screen host: a bare pop-up; it sizes itself to its area.
+    {IDD_FULL_DIALOG, WS_POPUP | WS_VISIBLE, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 320, 200},
 };
 
 // The program icon: a camera lens in the product's blue.
@@ -51,9 +54,14 @@ const orvo::ui::ImageResource kIcons[] = {
     {IDR_MAINFRAME, &DrawProgramIcon},
 };
 
-const orvo::platform::ProgramResources kResources{kDialogs, std::size(kDialogs), kIcons, std::size(kIcons), nullptr,
-                                                  0};
-
 }  // namespace
 
-HINSTANCE RegisterPlayerResources() { return orvo::platform::RegisterProgramModule(&kPlayerStringTable, &kResources); }
+HINSTANCE RegisterPlayerResources() {
+  static const orvo::platform::ProgramResources resources = [] {
+    std::size_t bitmapCount = 0;
+    const orvo::ui::ImageResource* bitmaps = PlayerBitmaps(&bitmapCount);
+    return orvo::platform::ProgramResources{kDialogs, std::size(kDialogs), kIcons, std::size(kIcons), bitmaps,
+                                            bitmapCount};
+  }();
+  return orvo::platform::RegisterProgramModule(&kPlayerStringTable, &resources);
+}

@@ -8,7 +8,7 @@
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/dc_impl.h"
 #include "platform/ui/gdi/raster.h"
-#include "platform/ui/gdi/raster_ops.h"
+#include "platform/ui/gdi/raster_masks.h"
 #include "platform/ui/icon.h"
 
 namespace {
@@ -49,18 +49,20 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int srcX, in
                      DWORD rop) {
   QImage* dst = Target();
   QImage* from = src ? src->Target() : nullptr;
-  if (!dst || !from) return FALSE;
+  if (!dst || !from || !orvo::gdi::IsSourceRop(rop)) return FALSE;
   // A transfer within one picture reads a copy, so overlaps stay correct.
-  const QImage source = from == dst ? from->copy() : *from;
-  const bool sourceMono = src->impl_->bitmap && src->impl_->bitmap->monochrome;
-  const bool destinationMono = impl_->bitmap && impl_->bitmap->monochrome;
-  if (rop != SRCCOPY || sourceMono != destinationMono) {
-    const orvo::gdi::BlitFormats formats{sourceMono, destinationMono, src->impl_->bkColor, impl_->textColor,
-                                         impl_->bkColor};
-    return orvo::gdi::RasterOpBlt(*dst, QRect(x, y, width, height), source, QRect(srcX, srcY, srcWidth, srcHeight),
-                                  rop, formats);
+  QImage source = from == dst ? from->copy() : *from;
+  const bool toMono = impl_->bitmap && impl_->bitmap->monochrome;
+  const bool fromMono = src->impl_->bitmap && src->impl_->bitmap->monochrome;
+  if (toMono && !fromMono) {
+    // Colour to mono: the source DC's background colour becomes white.
+    source = orvo::gdi::MaskOfColour(source, orvo::gdi::ToRgb(src->impl_->bkColor));
+  } else if (fromMono && !toMono) {
+    // Mono to colour: black takes this DC's text colour, white its
+    // background colour.
+    source = orvo::gdi::ColourOfMask(source, orvo::gdi::ToRgb(impl_->textColor), orvo::gdi::ToRgb(impl_->bkColor));
   }
-  if (impl_->stretchMode == HALFTONE && (width != srcWidth || height != srcHeight)) {
+  if (rop == SRCCOPY && impl_->stretchMode == HALFTONE && (width != srcWidth || height != srcHeight)) {
     if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return FALSE;
     QPainter painter(dst);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -70,7 +72,7 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int srcX, in
     return TRUE;
   }
   return ForEachMapped(*dst, x, y, width, height, source, srcX, srcY, srcWidth, srcHeight,
-                       [](QRgb& d, QRgb s) { d = 0xFF000000u | s; });
+                       [rop](QRgb& d, QRgb s) { d = orvo::gdi::CombineSource(rop, d, s); });
 }
 
 BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* src, int srcX, int srcY, int srcWidth,

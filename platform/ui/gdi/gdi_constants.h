@@ -135,6 +135,6 @@ struct BITMAP {
   LONG bmHeight = 0;
   LONG bmWidthBytes = 0;
   WORD bmPlanes = 1;
-  WORD bmBitsPixel = 32;
+  WORD bmBitsPixel = 32;  // 1 for a monochrome bitmap
   LPVOID bmBits = nullptr;
 };

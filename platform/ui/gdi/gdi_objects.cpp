@@ -68,6 +68,23 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* /*dc*/, int width, int height) {
   return TRUE;
 }
 
+BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+  const bool mono = planes * bitsPerPixel == 1;
+  if (handle_ || width <= 0 || height <= 0) return FALSE;
+  auto pixels = std::make_shared<QImage>(width, height, QImage::Format_RGB32);
+  if (pixels->isNull()) return FALSE;
+  pixels->fill(0xFF000000u);
+  if (mono && bits) {
+    const auto* rows = static_cast<const unsigned char*>(bits);
+    const int rowBytes = ((width + 15) / 16) * 2;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (rows[y * rowBytes + x / 8] & (0x80 >> (x % 8))) pixels->setPixel(x, y, 0xFFFFFFFFu);
+  }
+  handle_ = new HBITMAP__{std::move(pixels), mono};
+  return TRUE;
+}
+
 BOOL CBitmap::Attach(HBITMAP bitmap) {
   if (handle_ || !bitmap) return FALSE;
   handle_ = bitmap;

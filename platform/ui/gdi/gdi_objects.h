@@ -23,11 +23,11 @@ struct HBRUSH__ {
   COLORREF color = 0;
 };
 // A bitmap shares its pixels (32 bits per pixel) with every DC it is
-// selected into.
+// selected into. A monochrome bitmap holds only black (0) and white (1);
+// transfers to and from it convert colours by the DCs' text and background
+// colours.
 struct HBITMAP__ {
   std::shared_ptr<QImage> pixels;
-  // A 1-bit picture: its pixels are only black or white, and transfers
-  // from and to colour pictures convert by the DCs' colours.
   bool monochrome = false;
 };
 // HFONT__ is defined in font_handle.h (it holds the matched font).
@@ -109,11 +109,11 @@ class CBitmap : public CGdiObject {
   GdiKind Kind() const override { return GdiKind::Bitmap; }
   // A black picture of the given size in the DC's format (32 bits).
   BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
-  // planes x bitsPerPixel of 1 makes a monochrome bitmap, 32 a colour one;
-  // `bits` (rows of 32-bit pixels, or of bits padded to 16) may be null:
-  // the picture then starts black.
+  // One plane of 1 bit: a monochrome bitmap, black, or from `bits` (rows
+  // of 1-bit pixels, most significant bit first, padded to 16 bits). Other
+  // depths give a black colour bitmap; `bits` is then not read.
   BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-  // The program's bitmap resource `id`; FALSE when there is none.
+  // The program's bitmap resource `id` (bitmap_resources.h).
   BOOL LoadBitmap(UINT id);
   // Takes ownership of a bitmap handle; Detach gives it back.
   BOOL Attach(HBITMAP bitmap);

@@ -83,4 +83,45 @@ TEST(GdiBlit, DrawIconBlendsByAlpha) {
   EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 255, 0)) << "transparent icon pixel";
 }
 
+// A picture drawn through a mask made from its key colour, as a slider
+// draws its thumb: the key pixels leave the background as it was.
+TEST(GdiBlit, AMaskFromTheKeyColourDrawsAPictureTransparently) {
+  const COLORREF key = RGB(255, 0, 255), ink = RGB(20, 120, 200), background = RGB(90, 90, 90);
+  orvo::test::MemoryCanvas picture(4, 1, key);
+  picture.dc.SetPixel(1, 0, ink);
+  picture.dc.SetPixel(2, 0, RGB(255, 0, 254));  // near the key is not the key
+
+  CDC maskDc;
+  maskDc.CreateCompatibleDC(nullptr);
+  CBitmap mask;
+  ASSERT_TRUE(mask.CreateBitmap(4, 1, 1, 1, nullptr));
+  BITMAP info;
+  mask.GetBitmap(&info);
+  EXPECT_EQ(info.bmBitsPixel, 1);
+  CBitmap* previous = maskDc.SelectObject(&mask);
+  picture.dc.SetBkColor(key);
+  ASSERT_TRUE(maskDc.BitBlt(0, 0, 4, 1, &picture.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(maskDc.GetPixel(0, 0), RGB(255, 255, 255)) << "the key becomes 1";
+  EXPECT_EQ(maskDc.GetPixel(1, 0), RGB(0, 0, 0));
+  EXPECT_EQ(maskDc.GetPixel(2, 0), RGB(0, 0, 0));
+
+  // The key pixels of the picture turn black.
+  picture.dc.SetTextColor(RGB(255, 255, 255));
+  picture.dc.SetBkColor(RGB(0, 0, 0));
+  ASSERT_TRUE(picture.dc.BitBlt(0, 0, 4, 1, &maskDc, 0, 0, SRCAND));
+  EXPECT_EQ(picture.dc.GetPixel(0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(picture.dc.GetPixel(1, 0), ink);
+
+  orvo::test::MemoryCanvas screen(4, 1, background);
+  screen.dc.SetTextColor(RGB(0, 0, 0));
+  screen.dc.SetBkColor(RGB(255, 255, 255));
+  ASSERT_TRUE(screen.dc.BitBlt(0, 0, 4, 1, &maskDc, 0, 0, SRCAND));
+  ASSERT_TRUE(screen.dc.BitBlt(0, 0, 4, 1, &picture.dc, 0, 0, SRCPAINT));
+  EXPECT_EQ(screen.dc.GetPixel(0, 0), background);
+  EXPECT_EQ(screen.dc.GetPixel(1, 0), ink);
+  EXPECT_EQ(screen.dc.GetPixel(2, 0), RGB(255, 0, 254));
+  EXPECT_EQ(screen.dc.GetPixel(3, 0), background);
+  maskDc.SelectObject(previous);
+}
+
 }  // namespace

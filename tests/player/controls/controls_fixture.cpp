@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QPainter>
-#include <mutex>
 
 #include "platform/base/resources.h"
 #include "platform/ui/gdi/window_dc.h"
@@ -61,13 +60,14 @@ constexpr UINT kFlushMarker = WM_USER + 0x3FF;
 
 }  // namespace
 
-void InstallTestResources() {
-  static std::once_flag once;
-  std::call_once(once, [] { orvo::platform::RegisterProgramModule(&kStringTable, &kResources); });
-}
-
 void ControlTest::SetUp() {
-  InstallTestResources();
+  // Other tests of this program install the player's own resources; these
+  // tests draw with bitmaps and strings of their own, and give the
+  // previous ones back afterwards.
+  const auto* previous = orvo::platform::FromHandle(AfxGetInstanceHandle());
+  previousStrings_ = previous->strings;
+  previousProgram_ = previous->program;
+  orvo::platform::RegisterProgramModule(&kStringTable, &kResources);
   // Shown, so that moving and resizing children reaches their surfaces at
   // once (the offscreen platform shows nothing).
   parent.MoveWindow(0, 0, 400, 100, FALSE);
@@ -78,6 +78,8 @@ void ControlTest::FillParent(COLORREF colour) {
   CClientDC dc(&parent);
   dc.FillSolidRect(0, 0, 400, 100, colour);
 }
+
+void ControlTest::TearDown() { orvo::platform::RegisterProgramModule(previousStrings_, previousProgram_); }
 
 std::vector<ReceivedMessage> ControlTest::Received(std::initializer_list<UINT> numbers) {
   const int markers = parent.Count(kFlushMarker);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <vector>
 
+#include "platform/base/resources.h"
 #include "platform/base/wintypes.h"
 #include "tests/support/test_window.h"
 
@@ -25,12 +26,10 @@ constexpr COLORREF kThumbColour = RGB(20, 40, 200);
 constexpr COLORREF kParentColour = RGB(0, 160, 0);
 constexpr COLORREF kGraphBackgroundColour = RGB(30, 30, 30);
 
-// Installs the test module once per process.
-void InstallTestResources();
-
 class ControlTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  void TearDown() override;
   // Fills the parent's surface with one colour.
   void FillParent(COLORREF colour);
   // Messages in `numbers` the parent received so far, after every message
@@ -38,6 +37,10 @@ class ControlTest : public ::testing::Test {
   std::vector<ReceivedMessage> Received(std::initializer_list<UINT> numbers);
 
   TestWindow parent;
+
+ private:
+  const OrvoStringTable* previousStrings_ = nullptr;
+  const orvo::platform::ProgramResources* previousProgram_ = nullptr;
 };
 
 // Paints the window now (WM_ERASEBKGND, WM_PAINT) and returns its surface.

@@ -76,6 +76,7 @@ class DatePickerTest : public ControlTest {
   void TearDown() override {
     orvo::ui::SetTodayForTesting(SYSTEMTIME{});
     orvo::ui::SetLocaleForTesting(L"", L"");
+    ControlTest::TearDown();
   }
   void SetDate(const SYSTEMTIME& date) {
     ASSERT_EQ(picker.SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date)), 1);

@@ -1,0 +1,30 @@
+#include "player/controls/save_folders.h"
+
+#include "platform/base/debug_output.h"
+#include "platform/base/resources.h"
+#include "platform/sys/files.h"
+
+CString EnsureDocumentsSubfolder(const CString& name) {
+  wchar_t documents[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents))) {
+    OutputDebugStringW(L"The documents folder is not known; nothing is saved.\n");
+    return CString();
+  }
+  CString path;
+  path.Format(L"%s/%s", documents, name.GetString());
+  const DWORD attributes = GetFileAttributesW(path.GetString());
+  if (attributes == FILE_ATTRIBUTE_DIRECTORY) return path;
+  if (attributes != INVALID_FILE_ATTRIBUTES || !CreateDirectoryW(path.GetString(), nullptr)) {
+    CString message;
+    message.Format(L"Can not create directory \"%s\"\n", path.GetString());
+    OutputDebugStringW(message.GetString());
+    return CString();
+  }
+  return path;
+}
+
+CString EnsureDocumentsSubfolderById(UINT stringId) {
+  wchar_t name[MAX_PATH] = {};
+  if (LoadStringW(AfxGetInstanceHandle(), stringId, name, MAX_PATH) == 0) return CString();
+  return EnsureDocumentsSubfolder(CString(name));
+}

@@ -1,0 +1,33 @@
+// The player's frame pieces, plates, backgrounds and overlay icons.
+#pragma once
+
+#include <QImage>
+
+namespace orvo::artwork {
+
+// The pages' frame: top bar, left edge, bottom bar, right panel.
+QImage TopBar();
+QImage LeftEdge();
+QImage BottomBar();
+QImage RightPanel();
+QImage Logo();
+QImage IdlePicture();
+QImage ClockPlate();
+QImage DatePlate();
+QImage DateButton();
+QImage CameraListIcon();
+QImage ExportBackground();
+// The timelines' backgrounds, one tick per `tickEvery` pixels.
+QImage GraphBackground(int tickEvery);
+// The speed slider on the key colour.
+QImage SliderChannel(int width);
+QImage SliderThumb();
+
+// Overlay icons: on white, or on the grey key for battery and charge.
+QImage Thermometer(bool alarm);
+QImage InputLamp();
+QImage MotionFigure();
+QImage Battery(int level);
+QImage ChargeBolt();
+
+}  // namespace orvo::artwork
