@@ -17,7 +17,13 @@ LRESULT NotifyParent(HWND control, NMHDR* header) {
   if (!parent || !header) return 0;
   header->hwndFrom = control;
   header->idFrom = static_cast<UINT_PTR>(wnd->GetDlgCtrlID());
-  return parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(wnd->GetDlgCtrlID()), reinterpret_cast<LPARAM>(header));
+  const HWND parentHwnd = parent->GetSafeHwnd();
+  if (const LRESULT reflected = wnd->SendMessage(OCM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header))) {
+    return reflected;
+  }
+  parent = IsWindow(parentHwnd) ? CWnd::FromHandle(parentHwnd) : nullptr;
+  if (!parent) return 0;
+  return parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(header->idFrom), reinterpret_cast<LPARAM>(header));
 }
 
 }  // namespace orvo::ui

@@ -68,12 +68,17 @@ struct NMHDR {
 };
 using LPNMHDR = NMHDR*;
 
+// A notification reflected back to the control that sent it.
+constexpr UINT OCM_NOTIFY = 0x2000 + WM_NOTIFY;
+
 namespace orvo::ui {
 
 // Sends WM_COMMAND (id, code) with the control's handle to its parent.
 void NotifyParentCommand(HWND control, UINT code);
 // Sends WM_NOTIFY with `header` (its window and id filled in from the
-// control) to the control's parent; the parent's answer.
+// control) to the control's parent, and returns the parent's answer. The
+// control sees it first, reflected as OCM_NOTIFY: a non-zero answer there
+// keeps it from the parent and is the answer.
 LRESULT NotifyParent(HWND control, NMHDR* header);
 
 }  // namespace orvo::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/list_control.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -8,6 +9,26 @@ namespace {
 
 // Each row keeps its item data in the first column under this role.
 constexpr int kDataRole = Qt::UserRole + 1;
+
+Qt::Alignment AlignmentOf(int format) {
+  const Qt::Alignment h = format == LVCFMT_RIGHT ? Qt::AlignRight : format == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+  return h | Qt::AlignVCenter;
+}
+
+// Tells the custom drawing that a paint of the list begins.
+class PaintWatcher : public QObject {
+ public:
+  PaintWatcher(orvo::ui::ListCustomDraw* draw, QObject* parent) : QObject(parent), draw_(draw) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) draw_->BeginPaint();
+    return false;
+  }
+
+ private:
+  orvo::ui::ListCustomDraw* draw_;
+};
 
 }  // namespace
 
@@ -47,19 +68,38 @@ BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
                    [click](QTreeWidgetItem* item, int column) { click(NM_CLICK, item, column); });
   QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, tree_,
                    [click](QTreeWidgetItem* item, int column) { click(NM_DBLCLK, item, column); });
-  QObject::connect(tree_->header(), &QHeaderView::sectionClicked, tree_, [self](int section) {
-    if (!IsWindow(self)) return;
+  QObject::connect(tree_->header(), &QHeaderView::sectionClicked, tree_, [this, self](int section) {
+    if (!IsWindow(self) || !IsWindow(headerHwnd_)) return;
     NMHEADER header{};
     header.hdr.code = HDN_ITEMCLICK;
     header.iItem = section;
-    orvo::ui::NotifyParent(self, &header.hdr);
+    orvo::ui::NotifyParent(headerHwnd_, &header.hdr);
   });
   QObject::connect(tree_->header(), &QHeaderView::sectionResized, tree_, [this, self] {
     if (IsWindow(self)) UpdateScrollBars();
   });
+  draw_ = new orvo::ui::ListCustomDraw(self, tree_);
+  tree_->setItemDelegate(draw_);
+  tree_->viewport()->installEventFilter(new PaintWatcher(draw_, tree_));
   host_.Host(this, tree_);
+  if (!ownHeader_.CreateForList(this, tree_)) return FALSE;
+  header_ = &ownHeader_;
+  headerHwnd_ = ownHeader_.GetSafeHwnd();
   UpdateScrollBars();
   return TRUE;
+}
+
+BOOL CListCtrl::SubclassHeader(CHeaderCtrl* header) {
+  if (!tree_ || !header || header == header_) return FALSE;
+  if (!header->CreateForList(this, tree_)) return FALSE;
+  ownHeader_.DestroyWindow();
+  header_ = header;
+  headerHwnd_ = header->GetSafeHwnd();
+  return TRUE;
+}
+
+void CListCtrl::AlignCells(QTreeWidgetItem* item) const {
+  for (size_t c = 0; c < formats_.size(); ++c) item->setTextAlignment(static_cast<int>(c), AlignmentOf(formats_[c]));
 }
 
 QTreeWidgetItem* CListCtrl::Item(int index) const {
@@ -72,6 +112,7 @@ DWORD CListCtrl::SetExtendedStyle(DWORD exStyle) {
   if (!tree_) return previous;
   tree_->setSelectionBehavior((exStyle & LVS_EX_FULLROWSELECT) ? QAbstractItemView::SelectRows
                                                                 : QAbstractItemView::SelectItems);
+  draw_->SetGridLines((exStyle & LVS_EX_GRIDLINES) != 0);
   if ((exStyle ^ previous) & LVS_EX_CHECKBOXES) {
     quiet_ = true;
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
@@ -98,10 +139,11 @@ int CListCtrl::InsertColumn(int column, LPCWSTR heading, int format, int width, 
   labels.insert(column, QString::fromWCharArray(heading ? heading : L""));
   tree_->setColumnCount(count + 1);
   tree_->setHeaderLabels(labels);
-  const Qt::Alignment align = format == LVCFMT_RIGHT    ? Qt::AlignRight
-                              : format == LVCFMT_CENTER ? Qt::AlignHCenter
-                                                        : Qt::AlignLeft;
-  tree_->headerItem()->setTextAlignment(column, align | Qt::AlignVCenter);
+  tree_->headerItem()->setTextAlignment(column, AlignmentOf(format));
+  formats_.insert(formats_.begin() + column, format);
+  quiet_ = true;
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) AlignCells(tree_->topLevelItem(i));
+  quiet_ = false;
   if (width >= 0) tree_->setColumnWidth(column, width);
   UpdateScrollBars();
   return column;
@@ -119,6 +161,7 @@ BOOL CListCtrl::DeleteColumn(int column) {
   }
   tree_->setColumnCount(tree_->columnCount() - 1);
   tree_->setHeaderLabels(labels);
+  formats_.erase(formats_.begin() + column);
   UpdateScrollBars();
   return TRUE;
 }
@@ -140,6 +183,7 @@ int CListCtrl::InsertItem(int index, LPCWSTR text) {
   quiet_ = true;
   auto* item = new QTreeWidgetItem();
   item->setText(0, QString::fromWCharArray(text ? text : L""));
+  AlignCells(item);
   if (exStyle_ & LVS_EX_CHECKBOXES) {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, Qt::Unchecked);
@@ -296,6 +340,11 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (host_.DefaultMessage(message, wParam, lParam, &result)) {
     if (message == WM_SIZE) UpdateScrollBars();
     return result;
+  }
+  if (message == WM_NOTIFY && lParam && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == headerHwnd_) {
+    // The header's notifications go on to the list's parent.
+    CWnd* parent = GetParent();
+    return parent ? parent->SendMessage(WM_NOTIFY, wParam, lParam) : 0;
   }
   if (message == WM_NCCALCSIZE) {
     tree_->setHorizontalScrollBarPolicy((scrollStyle_ & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

@@ -1,15 +1,18 @@
 // CListCtrl: a report-style list view hosting a Qt tree view as a list:
-// columns with a header, rows of texts, check boxes (LVS_EX_CHECKBOXES:
-// state image 1 unchecked, 2 checked), selection and item data. Changes of
-// an item's state reach the parent as LVN_ITEMCHANGED, clicks as NM_CLICK
-// and NM_DBLCLK, clicks on the header as HDN_ITEMCLICK (from the list's
-// window). The list shows a horizontal scroll bar when its columns are
-// wider than it, unless WM_NCCALCSIZE took WS_HSCROLL away (see
-// ModifyListStyle).
+// columns with a header (CHeaderCtrl, GetHeaderCtrl), rows of texts aligned
+// as their column's format says, check boxes (LVS_EX_CHECKBOXES: state
+// image 1 unchecked, 2 checked), grid lines, selection and item data.
+// Changes of an item's state reach the parent as LVN_ITEMCHANGED, clicks as
+// NM_CLICK and NM_DBLCLK (each seen first by the list itself, reflected as
+// OCM_NOTIFY); the parent may colour rows and cells through NM_CUSTOMDRAW.
+// The list shows a horizontal scroll bar when its columns are wider than
+// it, unless WM_NCCALCSIZE took WS_HSCROLL away (see ModifyListStyle).
 #pragma once
 
 #include "platform/base/cstring.h"
 #include "platform/ui/controls/control_messages.h"
+#include "platform/ui/controls/header_control.h"
+#include "platform/ui/controls/list_custom_draw.h"
 #include "platform/ui/controls/hosted_widget.h"
 #include "platform/ui/wnd.h"
 
@@ -28,6 +31,7 @@ constexpr DWORD LVS_NOSORTHEADER = 0x8000;
 constexpr DWORD LVS_EX_GRIDLINES = 0x0001;
 constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
+constexpr DWORD LVS_EX_MULTIWORKAREAS = 0x2000;  // accepted without effect
 
 constexpr int LVCFMT_LEFT = 0;
 constexpr int LVCFMT_RIGHT = 1;
@@ -95,6 +99,12 @@ class CListCtrl : public CWnd {
   int GetNextItem(int start, int flags) const;
   int GetSelectionMark() const;
 
+  CHeaderCtrl* GetHeaderCtrl() const { return header_; }
+  // Makes `header` (a class of the program's own, made for this list) the
+  // list's header in place of the one it made itself: the programs'
+  // stand-in for subclassing the header window.
+  BOOL SubclassHeader(CHeaderCtrl* header);
+
   // Whether the horizontal scroll bar may show now.
   bool HorizontalBarShown() const;
   QTreeWidget* tree() const { return tree_; }
@@ -115,8 +125,15 @@ class CListCtrl : public CWnd {
   void OnItemChanged(QTreeWidgetItem* item);
   void OnSelectionChanged();
 
+  void AlignCells(QTreeWidgetItem* item) const;
+
   QTreeWidget* tree_ = nullptr;
   orvo::ui::HostedWidget host_;
+  CHeaderCtrl ownHeader_;
+  CHeaderCtrl* header_ = nullptr;
+  HWND headerHwnd_ = nullptr;
+  orvo::ui::ListCustomDraw* draw_ = nullptr;
+  std::vector<int> formats_;  // LVCFMT_* of each column
   DWORD exStyle_ = 0;
   DWORD scrollStyle_ = 0;
   bool quiet_ = false;
