@@ -89,7 +89,8 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
   }
   const int command = msg->wParam == VK_RETURN ? IDOK : IDCANCEL;
   CWnd* button = GetDlgItem(command);
-  SendMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), reinterpret_cast<LPARAM>(button ? button->GetSafeHwnd() : nullptr));
+  const HWND buttonHwnd = button ? button->GetSafeHwnd() : nullptr;
+  SendMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), reinterpret_cast<LPARAM>(buttonHwnd));
   return TRUE;
 }
 

@@ -111,17 +111,22 @@ MessageMapEntry CommandEntry(UINT message, UINT code, UINT first, UINT last, F f
 #define ON_WM_MBUTTONDBLCLK() ORVO_ON_MOUSE(WM_MBUTTONDBLCLK, OnMButtonDblClk)
 #define ON_WM_MOUSEHOVER() ORVO_ON_MOUSE(WM_MOUSEHOVER, OnMouseHover)
 // void OnMouseLeave()
-#define ON_WM_MOUSELEAVE() \
-  ::orvo::ui::Entry<ThisClass>(WM_MOUSELEAVE, [](ThisClass* w, WPARAM, LPARAM) -> LRESULT { w->OnMouseLeave(); return 0; }),
+#define ON_WM_MOUSELEAVE()                                                                 \
+  ::orvo::ui::Entry<ThisClass>(WM_MOUSELEAVE, [](ThisClass* w, WPARAM, LPARAM) -> LRESULT { \
+    w->OnMouseLeave();                                                                     \
+    return 0;                                                                              \
+  }),
 // BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint)
-#define ON_WM_MOUSEWHEEL()                                                                                \
-  ::orvo::ui::Entry<ThisClass>(WM_MOUSEWHEEL, [](ThisClass* w, WPARAM wp, LPARAM lp) -> LRESULT {         \
-    return w->OnMouseWheel(LOWORD(wp), static_cast<short>(HIWORD(wp)), CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp))); \
+#define ON_WM_MOUSEWHEEL()                                                                        \
+  ::orvo::ui::Entry<ThisClass>(WM_MOUSEWHEEL, [](ThisClass* w, WPARAM wp, LPARAM lp) -> LRESULT { \
+    return w->OnMouseWheel(LOWORD(wp), static_cast<short>(HIWORD(wp)),                           \
+                           CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)));                           \
   }),
 // void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags), and the same for the others
 #define ORVO_ON_KEY(msg, fn)                                                                         \
   ::orvo::ui::Entry<ThisClass>(msg, [](ThisClass* w, WPARAM wp, LPARAM lp) -> LRESULT {              \
-    w->fn(static_cast<UINT>(wp), LOWORD(static_cast<std::uintptr_t>(lp)), HIWORD(static_cast<std::uintptr_t>(lp))); \
+    const auto bits = static_cast<std::uintptr_t>(lp);                                               \
+    w->fn(static_cast<UINT>(wp), LOWORD(bits), HIWORD(bits));                                        \
     return 0;                                                                                        \
   }),
 #define ON_WM_KEYDOWN() ORVO_ON_KEY(WM_KEYDOWN, OnKeyDown)
@@ -139,8 +144,10 @@ MessageMapEntry CommandEntry(UINT message, UINT code, UINT first, UINT last, F f
 #define ON_WM_KILLFOCUS() ORVO_ON_WINDOW_ARG(WM_KILLFOCUS, OnKillFocus, wp)
 #define ON_WM_CAPTURECHANGED() ORVO_ON_WINDOW_ARG(WM_CAPTURECHANGED, OnCaptureChanged, lp)
 // UINT OnGetDlgCode()
-#define ON_WM_GETDLGCODE() \
-  ::orvo::ui::Entry<ThisClass>(WM_GETDLGCODE, [](ThisClass* w, WPARAM, LPARAM) -> LRESULT { return w->OnGetDlgCode(); }),
+#define ON_WM_GETDLGCODE()                                                                 \
+  ::orvo::ui::Entry<ThisClass>(WM_GETDLGCODE, [](ThisClass* w, WPARAM, LPARAM) -> LRESULT { \
+    return w->OnGetDlgCode();                                                              \
+  }),
 
 // WM_COMMAND from control `id` with notification `code`: void Handler()
 #define ON_CONTROL(code, id, memberFn)                                                   \

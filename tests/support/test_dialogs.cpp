@@ -7,8 +7,8 @@
 namespace orvo::test {
 namespace {
 
-const orvo::ui::DialogTemplate kTemplate{kTestDialogId, WS_POPUP, 0, nullptr, L"test dialog", L"MS Shell Dlg", 9, 0, 0,
-                                         80, 60};
+const orvo::ui::DialogTemplate kTemplate{
+    kTestDialogId, WS_POPUP, 0, nullptr, L"test dialog", L"MS Shell Dlg", 9, 0, 0, 80, 60};
 const orvo::ui::ImageResource* const kNoImages = nullptr;
 const orvo::platform::ProgramResources kResources{&kTemplate, 1, kNoImages, 0, kNoImages, 0};
 

@@ -287,3 +287,63 @@ TEST(Mouse, TrackingGivesHoverAfterTheRestAndLeaveOnce) {
   ASSERT_TRUE(PumpUntil([&] { return window.Count(WM_MOUSELEAVE) == 2; }));
   EXPECT_EQ(window.Count(WM_MOUSEHOVER), 1);
 }
+
+namespace {
+
+// A window whose message map names the input handlers.
+class MappedWindow : public CWnd {
+ public:
+  MappedWindow() { CreateEx(0, L"Mapped", L"", WS_POPUP, RECT{0, 0, 50, 50}, nullptr, 0); }
+  std::vector<std::string> calls;
+
+  void OnKeyDown(UINT vk, UINT repeat, UINT flags) { Log("down", vk, repeat, flags); }
+  void OnChar(UINT ch, UINT repeat, UINT) { Log("char", ch, repeat, 0); }
+  BOOL OnMouseWheel(UINT flags, short delta, CPoint p) {
+    Log("wheel", flags, static_cast<UINT>(delta + 1000), static_cast<UINT>(p.x));
+    return TRUE;
+  }
+  void OnMButtonDown(UINT flags, CPoint p) { Log("mdown", flags, static_cast<UINT>(p.x), static_cast<UINT>(p.y)); }
+  void OnMouseHover(UINT, CPoint p) { Log("hover", 0, static_cast<UINT>(p.x), static_cast<UINT>(p.y)); }
+  void OnMouseLeave() { Log("leave", 0, 0, 0); }
+  void OnSetFocus(CWnd* previous) { Log("setfocus", previous ? 1 : 0, 0, 0); }
+  void OnCaptureChanged(CWnd* captor) { Log("capture", captor ? 1 : 0, 0, 0); }
+  UINT OnGetDlgCode() { return static_cast<UINT>(DLGC_WANTALLKEYS); }
+
+ private:
+  void Log(const char* what, UINT a, UINT b, UINT c) {
+    calls.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MappedWindow, CWnd)
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_WM_MOUSEWHEEL()
+ON_WM_MBUTTONDOWN()
+ON_WM_MOUSEHOVER()
+ON_WM_MOUSELEAVE()
+ON_WM_SETFOCUS()
+ON_WM_CAPTURECHANGED()
+ON_WM_GETDLGCODE()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(Keys, MessageMapEntriesDecodeInputMessages) {
+  MappedWindow window;
+  const HWND hwnd = window.GetSafeHwnd();
+  SendMessageW(hwnd, WM_KEYDOWN, VK_F4, (LPARAM{1} << 30) | 3);
+  SendMessageW(hwnd, WM_CHAR, 0xD55C, 1);
+  SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, -240), MAKELPARAM(-5, 7));
+  SendMessageW(hwnd, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(-3, 4));
+  SendMessageW(hwnd, WM_MOUSEHOVER, 0, MAKELPARAM(8, 9));
+  SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+  SendMessageW(hwnd, WM_SETFOCUS, 0, 0);
+  SendMessageW(hwnd, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+  const std::vector<std::string> expected{"down 115 3 16384", "char 54620 1 0", "wheel 4 760 4294967291",
+                                          "mdown 16 4294967293 4",  "hover 0 8 9",   "leave 0 0 0",
+                                          "setfocus 0 0 0",         "capture 1 0 0"};
+  EXPECT_EQ(window.calls, expected);
+}
