@@ -3,6 +3,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/resources.h"
 #include "platform/ui/controls/window_geometry.h"
+#include "platform/ui/gdi/bitmap_resources.h"
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/input.h"
 
@@ -25,8 +26,9 @@ CHoverButton::~CHoverButton() {
 }
 
 BOOL CHoverButton::LoadStateBitmap(UINT bitmapId) {
+  // The grey shades of the artwork would take the system's 3-D colours.
   CBitmap strip;
-  if (!strip.LoadBitmap(bitmapId)) {
+  if (!strip.Attach(LoadImageW(AfxGetResourceHandle(), bitmapId, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS))) {
     // Nothing changes: the button keeps its size and its previous images.
     CString line;
     line.Format(L"CHoverButton: no bitmap %u\n", bitmapId);

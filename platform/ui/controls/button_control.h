@@ -11,6 +11,7 @@
 
 #include "platform/ui/controls/control_messages.h"
 #include "platform/base/cstring.h"
+#include "platform/ui/gdi/bitmap_resources.h"
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/gdi_objects.h"
 #include "platform/ui/wnd.h"

@@ -38,7 +38,6 @@ constexpr UINT BM_GETSTATE = 0x00F2;
 constexpr UINT BM_SETIMAGE = 0x00F7;
 constexpr LRESULT BST_PUSHED = 0x0004;
 constexpr LRESULT BST_FOCUS = 0x0008;
-constexpr WPARAM IMAGE_BITMAP = 0;
 
 // Owner drawing.
 constexpr UINT ODT_BUTTON = 4;

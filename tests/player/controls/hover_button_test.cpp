@@ -94,6 +94,22 @@ TEST_F(HoverButtonTest, ClickSendsClickedToTheParent) {
   EXPECT_EQ(commands[0].wParam, MAKEWPARAM(1001, BN_CLICKED));
 }
 
+TEST_F(HoverButtonTest, ASecondQuickClickIsADoubleClickNotification) {
+  QWidget* w = button.widget();
+  auto mouse = [w](QEvent::Type type, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(10, 10), QPointF(w->mapToGlobal(QPoint(10, 10))), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &event);
+  };
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+  mouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+  std::vector<WPARAM> codes;
+  for (const auto& m : Received({WM_COMMAND})) codes.push_back(m.wParam);
+  EXPECT_EQ(codes, (std::vector<WPARAM>{MAKEWPARAM(1001, BN_CLICKED), MAKEWPARAM(1001, BN_DOUBLECLICKED)}));
+}
+
 TEST_F(HoverButtonTest, TooltipShowsItsTextAfterQueuedMovesAndKeepsItWhenSetTwice) {
   button.SetToolTipText(L"Zoom");
   button.SetToolTipText(L"Zoom in");  // the page arranges its controls again
