@@ -115,20 +115,23 @@ bool ParseShortDate(const CString& text, SYSTEMTIME* date) {
     }
   }
   if (!IsValidDate(result)) return false;
-  result.wDayOfWeek = static_cast<WORD>(ToQDate(result).dayOfWeek() % 7);
-  if (date) *date = result;
+  if (date) *date = MakeSystemDate(result.wYear, result.wMonth, result.wDay);
   return true;
+}
+
+SYSTEMTIME MakeSystemDate(int year, int month, int day) {
+  SYSTEMTIME t{};
+  t.wYear = static_cast<WORD>(year);
+  t.wMonth = static_cast<WORD>(month);
+  t.wDay = static_cast<WORD>(day);
+  t.wDayOfWeek = static_cast<WORD>(QDate(year, month, day).dayOfWeek() % 7);
+  return t;
 }
 
 SYSTEMTIME Today() {
   if (g_today.wYear != 0) return g_today;
   const QDate d = QDate::currentDate();
-  SYSTEMTIME t{};
-  t.wYear = static_cast<WORD>(d.year());
-  t.wMonth = static_cast<WORD>(d.month());
-  t.wDay = static_cast<WORD>(d.day());
-  t.wDayOfWeek = static_cast<WORD>(d.dayOfWeek() % 7);
-  return t;
+  return MakeSystemDate(d.year(), d.month(), d.day());
 }
 
 void SetLocaleForTesting(const CString& shortDatePattern, const CString& separator) {

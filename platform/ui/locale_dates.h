@@ -32,6 +32,8 @@ bool IsValidDate(const SYSTEMTIME& date);
 // Negative, 0 or positive as a is before, on or after b (days only).
 int CompareDates(const SYSTEMTIME& a, const SYSTEMTIME& b);
 SYSTEMTIME Today();
+// A date with its day of the week filled in.
+SYSTEMTIME MakeSystemDate(int year, int month, int day);
 
 // Test seams: a fixed locale (empty pattern: the system's again) and a
 // fixed today (a zero date: the clock's again).

@@ -19,6 +19,12 @@ CString ProgramString(UINT id) {
   return n > 0 ? CString(buffer) : CString();
 }
 
+// The labels' and captions' face: "Arial" of `height` pixels.
+void CreateArial(CFont& font, int height, int weight) {
+  font.CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+}
+
 }  // namespace
 
 void RegisterPushGraphClass() {
@@ -233,8 +239,7 @@ void C2DPushGraph::DrawGrid(CDC* dc, const CRect& rect) {
 
 void C2DPushGraph::DrawAxisLabels(CDC* dc, const CRect& rect) {
   CFont font;
-  font.CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+  CreateArial(font, 13, FW_NORMAL);
   CFont* old = dc->SelectObject(&font);
   dc->SetTextColor(m_crText);
   const int step = m_bDayGraph ? 1 : 2;
@@ -249,8 +254,7 @@ void C2DPushGraph::DrawAxisLabels(CDC* dc, const CRect& rect) {
 
 void C2DPushGraph::DrawCaptions(CDC* dc, const CRect& rect) {
   CFont font;
-  font.CreateFont(15, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+  CreateArial(font, 15, FW_BOLD);
   CFont* old = dc->SelectObject(&font);
   dc->SetTextColor(m_crText);
   CRect area = rect;

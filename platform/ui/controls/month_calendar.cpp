@@ -10,14 +10,7 @@ namespace {
 
 QDate ToQDate(const SYSTEMTIME& d) { return QDate(d.wYear, d.wMonth, d.wDay); }
 
-SYSTEMTIME FromQDate(const QDate& d) {
-  SYSTEMTIME t{};
-  t.wYear = static_cast<WORD>(d.year());
-  t.wMonth = static_cast<WORD>(d.month());
-  t.wDay = static_cast<WORD>(d.day());
-  t.wDayOfWeek = static_cast<WORD>(d.dayOfWeek() % 7);
-  return t;
-}
+SYSTEMTIME FromQDate(const QDate& d) { return orvo::ui::MakeSystemDate(d.year(), d.month(), d.day()); }
 
 QColor Q(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 

@@ -42,6 +42,15 @@ class PushGraphTest : public ControlTest {
     QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
   }
+  // Press, release, press again quickly, release, as the window system
+  // delivers them.
+  void DoubleClick(int x) {
+    QWidget* w = graph.widget();
+    Qt(QEvent::MouseButtonPress, w, {x, 5}, Qt::LeftButton);
+    Qt(QEvent::MouseButtonRelease, w, {x, 5}, Qt::NoButton);
+    Qt(QEvent::MouseButtonDblClick, w, {x, 5}, Qt::LeftButton);
+    Qt(QEvent::MouseButtonRelease, w, {x, 5}, Qt::NoButton);
+  }
   std::vector<ReceivedMessage> Timeline() {
     return Received({WM_PLAYBACK_STOP_REQUEST, WM_TIMELINE_SELECT, WM_TIMELINE_RELEASE, WM_TIMELINE_DBLCLK});
   }
@@ -76,11 +85,7 @@ TEST_F(PushGraphTest, TakesThePlaceholdersPlaceAndId) {
 
 TEST_F(PushGraphTest, ClickAndDoubleClickSendTheirMessagesInOrder) {
   Make(false);
-  QWidget* w = graph.widget();
-  Qt(QEvent::MouseButtonPress, w, {200, 5}, Qt::LeftButton);
-  Qt(QEvent::MouseButtonRelease, w, {200, 5}, Qt::NoButton);
-  Qt(QEvent::MouseButtonDblClick, w, {200, 5}, Qt::LeftButton);
-  Qt(QEvent::MouseButtonRelease, w, {200, 5}, Qt::NoButton);
+  DoubleClick(200);
   EXPECT_EQ(Plain(Timeline()), (Sequence{{WM_PLAYBACK_STOP_REQUEST, 0, 0},
                                          {WM_TIMELINE_SELECT, 0, 200},
                                          {WM_TIMELINE_RELEASE, 0, 0},
@@ -90,11 +95,7 @@ TEST_F(PushGraphTest, ClickAndDoubleClickSendTheirMessagesInOrder) {
 
 TEST_F(PushGraphTest, DayGraphDoubleClickSendsNoPlayRequest) {
   Make(true);
-  QWidget* w = graph.widget();
-  Qt(QEvent::MouseButtonPress, w, {200, 5}, Qt::LeftButton);
-  Qt(QEvent::MouseButtonRelease, w, {200, 5}, Qt::NoButton);
-  Qt(QEvent::MouseButtonDblClick, w, {200, 5}, Qt::LeftButton);
-  Qt(QEvent::MouseButtonRelease, w, {200, 5}, Qt::NoButton);
+  DoubleClick(200);
   EXPECT_EQ(Plain(Timeline()), (Sequence{{WM_PLAYBACK_STOP_REQUEST, 0, 0},
                                          {WM_TIMELINE_SELECT, 1, 13},
                                          {WM_TIMELINE_RELEASE, 0, 0},
