@@ -172,6 +172,9 @@ void CMonthCalCtrl::ApplyColors() {
     bar.setColor(QPalette::Button, Q(GetColor(MCSC_TITLEBK)));
     bar.setColor(QPalette::ButtonText, Q(GetColor(MCSC_TITLETEXT)));
     bar.setColor(QPalette::WindowText, Q(GetColor(MCSC_TITLETEXT)));
+    // The bar fills its background with the highlight role.
+    bar.setColor(QPalette::Highlight, Q(GetColor(MCSC_TITLEBK)));
+    bar.setColor(QPalette::HighlightedText, Q(GetColor(MCSC_TITLETEXT)));
     title->setPalette(bar);
     title->setAutoFillBackground(true);
   }

@@ -260,6 +260,15 @@ TEST_F(DatePickerTest, TakingOverATemplatesPickerKeepsItsPlaceIdAndFocus) {
   CRect edit;
   attached.GetEditCtrl()->GetClientRect(&edit);
   EXPECT_EQ(edit.Width(), 144 - 27);
+
+  // Made again from itself, by a posted request: same place and id.
+  const HWND before = attached.GetSafeHwnd();
+  attached.PostMessage(WM_DATEPICKER_RECREATE);
+  ASSERT_TRUE(PumpUntil([&] { return attached.GetSafeHwnd() != before; }));
+  EXPECT_EQ(parent.GetDlgItem(113), &attached);
+  const CRect again = orvo::ui::RectInParent(&attached);
+  EXPECT_EQ(std::make_tuple(again.left, again.top, again.right, again.bottom), std::make_tuple(30, 40, 174, 67));
+  ASSERT_NE(attached.GetEditCtrl(), nullptr);
 }
 
 }  // namespace
