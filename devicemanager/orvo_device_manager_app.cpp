@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "devicemanager/api_request.h"
+#include "devicemanager/login_dlg.h"
+#include "devicemanager/orvo_device_manager_dlg.h"
 #include "devicemanager/resources/devmgr_resources.h"
 #include "devicemanager/resources/resource.h"
 #include "devicemanager/saved_sign_in.h"
@@ -218,10 +220,27 @@ BOOL COrvoDeviceManagerApp::InitInstance() {
   int savePassword = 0;
   CString email;
   CString password;
+  CString lookupReply;
   ReadUserInfo(saveEmail, savePassword, email, password);
-  LoadLanguageModule();
-  // The sign-in dialog and the device list window run here, modally, once
-  // they exist. Until then the program says so and ends.
-  DeviceManagerTrace(L"the sign-in and device list screens are not built yet; nothing to show");
+  for (;;) {
+    LoadLanguageModule();
+    // The values read at start-up, also after a change of language.
+    CLoginDlg login(saveEmail, savePassword, email, password);
+    if (login.DoModal() == IDOK) {
+      lookupReply = login.LookupReply();
+      break;
+    }
+    if (!login.RestartRequested()) return FALSE;
+  }
+  CWinAppEx::InitInstance();
+  COrvoDeviceManagerDlg devices(m_strSettingsPath, m_strProgramFolder);
+  m_pMainWnd = &devices;
+  if (devices.LoadDeviceList(lookupReply) != 0) {
+    // The operator is signed in: the window opens only to say so and sign
+    // out, rather than ending with the session open and no word.
+    devices.SignOutAtOnce();
+  }
+  devices.DoModal();
+  m_pMainWnd = nullptr;
   return FALSE;
 }

@@ -1,7 +1,10 @@
 #include "devicemanager/resources/devmgr_resources.h"
 
+#include "devicemanager/resources/devmgr_artwork.h"
 #include "devicemanager/resources/resource.h"
 #include "platform/base/resources.h"
+#include "platform/ui/program_resources.h"
+#include "platform/ui/wnd.h"
 #include "player/resources/language_string_ids.h"
 
 namespace {
@@ -41,6 +44,31 @@ constexpr OrvoStringEntry kStrings[] = {
 };
 constexpr OrvoStringTable kTable{kStrings, sizeof(kStrings) / sizeof(kStrings[0])};
 
+// The windows' templates (sizes in dialog units); their controls are made
+// by each window's initialisation.
+const orvo::ui::DialogTemplate kDialogs[] = {
+    // The sign-in dialog sizes itself to its background.
+    {IDD_LOGIN, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_APPWINDOW, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 226,
+     214},
+    {IDD_LANGUAGE_SELECT, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, nullptr, L"Language", L"MS Shell Dlg", 9, 40, 40, 150,
+     72},
+    {IDD_LOADING_BAR, WS_POPUP | WS_BORDER, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 53, 43},
+    // The device list: the class other programs look for.
+    {IDD_DEVICE_LIST, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, WS_EX_APPWINDOW,
+     L"OrvoDeviceManager", nullptr, L"MS Shell Dlg", 9, 20, 20, 319, 282},
+    {IDD_REGISTER_DEVICE, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, nullptr, L"Add Device", L"MS Shell Dlg", 9, 40, 40,
+     190, 236},
+};
+
 }  // namespace
 
-HINSTANCE RegisterDeviceManagerResources() { return orvo::platform::RegisterProgramModule(&kTable, nullptr); }
+HINSTANCE RegisterDeviceManagerResources() {
+  static const orvo::platform::ProgramResources resources = [] {
+    std::size_t bitmapCount = 0;
+    const orvo::ui::ImageResource* bitmaps = DeviceManagerBitmaps(&bitmapCount);
+    std::size_t iconCount = 0;
+    const orvo::ui::ImageResource* icons = DeviceManagerIcons(&iconCount);
+    return orvo::platform::ProgramResources{kDialogs, std::size(kDialogs), icons, iconCount, bitmaps, bitmapCount};
+  }();
+  return orvo::platform::RegisterProgramModule(&kTable, &resources);
+}

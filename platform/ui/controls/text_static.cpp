@@ -1,0 +1,87 @@
+#include "platform/ui/controls/text_static.h"
+
+#include "platform/ui/controls/control_font.h"
+#include "platform/ui/gdi/window_backdrop.h"
+#include "platform/ui/gdi/window_dc.h"
+
+namespace {
+constexpr COLORREF kDialogFace = RGB(240, 240, 240);
+}  // namespace
+
+CTextStatic::~CTextStatic() {
+  if (m_hWnd) DestroyWindow();
+  if (bitmap_) DeleteObject(bitmap_);
+}
+
+HBITMAP CTextStatic::SetBitmap(HBITMAP bitmap) {
+  const HBITMAP previous = bitmap_;
+  bitmap_ = bitmap;
+  Invalidate(FALSE);
+  return previous;
+}
+
+void CTextStatic::Paint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  if ((GetStyle() & SS_TYPEMASK) == SS_BITMAP) {
+    if (!bitmap_) {
+      orvo::gdi::CopyBackdrop(m_hWnd, client, &dc);
+      return;
+    }
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    const HBITMAP old = memory.SelectObject(bitmap_);
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+    return;
+  }
+  dc.SetBkMode(OPAQUE);
+  dc.SetTextColor(RGB(0, 0, 0));
+  HBRUSH brush = nullptr;
+  if (CWnd* parent = GetParent()) {
+    brush = reinterpret_cast<HBRUSH>(parent->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                                         reinterpret_cast<LPARAM>(m_hWnd)));
+  }
+  if (brush && brush->style == BS_SOLID) {
+    dc.FillSolidRect(&client, brush->color);
+  } else if (!brush && dc.GetBkMode() != TRANSPARENT) {
+    dc.FillSolidRect(&client, kDialogFace);
+  } else {
+    orvo::gdi::CopyBackdrop(m_hWnd, client, &dc);
+  }
+  if (font_.GetSafeHandle()) dc.SelectObject(&font_);
+  dc.SetBkMode(TRANSPARENT);
+  CString text;
+  GetWindowText(text);
+  UINT format = DT_WORDBREAK | DT_NOPREFIX;
+  const DWORD kind = GetStyle() & SS_TYPEMASK;
+  if (kind == SS_CENTER) format |= DT_CENTER;
+  if (kind == SS_RIGHT) format |= DT_RIGHT;
+  dc.DrawText(text, &client, format);
+}
+
+LRESULT CTextStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_SETTEXT: {
+      const LRESULT result = CStatic::DefWindowProc(message, wParam, lParam);
+      Invalidate(FALSE);
+      return result;
+    }
+    case WM_SETFONT:
+      orvo::ui::CopyFontFromHandle(reinterpret_cast<HFONT>(wParam), font_);
+      if (lParam) Invalidate(FALSE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_.GetSafeHandle());
+    case STM_SETIMAGE:
+      return wParam == 0 ? reinterpret_cast<LRESULT>(SetBitmap(reinterpret_cast<HBITMAP>(lParam))) : 0;
+    case STM_GETIMAGE:
+      return reinterpret_cast<LRESULT>(bitmap_);
+    default:
+      return CStatic::DefWindowProc(message, wParam, lParam);
+  }
+}
