@@ -26,6 +26,23 @@ void ReadKeyText(const CString& path, const wchar_t* key, CString& target) {
 
 }  // namespace
 
+void SplitServiceHost(const CString& value, CString& host, int& port, int defaultPort) {
+  host = value;
+  port = defaultPort;
+  const int colon = value.ReverseFind(L':');
+  if (colon <= 0 || colon + 1 >= value.GetLength()) return;
+  long number = 0;
+  for (int i = colon + 1; i < value.GetLength(); ++i) {
+    const wchar_t c = value[i];
+    if (c < L'0' || c > L'9') return;
+    number = number * 10 + (c - L'0');
+    if (number > 65535) return;
+  }
+  if (number < 1) return;
+  host = value.Left(colon);
+  port = static_cast<int>(number);
+}
+
 EnvSettings ReadEnvSettings(const CString& settingsPath) {
   EnvSettings settings;
   settings.serviceHost = ReadGeneral(settingsPath, L"ServiceHost");

@@ -201,7 +201,10 @@ void COrvoDeviceManagerApp::LoadLanguageModule() {
 void COrvoDeviceManagerApp::ReloadSettings() {
   settings_ = orvo::devmgr::ReadEnvSettings(m_strSettingsPath);
   if (!settings_.caBundle.IsEmpty()) orvo::net::SetCaBundle(WideToNarrow(settings_.caBundle.str()));
-  orvo::devmgr::SetAccountService(settings_.serviceHost);
+  CString host;
+  int port = API_PORT;
+  orvo::devmgr::SplitServiceHost(settings_.serviceHost, host, port, API_PORT);
+  orvo::devmgr::SetAccountService(host, port);
 }
 
 BOOL COrvoDeviceManagerApp::InitInstance() {

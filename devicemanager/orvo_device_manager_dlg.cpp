@@ -1,5 +1,7 @@
 #include "devicemanager/orvo_device_manager_dlg.h"
 
+#include <initializer_list>
+
 #include "devicemanager/api_request.h"
 #include "devicemanager/api_result_actions.h"
 #include "devicemanager/camera_sections.h"
@@ -107,6 +109,12 @@ void COrvoDeviceManagerDlg::CreateControls() {
   m_ModifyButton.Create(L"Modify", 0, CRect(0, 0, 60, 24), this, IDC_MODIFY_DEVICE);
   m_DeleteButton.Create(L"Delete", 0, CRect(0, 0, 60, 24), this, IDC_DELETE_DEVICE);
   m_DeviceGroup.Create(L"Device", BS_GROUPBOX, CRect(0, 0, 200, 40), this, IDC_DEVICE_GROUP);
+  // A child made without WS_VISIBLE would still show with its dialog.
+  for (CWnd* hidden : std::initializer_list<CWnd*>{&m_ArrowButton, &m_AddButton, &m_ModifyButton, &m_DeleteButton,
+                                                   &m_DeviceGroup}) {
+    hidden->ShowWindow(SW_HIDE);
+  }
+  for (auto& button : m_PageButtons) button.ShowWindow(SW_HIDE);
 }
 
 BOOL COrvoDeviceManagerDlg::OnInitDialog() {
@@ -124,7 +132,6 @@ BOOL COrvoDeviceManagerDlg::OnInitDialog() {
   m_ViewSelected.SetWindowText(texts.viewSelected);
   m_ViewAll.SetWindowText(texts.viewAll);
   m_ArrowButton.LoadStateBitmap(IDB_ARROW);
-  m_ArrowButton.ShowWindow(SW_HIDE);
   m_Banner.SetBitmap(LoadBitmapW(AfxGetResourceHandle(), IDB_LIST_BANNER));
   m_List.InsertColumn(0, L"", LVCFMT_CENTER, 30);
   m_List.InsertColumn(1, texts.cameraName, LVCFMT_CENTER, 497);

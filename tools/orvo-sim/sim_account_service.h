@@ -1,0 +1,51 @@
+// The account service of the simulator: HTTPS on loopback with a test
+// certificate authority it makes, one demo account, and a device list that
+// points at the simulated cameras (direct H.264 cameras, and the relay
+// cameras through the streaming server).
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include <json/json.h>
+
+#include "tests/peers/fake_http_camera.h"
+#include "tests/peers/test_certificates.h"
+
+struct SimAccount {
+  std::string email = "demo@orvo.example";
+  std::string password = "orvo-demo";
+};
+
+class SimAccountService {
+ public:
+  // `cameras` is the simulator's command line: its H.264 cameras become the
+  // account's devices.
+  SimAccountService(const SimAccount& account, const Json::Value& cameras);
+
+  WORD port() const { return server_->port(); }
+  const std::string& CaFile() const { return certificates_.CaFile(); }
+  // The device lookup reply of the demo account.
+  const std::string& DeviceListReply() const { return devices_; }
+  // Writes the device manager's settings file: the service's address, the
+  // authority to trust for it and the English texts.
+  bool WriteDeviceManagerSettings(const std::string& path) const;
+
+ private:
+  void SignIn(const orvo::test::HttpExchange& request, orvo::test::PeerConnection& connection);
+  void Lookup(const orvo::test::HttpExchange& request, orvo::test::PeerConnection& connection);
+  void SignOut(const orvo::test::HttpExchange& request, orvo::test::PeerConnection& connection);
+
+  SimAccount account_;
+  std::string devices_;
+  orvo::test::TestCertificates certificates_;
+  std::unique_ptr<orvo::test::FakeHttpCamera> server_;
+  std::mutex mutex_;
+  std::set<std::string> sessions_;
+  int nextSession_ = 0;
+};
+
+// The form body's value of `key`, percent and plus decoded.
+std::string FormValue(const std::string& body, const std::string& key);
