@@ -1,0 +1,230 @@
+// The device list window: pages of 16, the probe's answers in the records,
+// viewing the checked cameras, the search tool's report filling the open
+// device form, and closing: the players close and the operator is signed
+// out.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QTimer>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <json/reader.h>
+
+#include "devicemanager/orvo_device_manager_dlg.h"
+#include "devicemanager/register_device_dlg.h"
+#include "devicemanager/resources/resource.h"
+#include "devicemanager/search_tool_report.h"
+#include "platform/sys/ipc/window_ipc.h"
+#include "platform/ui/controls/edit_control.h"
+#include "tests/devicemanager/screens_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_window.h"
+
+using orvo::test::FakeAccountService;
+using orvo::test::HttpAnswer;
+using orvo::test::LoopbackDeviceList;
+using orvo::test::PumpUntil;
+
+namespace {
+
+// A loopback port that accepts connections while the object lives.
+struct Listener {
+  Listener() {
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd, 16);
+    socklen_t n = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    port = ntohs(a.sin_port);
+  }
+  ~Listener() { close(fd); }
+  int fd;
+  int port;
+};
+
+int ClosedPort() { return Listener().port; }
+
+class DeviceListWindow : public ::testing::Test, public orvo::test::ScreensFixture {
+ protected:
+  DeviceListWindow() { app.m_strSessionId = L"session-7"; }
+
+  // The window opened on a lookup reply.
+  std::unique_ptr<COrvoDeviceManagerDlg> Open(const std::string& reply) {
+    auto window = std::make_unique<COrvoDeviceManagerDlg>(app.m_strSettingsPath, app.m_strProgramFolder);
+    EXPECT_EQ(window->LoadDeviceList(CString(orvo::platform::NarrowToWide(reply))), 0);
+    EXPECT_TRUE(window->Create(IDD_DEVICE_LIST));
+    return window;
+  }
+
+  static int ShownPageButtons(COrvoDeviceManagerDlg& window) {
+    int shown = 0;
+    for (int i = 0; i < 10; ++i) shown += window.PageButton(i).IsWindowVisible() ? 1 : 0;
+    return shown;
+  }
+
+  static void Click(CWnd& window, int id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+};
+
+TEST_F(DeviceListWindow, ShowsSixteenDevicesAPageAndAtMostTenPages) {
+  struct Case {
+    int devices;
+    int pages;
+    int lastPageRows;
+    const wchar_t* lastShown;
+  };
+  const int closed = ClosedPort();
+  for (const Case c : {Case{17, 2, 1, L"Camera 17"}, Case{170, 10, 16, L"Camera 160"}}) {
+    SCOPED_TRACE(c.devices);
+    auto window = Open(LoopbackDeviceList(c.devices, closed));
+    CCheckListCtrl& list = window->List();
+    EXPECT_EQ(ShownPageButtons(*window), c.pages);
+    EXPECT_EQ(list.GetItemCount(), 16);
+    EXPECT_EQ(list.GetItemText(0, 1), L"Camera 1");
+    list.SetCheck(0, TRUE);
+    if (c.devices == 17) SavePicture(*window, "device_list");
+    Click(*window, IDC_PAGE_FIRST + c.pages - 1);
+    EXPECT_EQ(window->Page(), c.pages - 1);
+    EXPECT_EQ(list.GetItemCount(), c.lastPageRows);
+    EXPECT_EQ(list.GetItemText(c.lastPageRows - 1, 1), c.lastShown);
+    // Back to the first page: the list was filled again, unchecked.
+    Click(*window, IDC_PAGE_FIRST);
+    EXPECT_FALSE(list.GetCheck(0));
+    window->DestroyWindow();
+  }
+}
+
+TEST_F(DeviceListWindow, TheProbesAnswersGoIntoTheRecords) {
+  Listener open;
+  const int closed = ClosedPort();
+  const std::string reply =
+      "{\"camera_list\":["
+      "{\"name\":\"Up\",\"mac\":\"01\",\"connect_to\":\"device\",\"address\":\"127.0.0.1\",\"port\":" +
+      std::to_string(open.port) +
+      "},{\"name\":\"Down\",\"mac\":\"02\",\"connect_to\":\"device\",\"address\":\"127.0.0.1\",\"port\":" +
+      std::to_string(closed) +
+      "},{\"name\":\"Relayed\",\"mac\":\"03\",\"connect_to\":\"stserver\",\"address\":\"127.0.0.1\",\"port\":" +
+      std::to_string(open.port) + "}]}";
+  auto window = Open(reply);
+  DeviceRecord** devices = window->Devices();
+  ASSERT_TRUE(PumpUntil(
+      [&] { return !DeviceAt(devices, 0)->ProbeStatus.IsEmpty() && !DeviceAt(devices, 1)->ProbeStatus.IsEmpty(); }));
+  EXPECT_EQ(DeviceAt(devices, 0)->ProbeStatus, L"ON");
+  EXPECT_EQ(DeviceAt(devices, 1)->ProbeStatus, L"OFF");
+  // Reached through the streaming server: never probed.
+  EXPECT_EQ(DeviceAt(devices, 2)->ProbeStatus, L"");
+  window->DestroyWindow();
+}
+
+TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
+  // A stand-in player that keeps what it reads.
+  const std::string received = program.path() + "/player-input.json";
+  program.WriteFile("OrvoPlayer", "#!/bin/sh\ncat > '" + received + ".part' && mv '" + received + ".part' '" +
+                                      received + "'\n");
+  std::filesystem::permissions(program.path() + "/OrvoPlayer", std::filesystem::perms::owner_all);
+  const int closed = ClosedPort();
+  service.Answer("/en/device/lookup/session-7", HttpAnswer::Ok(LoopbackDeviceList(3, closed)));
+  auto window = Open(LoopbackDeviceList(3, closed));
+  window->List().SetCheck(0, TRUE);
+  window->List().SetCheck(2, TRUE);
+  Click(*window, IDC_VIEW_SELECTED);
+  ASSERT_NE(window->Loading(), nullptr);
+  EXPECT_EQ(window->Loading()->Text(), L"Loading info...");
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(received); }));
+  Json::Value root;
+  std::ifstream in(received);
+  ASSERT_TRUE(Json::Reader().parse(in, root));
+  EXPECT_EQ(root["NUM_CAMERAS"].asInt(), 2);
+  EXPECT_EQ(root["Cameras"][0]["Name"].asString(), "Camera 1");
+  EXPECT_EQ(root["Cameras"][1]["Name"].asString(), "Camera 3");
+  EXPECT_EQ(root["Cameras"][1]["Password"].asString(), "pw3");
+  EXPECT_EQ(root["Language"].asString(), "en");
+  EXPECT_EQ(window->Loading(), nullptr);
+
+  // The service no longer knows a checked camera: the operator is asked,
+  // and without a yes nothing starts.
+  std::filesystem::remove(received);
+  service.Answer("/en/device/lookup/session-7", HttpAnswer::Ok(LoopbackDeviceList(1, closed)));
+  orvo::test::MessageBoxRecorder no(IDNO);
+  Click(*window, IDC_VIEW_SELECTED);
+  ASSERT_TRUE(PumpUntil([&] { return !no.calls().empty(); }));
+  EXPECT_EQ(no.calls()[0].type & 0x0F, static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(CountDevices(window->Devices()), 3);
+  window->DestroyWindow();
+  EXPECT_FALSE(std::filesystem::exists(received));
+}
+
+TEST_F(DeviceListWindow, ClosingClosesTheRunningPlayerAndSignsOut) {
+  service.Answer("/en/signout/session-7", HttpAnswer::Ok("{\"result\":\"ok\"}"));
+  orvo::test::ChildProcess player({ORVO_BIN_DIR "/OrvoPlayer", "{\"NUM_CAMERAS\":0,\"Cameras\":null}"});
+  ASSERT_TRUE(player.started());
+  ASSERT_TRUE(PumpUntil([] { return !orvo::ipc::FindWindows(L"KPX_CCTV", nullptr).empty(); },
+                        std::chrono::seconds(30)));
+  auto window = Open(LoopbackDeviceList(2, ClosedPort()));
+  orvo::test::MessageBoxRecorder yes(IDYES);
+  window->PostMessage(WM_CLOSE);
+  ASSERT_TRUE(PumpUntil([&] { return window->Closing() && window->Loading() == nullptr; }));
+  EXPECT_EQ(yes.calls().at(0).text, L"Are you sure you want to sign out?");
+  EXPECT_EQ(player.Wait(std::chrono::seconds(10)), 0);
+  EXPECT_TRUE(orvo::ipc::FindWindows(L"KPX_CCTV", nullptr).empty());
+  const auto requests = service.server().Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "DELETE");
+  EXPECT_EQ(requests[0].path, "/en/signout/session-7");
+  window->DestroyWindow();
+}
+
+TEST_F(DeviceListWindow, TheSearchToolsReportFillsTheOpenDeviceForm) {
+  auto window = Open(LoopbackDeviceList(2, ClosedPort()));
+  window->List().SetCheck(1, TRUE);
+  // The report of a device named like one in the list.
+  std::vector<char> block(86 + 2 * 9, 0);
+  std::strcpy(block.data() + 12, "192.168.7.20");
+  block[80] = 0x1F;  // 8080, big-endian
+  block[81] = static_cast<char>(0x90);
+  block[82] = 0x02;  // 554
+  block[83] = 0x2A;
+  const char16_t name[] = u"Camera 1";
+  std::memcpy(block.data() + 86, name, sizeof name);
+  std::atomic<LRESULT> answer{-1};
+  CString shownName, shownPort;
+  QTimer::singleShot(0, [&] {
+    // The tool is another program: its report comes through the registry.
+    std::thread tool([&] {
+      const auto target = orvo::ipc::FindWindowW(L"OrvoDeviceManager", nullptr);
+      COPYDATASTRUCT copy{COPYDATA_SEARCH_DEVICE, static_cast<DWORD>(block.size()), block.data()};
+      DWORD_PTR result = 0;
+      orvo::ipc::SendMessageTimeoutW(target, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 5000,
+                                     &result);
+      answer = static_cast<LRESULT>(result);
+    });
+    PumpUntil([&] { return answer != -1; });
+    tool.join();
+    CRegisterDeviceDlg* form = window->OpenDeviceForm();
+    if (!form) return;
+    static_cast<CEdit*>(form->GetDlgItem(IDC_DEVICE_NAME))->GetWindowText(shownName);
+    static_cast<CEdit*>(form->GetDlgItem(IDC_WEB_PORT))->GetWindowText(shownPort);
+    SavePicture(*form, "device_form");
+    form->PostMessage(WM_COMMAND, IDCANCEL);
+  });
+  Click(*window, IDC_MODIFY_DEVICE);
+  EXPECT_EQ(answer.load(), 1);
+  EXPECT_EQ(shownName, L"Camera 1 (2)");
+  EXPECT_EQ(shownPort, L"8080");
+  EXPECT_EQ(window->OpenDeviceForm(), nullptr);
+  // With no form open the report is refused.
+  COPYDATASTRUCT copy{COPYDATA_SEARCH_DEVICE, static_cast<DWORD>(block.size()), block.data()};
+  EXPECT_EQ(window->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)), 0);
+  window->DestroyWindow();
+}
+
+}  // namespace
