@@ -10,6 +10,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -126,11 +127,19 @@ TEST_F(DeviceListWindow, TheProbesAnswersGoIntoTheRecords) {
 }
 
 TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
-  // A stand-in player that keeps what it reads.
-  const std::string received = program.path() + "/player-input.json";
-  program.WriteFile("OrvoPlayer", "#!/bin/sh\ncat > '" + received + ".part' && mv '" + received + ".part' '" +
-                                      received + "'\n");
+  // A stand-in player that keeps what it reads, one file per start.
+  const std::string starts = program.path() + "/starts";
+  std::filesystem::create_directory(starts);
+  program.WriteFile("OrvoPlayer", "#!/bin/sh\nd='" + starts + "'\ncat > \"$d/.$$\" && mv \"$d/.$$\" \"$d/$(date +%s%N)\"\n");
   std::filesystem::permissions(program.path() + "/OrvoPlayer", std::filesystem::perms::owner_all);
+  auto started = [&] {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(starts)) {
+      if (entry.path().filename().string()[0] != '.') files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
   const int closed = ClosedPort();
   service.Answer("/en/device/lookup/session-7", HttpAnswer::Ok(LoopbackDeviceList(3, closed)));
   auto window = Open(LoopbackDeviceList(3, closed));
@@ -139,9 +148,9 @@ TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
   Click(*window, IDC_VIEW_SELECTED);
   ASSERT_NE(window->Loading(), nullptr);
   EXPECT_EQ(window->Loading()->Text(), L"Loading info...");
-  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(received); }));
+  ASSERT_TRUE(PumpUntil([&] { return started().size() == 1; }));
   Json::Value root;
-  std::ifstream in(received);
+  std::ifstream in(started()[0]);
   ASSERT_TRUE(Json::Reader().parse(in, root));
   EXPECT_EQ(root["NUM_CAMERAS"].asInt(), 2);
   EXPECT_EQ(root["Cameras"][0]["Name"].asString(), "Camera 1");
@@ -151,16 +160,23 @@ TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
   EXPECT_EQ(window->Loading(), nullptr);
 
   // The service no longer knows a checked camera: the operator is asked,
-  // and without a yes nothing starts.
-  std::filesystem::remove(received);
+  // and without a yes nothing starts. The next view with the service
+  // agreeing again is then the second start.
   service.Answer("/en/device/lookup/session-7", HttpAnswer::Ok(LoopbackDeviceList(1, closed)));
-  orvo::test::MessageBoxRecorder no(IDNO);
-  Click(*window, IDC_VIEW_SELECTED);
-  ASSERT_TRUE(PumpUntil([&] { return !no.calls().empty(); }));
-  EXPECT_EQ(no.calls()[0].type & 0x0F, static_cast<UINT>(MB_YESNO));
+  {
+    orvo::test::MessageBoxRecorder no(IDNO);
+    Click(*window, IDC_VIEW_SELECTED);
+    ASSERT_TRUE(PumpUntil([&] { return !no.calls().empty(); }));
+    EXPECT_EQ(no.calls()[0].type & 0x0F, static_cast<UINT>(MB_YESNO));
+  }
   EXPECT_EQ(CountDevices(window->Devices()), 3);
+  service.Answer("/en/device/lookup/session-7", HttpAnswer::Ok(LoopbackDeviceList(3, closed)));
+  Click(*window, IDC_VIEW_SELECTED);
+  ASSERT_TRUE(PumpUntil([&] { return started().size() >= 2 && window->Loading() == nullptr; }));
+  std::ifstream second(started()[1]);
+  ASSERT_TRUE(Json::Reader().parse(second, root));
+  EXPECT_EQ(root["NUM_CAMERAS"].asInt(), 2);
   window->DestroyWindow();
-  EXPECT_FALSE(std::filesystem::exists(received));
 }
 
 TEST_F(DeviceListWindow, ClosingClosesTheRunningPlayerAndSignsOut) {
