@@ -2,8 +2,8 @@
 
 #include "devicemanager/resources/resource.h"
 #include "platform/base/resources.h"
-#include "platform/ui/gdi/dc.h"
 #include "platform/ui/controls/window_extras.h"
+#include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/virtual_keys.h"
 
@@ -27,8 +27,8 @@ BOOL CLoadingBarDlg::OnInitDialog() {
   CRect client;
   GetClientRect(&client);
   m_Picture.Create(L"", SS_BITMAP | WS_VISIBLE, CRect(0, 0, 40, 40), this, IDC_LOADING_PICTURE);
-  m_TextStatic.Create(L"Please wait...", SS_CENTER | WS_VISIBLE, CRect(0, client.bottom - 24, client.right, client.bottom),
-                      this, IDC_LOADING_TEXT);
+  m_TextStatic.Create(L"Please wait...", SS_CENTER | WS_VISIBLE,
+                      CRect(0, client.bottom - 24, client.right, client.bottom), this, IDC_LOADING_TEXT);
   if (m_Picture.LoadFromResource()) {
     const SIZE size = m_Picture.PictureSize();
     m_Picture.MoveWindow((client.Width() - size.cx) / 2, 8, size.cx, size.cy, TRUE);

@@ -7,9 +7,9 @@
 #include "devicemanager/orvo_device_manager_app.h"
 #include "devicemanager/resources/resource.h"
 #include "platform/base/resources.h"
-#include "platform/ui/gdi/dc.h"
 #include "platform/ui/controls/window_extras.h"
 #include "platform/ui/gdi/bitmap_resources.h"
+#include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/icon.h"
@@ -65,10 +65,8 @@ void CLoginDlg::CreateControls() {
   m_SignInButton.Create(L"Sign In", BS_OWNERDRAW | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 10, 10), this, IDC_SIGN_IN);
   m_Picture.Create(L"", SS_BITMAP | WS_VISIBLE, CRect(0, 0, 180, 64), this, IDC_LOGIN_PICTURE);
   m_Picture.SetBitmap(LoadBitmapW(AfxGetResourceHandle(), IDB_LOGIN_PICTURE_BLANK));
-  m_LanguageButton.Create(L"Language", BS_OWNERDRAW | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 10, 10), this,
-                          IDC_LANGUAGE);
-  m_SaveEmailBox.Create(L"Save email", BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP, kSaveEmailRect, this,
-                        IDC_SAVE_EMAIL);
+  m_LanguageButton.Create(L"Language", BS_OWNERDRAW | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 10, 10), this, IDC_LANGUAGE);
+  m_SaveEmailBox.Create(L"Save email", BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP, kSaveEmailRect, this, IDC_SAVE_EMAIL);
   m_SavePasswordBox.Create(L"Save password", BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP, kSavePasswordRect, this,
                            IDC_SAVE_PASSWORD);
 }

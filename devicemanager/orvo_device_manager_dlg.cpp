@@ -16,12 +16,12 @@
 #include "devicemanager/resources/resource.h"
 #include "devicemanager/search_tool_report.h"
 #include "platform/base/resources.h"
-#include "platform/ui/gdi/dc.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/controls/window_extras.h"
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/gdi/bitmap_resources.h"
+#include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/message_box.h"
@@ -110,8 +110,8 @@ void COrvoDeviceManagerDlg::CreateControls() {
   m_DeleteButton.Create(L"Delete", 0, CRect(0, 0, 60, 24), this, IDC_DELETE_DEVICE);
   m_DeviceGroup.Create(L"Device", BS_GROUPBOX, CRect(0, 0, 200, 40), this, IDC_DEVICE_GROUP);
   // A child made without WS_VISIBLE would still show with its dialog.
-  for (CWnd* hidden : std::initializer_list<CWnd*>{&m_ArrowButton, &m_AddButton, &m_ModifyButton, &m_DeleteButton,
-                                                   &m_DeviceGroup}) {
+  for (CWnd* hidden :
+       std::initializer_list<CWnd*>{&m_ArrowButton, &m_AddButton, &m_ModifyButton, &m_DeleteButton, &m_DeviceGroup}) {
     hidden->ShowWindow(SW_HIDE);
   }
   for (auto& button : m_PageButtons) button.ShowWindow(SW_HIDE);
@@ -300,8 +300,7 @@ LRESULT COrvoDeviceManagerDlg::OnApiResult(WPARAM wParam, LPARAM lParam) {
 }
 
 void COrvoDeviceManagerDlg::LaunchFromCurrentList() {
-  LaunchPlayer(CamerasOfChosenDevices(m_ppDeviceList, ChosenDevices()), App().m_strLanguageCode,
-               m_strProgramFolder);
+  LaunchPlayer(CamerasOfChosenDevices(m_ppDeviceList, ChosenDevices()), App().m_strLanguageCode, m_strProgramFolder);
 }
 
 int COrvoDeviceManagerDlg::MergeAndLaunch(DeviceRecord** fresh) {

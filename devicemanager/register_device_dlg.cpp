@@ -12,9 +12,9 @@
 #include "devicemanager/orvo_device_manager_app.h"
 #include "devicemanager/resources/resource.h"
 #include "platform/base/resources.h"
-#include "platform/ui/gdi/dc.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/window_ipc.h"
+#include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/message_box.h"
 
@@ -80,8 +80,8 @@ void CRegisterDeviceDlg::CreateControls() {
   };
   int label = 0;
   for (const Field& f : fields) {
-    f.edit->Create(f.style | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE | WS_TABSTOP, CRect(110, f.y, 290, f.y + 24),
-                   this, static_cast<UINT>(f.id));
+    f.edit->Create(f.style | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE | WS_TABSTOP, CRect(110, f.y, 290, f.y + 24), this,
+                   static_cast<UINT>(f.id));
     if (f.limit > 0) f.edit->LimitText(f.limit);
     m_Labels[label++].Create(f.label, SS_LEFT | WS_VISIBLE, CRect(12, f.y + 3, 106, f.y + 24), this,
                              static_cast<UINT>(f.labelId));
@@ -91,21 +91,19 @@ void CRegisterDeviceDlg::CreateControls() {
                          IDC_CONNECT_DEVICE);
   m_ConnectServer.Create(L"Streaming Server", BS_AUTORADIOBUTTON | WS_VISIBLE | WS_TABSTOP, CRect(184, 44, 320, 66),
                          this, IDC_CONNECT_SERVER);
-  m_SearchButton.Create(L"", BS_OWNERDRAW | WS_VISIBLE | WS_TABSTOP, CRect(296, 84, 320, 108), this,
-                        IDC_DEVICE_SEARCH);
+  m_SearchButton.Create(L"", BS_OWNERDRAW | WS_VISIBLE | WS_TABSTOP, CRect(296, 84, 320, 108), this, IDC_DEVICE_SEARCH);
   m_Stream.Create(CBS_DROPDOWNLIST | WS_VISIBLE | WS_TABSTOP, CRect(110, 246, 290, 272), this, IDC_DEVICE_STREAM);
   m_Stream.AddString(L"Primary");
   m_Stream.AddString(L"Secondary");
   m_PanTilt.Create(L"Pan/Tilt", BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP, CRect(12, 284, 100, 306), this,
                    IDC_PAN_TILT);
   m_Zoom.Create(L"Zoom", BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP, CRect(110, 284, 190, 306), this, IDC_ZOOM);
-  m_Preset.Create(L"Preset", BS_AUTOCHECKBOX | WS_VISIBLE | WS_DISABLED, CRect(200, 284, 290, 306), this,
-                  IDC_PRESET);
+  m_Preset.Create(L"Preset", BS_AUTOCHECKBOX | WS_VISIBLE | WS_DISABLED, CRect(200, 284, 290, 306), this, IDC_PRESET);
   CRect client;
   GetClientRect(&client);
-  m_SaveButton.Create(L"Save", WS_VISIBLE | WS_TABSTOP, CRect(client.right - 180, client.bottom - 40,
-                                                                 client.right - 96, client.bottom - 12),
-                      this, IDC_DEVICE_SAVE);
+  m_SaveButton.Create(L"Save", WS_VISIBLE | WS_TABSTOP,
+                      CRect(client.right - 180, client.bottom - 40, client.right - 96, client.bottom - 12), this,
+                      IDC_DEVICE_SAVE);
   m_CancelButton.Create(L"Cancel", WS_VISIBLE | WS_TABSTOP,
                         CRect(client.right - 90, client.bottom - 40, client.right - 12, client.bottom - 12), this,
                         IDCANCEL);
@@ -162,8 +160,8 @@ void CRegisterDeviceDlg::ShowConnectControls() {
   for (int id : {IDC_SERVER_ADDRESS, IDC_MAC_LABEL, IDC_MAC_ADDRESS}) {
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(server ? SW_SHOW : SW_HIDE);
   }
-  for (int id : {IDC_DEVICE_ADDRESS, IDC_WEB_PORT_LABEL, IDC_WEB_PORT, IDC_RTSP_PORT_LABEL, IDC_RTSP_PORT,
-                 IDC_DEVICE_SEARCH}) {
+  for (int id :
+       {IDC_DEVICE_ADDRESS, IDC_WEB_PORT_LABEL, IDC_WEB_PORT, IDC_RTSP_PORT_LABEL, IDC_RTSP_PORT, IDC_DEVICE_SEARCH}) {
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(server ? SW_HIDE : SW_SHOW);
   }
 }

@@ -80,8 +80,8 @@ GifPicture LoadingRing() {
   picture.delay = 10;
   picture.disposal = 1;
   // 0 white background, 1..4 the dot shades from bright to faint.
-  picture.palette = {255, 255, 255, 40, 138, 186, 95, 168, 206, 150, 196, 224, 205, 225, 238, 255, 255, 255,
-                     255, 255, 255, 255, 255, 255};
+  picture.palette = {255, 255, 255, 40,  138, 186, 95,  168, 206, 150, 196, 224,
+                     205, 225, 238, 255, 255, 255, 255, 255, 255, 255, 255, 255};
   for (int frame = 0; frame < kDots; ++frame) {
     std::vector<std::uint8_t> pixels(kSize * kSize, 0);
     for (int dot = 0; dot < kDots; ++dot) {
@@ -119,8 +119,8 @@ std::vector<std::uint8_t> EncodeGif(const GifPicture& picture) {
   const int minCodeSize = std::max(2, bits);
   for (const auto& frame : picture.frames) {
     const bool transparent = picture.transparentIndex >= 0;
-    out.insert(out.end(), {0x21, 0xF9, 0x04,
-                           static_cast<std::uint8_t>((picture.disposal << 2) | (transparent ? 1 : 0))});
+    out.insert(out.end(),
+               {0x21, 0xF9, 0x04, static_cast<std::uint8_t>((picture.disposal << 2) | (transparent ? 1 : 0))});
     PutWord(out, picture.delay);
     out.push_back(static_cast<std::uint8_t>(transparent ? picture.transparentIndex : 0));
     out.push_back(0);

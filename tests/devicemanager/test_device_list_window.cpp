@@ -130,7 +130,8 @@ TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
   // A stand-in player that keeps what it reads, one file per start.
   const std::string starts = program.path() + "/starts";
   std::filesystem::create_directory(starts);
-  program.WriteFile("OrvoPlayer", "#!/bin/sh\nd='" + starts + "'\ncat > \"$d/.$$\" && mv \"$d/.$$\" \"$d/$(date +%s%N)\"\n");
+  program.WriteFile("OrvoPlayer",
+                    "#!/bin/sh\nd='" + starts + "'\ncat > \"$d/.$$\" && mv \"$d/.$$\" \"$d/$(date +%s%N)\"\n");
   std::filesystem::permissions(program.path() + "/OrvoPlayer", std::filesystem::perms::owner_all);
   auto started = [&] {
     std::vector<std::string> files;
@@ -183,8 +184,8 @@ TEST_F(DeviceListWindow, ClosingClosesTheRunningPlayerAndSignsOut) {
   service.Answer("/en/signout/session-7", HttpAnswer::Ok("{\"result\":\"ok\"}"));
   orvo::test::ChildProcess player({ORVO_BIN_DIR "/OrvoPlayer", "{\"NUM_CAMERAS\":0,\"Cameras\":null}"});
   ASSERT_TRUE(player.started());
-  ASSERT_TRUE(PumpUntil([] { return !orvo::ipc::FindWindows(L"KPX_CCTV", nullptr).empty(); },
-                        std::chrono::seconds(30)));
+  ASSERT_TRUE(
+      PumpUntil([] { return !orvo::ipc::FindWindows(L"KPX_CCTV", nullptr).empty(); }, std::chrono::seconds(30)));
   auto window = Open(LoopbackDeviceList(2, ClosedPort()));
   orvo::test::MessageBoxRecorder yes(IDYES);
   window->PostMessage(WM_CLOSE);

@@ -25,8 +25,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: orvo-sim [--mjpeg N] [--h264 N] [--relay N] [--user U] [--password P] [--size WxH]"
-                       " [--devmgr-settings FILE]\n");
+  std::fprintf(stderr,
+               "usage: orvo-sim [--mjpeg N] [--h264 N] [--relay N] [--user U] [--password P] [--size WxH]"
+               " [--devmgr-settings FILE]\n");
   return 2;
 }
 

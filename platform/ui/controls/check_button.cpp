@@ -109,7 +109,8 @@ LRESULT CCheckButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       if (kind == BS_GROUPBOX) return 0;
       CRect client;
       GetClientRect(&client);
-      const bool click = ::GetCapture() == m_hWnd && client.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      const bool click =
+          ::GetCapture() == m_hWnd && client.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
       if (click && IsAuto(kind)) {
         if (kind == BS_AUTORADIOBUTTON) {
           // The other automatic radio buttons of the parent are cleared.
