@@ -67,3 +67,22 @@ LRESULT CLoadingBarDlg::OnCtlColor(WPARAM wParam, LPARAM) {
   if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) dc->SetBkMode(TRANSPARENT);
   return reinterpret_cast<LRESULT>(m_WhiteBrush.GetSafeHandle());
 }
+
+void LoadingPopup::Show(CWnd* owner, const CString& text) {
+  Close();
+  popup_ = new CLoadingBarDlg(owner, 100);
+  popup_->SetText(text);
+  popup_->Create(IDD_LOADING_BAR, owner);
+}
+
+void LoadingPopup::Close() {
+  if (!popup_) return;
+  CLoadingBarDlg* popup = popup_;
+  popup_ = nullptr;
+  popup->DestroyWindow();
+  delete popup;
+}
+
+void LoadingPopup::Recentre() {
+  if (popup_) popup_->CenterOverOwner();
+}

@@ -10,6 +10,24 @@
 constexpr int IDC_LOADING_TEXT = 1049;
 constexpr int IDC_LOADING_PICTURE = 326;
 
+class CLoadingBarDlg;
+
+// The popup a window shows while its request runs: at most one at a time,
+// a new one replacing the old.
+class LoadingPopup {
+ public:
+  ~LoadingPopup() { Close(); }
+  // A new popup over `owner` (opacity 100) with `text`.
+  void Show(CWnd* owner, const CString& text);
+  void Close();
+  // Centres an open popup over its owner again (the owner moved).
+  void Recentre();
+  CLoadingBarDlg* get() const { return popup_; }
+
+ private:
+  CLoadingBarDlg* popup_ = nullptr;
+};
+
 class CLoadingBarDlg : public CDialog {
  public:
   CLoadingBarDlg(CWnd* owner, int opacityPercent);

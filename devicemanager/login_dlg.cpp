@@ -159,7 +159,7 @@ void CLoginDlg::OnDestroy() { CloseLoading(); }
 void CLoginDlg::OnLButtonDown(UINT, CPoint) { BeginWindowDrag(m_hWnd); }
 
 LRESULT CLoginDlg::OnMove(WPARAM, LPARAM) {
-  if (m_pLoading) m_pLoading->CenterOverOwner();
+  m_Loading.Recentre();
   return 0;
 }
 
@@ -206,7 +206,7 @@ LRESULT CLoginDlg::OnApiResult(WPARAM wParam, LPARAM lParam) {
       ShowMessage(action.message);
       break;
     case Kind::LookUpDevices:
-      if (m_pLoading) m_pLoading->SetText(App().m_texts.loading);
+      if (m_Loading.get()) m_Loading.get()->SetText(App().m_texts.loading);
       App().m_strSessionId = action.sessionId;
       SendDeviceLookupRequest(m_hWnd, App().m_strSessionId, App().m_strLanguageCode);
       break;
@@ -232,17 +232,6 @@ void CLoginDlg::OnLanguage() {
   EndDialog(IDCANCEL);
 }
 
-void CLoginDlg::ShowLoading(const CString& text) {
-  CloseLoading();
-  m_pLoading = new CLoadingBarDlg(this, 100);
-  m_pLoading->SetText(text);
-  m_pLoading->Create(IDD_LOADING_BAR, this);
-}
+void CLoginDlg::ShowLoading(const CString& text) { m_Loading.Show(this, text); }
 
-void CLoginDlg::CloseLoading() {
-  if (!m_pLoading) return;
-  CLoadingBarDlg* loading = m_pLoading;
-  m_pLoading = nullptr;
-  loading->DestroyWindow();
-  delete loading;
-}
+void CLoginDlg::CloseLoading() { m_Loading.Close(); }

@@ -34,7 +34,7 @@ class CLoginDlg : public CDialog {
 
   bool RestartRequested() const { return m_bRestart; }
   const CString& LookupReply() const { return m_strLookupReply; }
-  CLoadingBarDlg* Loading() const { return m_pLoading; }
+  CLoadingBarDlg* Loading() const { return m_Loading.get(); }
 
  protected:
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -59,7 +59,7 @@ class CLoginDlg : public CDialog {
   HICON m_hIcon;
   CBitmap m_Background;
   SIZE m_BackgroundSize{};
-  CLoadingBarDlg* m_pLoading = nullptr;
+  LoadingPopup m_Loading;
   CString m_strLookupReply;
   CString m_strEmail;
   CString m_strPassword;

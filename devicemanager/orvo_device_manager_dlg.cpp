@@ -348,31 +348,17 @@ void COrvoDeviceManagerDlg::OnDestroy() {
 void COrvoDeviceManagerDlg::OnLButtonDown(UINT, CPoint) { BeginWindowDrag(m_hWnd); }
 
 LRESULT COrvoDeviceManagerDlg::OnMove(WPARAM, LPARAM) {
-  if (m_pLoading) m_pLoading->CenterOverOwner();
+  m_Loading.Recentre();
   return 0;
 }
 
-void COrvoDeviceManagerDlg::ShowLoading(const CString& text) {
-  CloseLoading();
-  m_pLoading = new CLoadingBarDlg(this, 100);
-  m_pLoading->SetText(text);
-  m_pLoading->Create(IDD_LOADING_BAR, this);
-}
+void COrvoDeviceManagerDlg::ShowLoading(const CString& text) { m_Loading.Show(this, text); }
 
-void COrvoDeviceManagerDlg::CloseLoading() {
-  if (!m_pLoading) return;
-  CLoadingBarDlg* loading = m_pLoading;
-  m_pLoading = nullptr;
-  loading->DestroyWindow();
-  delete loading;
-}
+void COrvoDeviceManagerDlg::CloseLoading() { m_Loading.Close(); }
 
 LRESULT COrvoDeviceManagerDlg::OnCopyData(WPARAM, LPARAM lParam) {
   const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-  if (!m_pDeviceForm) return 0;
-  const LRESULT taken = TakeSearchToolDevice(copy, m_ppDeviceList, &m_pDeviceForm->m_Values);
-  if (taken) m_pDeviceForm->ShowSearchedDevice();
-  return taken;
+  return m_pDeviceForm ? m_pDeviceForm->TakeSearchToolReport(copy, m_ppDeviceList) : 0;
 }
 
 void COrvoDeviceManagerDlg::SaveCameraSections(int count, int flags) {

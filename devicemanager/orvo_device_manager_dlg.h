@@ -62,7 +62,7 @@ class COrvoDeviceManagerDlg : public CDialog {
   int Page() const { return m_nPage; }
   CCheckListCtrl& List() { return m_List; }
   CCheckButton& PageButton(int index) { return m_PageButtons[index]; }
-  CLoadingBarDlg* Loading() const { return m_pLoading; }
+  CLoadingBarDlg* Loading() const { return m_Loading.get(); }
   CRegisterDeviceDlg* OpenDeviceForm() const { return m_pDeviceForm; }
   bool Closing() const { return m_bClosing; }
 
@@ -103,7 +103,7 @@ class COrvoDeviceManagerDlg : public CDialog {
   CString m_strSectionKey1;
   CString m_strSectionKey2;
   CRegisterDeviceDlg* m_pDeviceForm = nullptr;
-  CLoadingBarDlg* m_pLoading = nullptr;
+  LoadingPopup m_Loading;
   CString m_strCaption;
   bool m_bClosing = false;
   CFont m_Font;

@@ -11,6 +11,7 @@
 #include "devicemanager/env_settings.h"
 #include "devicemanager/orvo_device_manager_app.h"
 #include "devicemanager/resources/resource.h"
+#include "devicemanager/search_tool_report.h"
 #include "platform/base/resources.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/window_ipc.h"
@@ -185,12 +186,13 @@ void CRegisterDeviceDlg::OnSave() {
 
 void CRegisterDeviceDlg::OnSearch() { StartSearchTool(m_strProgramFolder); }
 
-void CRegisterDeviceDlg::ShowSearchedDevice() {
-  m_Name.SetWindowText(m_Values.name);
-  m_Address.SetWindowText(m_Values.address);
-  m_WebPort.SetWindowText(m_Values.webPort);
-  m_RtspPort.SetWindowText(m_Values.rtspPort);
+LRESULT CRegisterDeviceDlg::TakeSearchToolReport(const COPYDATASTRUCT* copy, DeviceRecord* const* devices) {
+  // What the operator typed so far stays.
+  ReadControls();
+  if (!TakeSearchToolDevice(copy, devices, &m_Values)) return 0;
+  ShowValues();
   m_Id.SetFocus();
+  return 1;
 }
 
 LRESULT CRegisterDeviceDlg::OnCtlColor(WPARAM wParam, LPARAM) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "devicemanager/device_form.h"
+#include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/controls/check_button.h"
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit_control.h"
@@ -31,9 +32,10 @@ class CRegisterDeviceDlg : public CDialog {
   void OnSave();
   void OnSearch();
   void ShowConnectControls();
-  // The form's values went into m_Values from the search tool: show them
-  // and put the focus on the ID field.
-  void ShowSearchedDevice();
+  // The search tool's report (WM_COPYDATA of the device list window): a
+  // well-formed one fills name, address and ports, and the ID field takes
+  // the focus. 1 when taken, else 0.
+  LRESULT TakeSearchToolReport(const COPYDATASTRUCT* copy, DeviceRecord* const* devices);
 
   DeviceFormValues m_Values;
 

@@ -18,6 +18,7 @@
 #include "devicemanager/device_probe.h"
 #include "devicemanager/player_launch.h"
 #include "platform/base/debug_output.h"
+#include "tests/devicemanager/loopback_listener.h"
 #include "tests/peers/fake_account_service.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/test_window.h"
@@ -33,30 +34,8 @@ struct DeviceList {
   DeviceRecord** cell() { return &head; }
 };
 
-// A listening loopback socket; Port() answers connects, ClosedPort() a port
-// that refuses them.
-struct Listener {
-  Listener() {
-    fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(fd, 16);
-    socklen_t n = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    port = ntohs(a.sin_port);
-  }
-  ~Listener() { close(fd); }
-  int fd;
-  int port;
-};
-
-int ClosedPort() {
-  Listener l;
-  const int port = l.port;
-  return port;  // closed when `l` goes
-}
+using Listener = orvo::test::LoopbackListener;
+int ClosedPort() { return orvo::test::ClosedLoopbackPort(); }
 
 }  // namespace
 

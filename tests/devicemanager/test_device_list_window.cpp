@@ -24,6 +24,7 @@
 #include "devicemanager/search_tool_report.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/controls/edit_control.h"
+#include "tests/devicemanager/loopback_listener.h"
 #include "tests/devicemanager/screens_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_window.h"
@@ -35,25 +36,8 @@ using orvo::test::PumpUntil;
 
 namespace {
 
-// A loopback port that accepts connections while the object lives.
-struct Listener {
-  Listener() {
-    fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(fd, 16);
-    socklen_t n = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    port = ntohs(a.sin_port);
-  }
-  ~Listener() { close(fd); }
-  int fd;
-  int port;
-};
-
-int ClosedPort() { return Listener().port; }
+using Listener = orvo::test::LoopbackListener;
+int ClosedPort() { return orvo::test::ClosedLoopbackPort(); }
 
 class DeviceListWindow : public ::testing::Test, public orvo::test::ScreensFixture {
  protected:

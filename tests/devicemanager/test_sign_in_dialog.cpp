@@ -21,6 +21,15 @@ namespace {
 
 class SignInDialog : public ::testing::Test, public orvo::test::ScreensFixture {
  protected:
+  struct Saved {
+    int read = 0, saveEmail = -1, savePassword = -1;
+    CString email, password;
+  };
+  Saved SavedRecord() {
+    Saved saved;
+    saved.read = app.ReadUserInfo(saved.saveEmail, saved.savePassword, saved.email, saved.password);
+    return saved;
+  }
   static void Type(CLoginDlg& dialog, int id, const wchar_t* text) {
     static_cast<CEdit*>(dialog.GetDlgItem(id))->SetWindowText(text);
   }
@@ -62,13 +71,12 @@ TEST_F(SignInDialog, EnterSignsInLooksUpTheDevicesAndEndsWithOk) {
   EXPECT_EQ(requests[0].body, "user_id=op%40example.com&user_pw=pa+ss");
   EXPECT_EQ(requests[1].path, "/en/device/lookup/session-1");
   // The record keeps the e-mail and drops the password.
-  int saveEmail = -1, savePassword = -1;
-  CString email, password;
-  ASSERT_EQ(app.ReadUserInfo(saveEmail, savePassword, email, password), 1);
-  EXPECT_EQ(saveEmail, 1);
-  EXPECT_EQ(savePassword, 0);
-  EXPECT_EQ(email, L"op@example.com");
-  EXPECT_EQ(password, L"");
+  const Saved saved = SavedRecord();
+  ASSERT_EQ(saved.read, 1);
+  EXPECT_EQ(saved.saveEmail, 1);
+  EXPECT_EQ(saved.savePassword, 0);
+  EXPECT_EQ(saved.email, L"op@example.com");
+  EXPECT_EQ(saved.password, L"");
 }
 
 TEST_F(SignInDialog, ARefusalShowsTheServicesMessageAndTheDialogStaysOpen) {
@@ -100,13 +108,12 @@ TEST_F(SignInDialog, ASaveBoxClickSavesWhatTheFieldsHoldAtOnce) {
   // A click: press and release inside the box.
   box->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
   box->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-  int saveEmail = -1, savePassword = -1;
-  CString email, password;
-  ASSERT_EQ(app.ReadUserInfo(saveEmail, savePassword, email, password), 1);
-  EXPECT_EQ(saveEmail, 0);
-  EXPECT_EQ(savePassword, 1);
-  EXPECT_EQ(email, L"");
-  EXPECT_EQ(password, L"secret");
+  const Saved saved = SavedRecord();
+  ASSERT_EQ(saved.read, 1);
+  EXPECT_EQ(saved.saveEmail, 0);
+  EXPECT_EQ(saved.savePassword, 1);
+  EXPECT_EQ(saved.email, L"");
+  EXPECT_EQ(saved.password, L"secret");
   dialog.DestroyWindow();
 }
 

@@ -1,14 +1,12 @@
 #include "platform/ui/controls/check_button.h"
 
-#include "platform/ui/controls/control_font.h"
-#include "platform/ui/gdi/window_backdrop.h"
+#include "platform/ui/controls/control_paint.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/input.h"
 #include "platform/ui/window_registry.h"
 
 namespace {
 
-constexpr COLORREF kDialogFace = RGB(240, 240, 240);
 constexpr COLORREF kBoxEdge = RGB(51, 51, 51);
 constexpr COLORREF kFace = RGB(225, 225, 225);
 constexpr COLORREF kDownFace = RGB(196, 222, 244);
@@ -32,26 +30,10 @@ void CCheckButton::PaintCheck() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
-  // The parent chooses text colour, background mode and brush.
-  dc.SetBkMode(OPAQUE);
-  dc.SetTextColor(RGB(0, 0, 0));
-  HBRUSH brush = nullptr;
-  if (CWnd* parent = GetParent()) {
-    brush = reinterpret_cast<HBRUSH>(parent->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
-                                                         reinterpret_cast<LPARAM>(m_hWnd)));
-  }
-  const bool transparent = dc.GetBkMode() == TRANSPARENT;
-  if (brush && brush->style == BS_SOLID) {
-    dc.FillSolidRect(&client, brush->color);
-  } else if (!transparent && !brush) {
-    dc.FillSolidRect(&client, kDialogFace);
-  } else {
-    orvo::gdi::CopyBackdrop(m_hWnd, client, &dc);
-  }
+  orvo::ui::PaintControlBackground(this, dc, client);
   if (font_.GetSafeHandle()) dc.SelectObject(&font_);
   CString caption;
   GetWindowText(caption);
-  dc.SetBkMode(TRANSPARENT);
   const DWORD kind = Kind();
   if (kind == BS_GROUPBOX) {
     CRect frame = client;

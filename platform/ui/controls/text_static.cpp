@@ -1,12 +1,8 @@
 #include "platform/ui/controls/text_static.h"
 
-#include "platform/ui/controls/control_font.h"
+#include "platform/ui/controls/control_paint.h"
 #include "platform/ui/gdi/window_backdrop.h"
 #include "platform/ui/gdi/window_dc.h"
-
-namespace {
-constexpr COLORREF kDialogFace = RGB(240, 240, 240);
-}  // namespace
 
 CTextStatic::~CTextStatic() {
   if (m_hWnd) DestroyWindow();
@@ -36,22 +32,8 @@ void CTextStatic::Paint() {
     memory.SelectObject(old);
     return;
   }
-  dc.SetBkMode(OPAQUE);
-  dc.SetTextColor(RGB(0, 0, 0));
-  HBRUSH brush = nullptr;
-  if (CWnd* parent = GetParent()) {
-    brush = reinterpret_cast<HBRUSH>(parent->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
-                                                         reinterpret_cast<LPARAM>(m_hWnd)));
-  }
-  if (brush && brush->style == BS_SOLID) {
-    dc.FillSolidRect(&client, brush->color);
-  } else if (!brush && dc.GetBkMode() != TRANSPARENT) {
-    dc.FillSolidRect(&client, kDialogFace);
-  } else {
-    orvo::gdi::CopyBackdrop(m_hWnd, client, &dc);
-  }
+  orvo::ui::PaintControlBackground(this, dc, client);
   if (font_.GetSafeHandle()) dc.SelectObject(&font_);
-  dc.SetBkMode(TRANSPARENT);
   CString text;
   GetWindowText(text);
   UINT format = DT_WORDBREAK | DT_NOPREFIX;

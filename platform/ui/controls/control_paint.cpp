@@ -1,0 +1,38 @@
+#include "platform/ui/controls/control_paint.h"
+
+#include "platform/ui/gdi/font_handle.h"
+#include "platform/ui/gdi/gdi_constants.h"
+#include "platform/ui/gdi/window_backdrop.h"
+#include "platform/ui/messages.h"
+
+namespace orvo::ui {
+
+void CopyFontFromHandle(HFONT font, CFont& into) {
+  into.DeleteObject();
+  if (!font) return;
+  const QFont& f = font->font;
+  const int height = f.pixelSize() > 0 ? -f.pixelSize() : -(f.pointSize() * 96 / 72);
+  into.CreateFont(height, 0, 0, 0, f.bold() ? 700 : 400, f.italic() ? 1 : 0, f.underline() ? 1 : 0, 0, 1, 0, 0, 0, 0,
+                  f.family().toStdWString().c_str());
+}
+
+void PaintControlBackground(CWnd* control, CDC& dc, const CRect& client) {
+  constexpr COLORREF kDialogFace = RGB(240, 240, 240);
+  dc.SetBkMode(OPAQUE);
+  dc.SetTextColor(RGB(0, 0, 0));
+  HBRUSH brush = nullptr;
+  if (CWnd* parent = control->GetParent()) {
+    brush = reinterpret_cast<HBRUSH>(parent->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                                         reinterpret_cast<LPARAM>(control->GetSafeHwnd())));
+  }
+  if (brush && brush->style == BS_SOLID) {
+    dc.FillSolidRect(&client, brush->color);
+  } else if (!brush && dc.GetBkMode() != TRANSPARENT) {
+    dc.FillSolidRect(&client, kDialogFace);
+  } else {
+    orvo::gdi::CopyBackdrop(control->GetSafeHwnd(), client, &dc);
+  }
+  dc.SetBkMode(TRANSPARENT);
+}
+
+}  // namespace orvo::ui
