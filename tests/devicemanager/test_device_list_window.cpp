@@ -58,6 +58,13 @@ class DeviceListWindow : public ::testing::Test, public orvo::test::ScreensFixtu
   }
 
   static void Click(CWnd& window, int id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  // A click on the header of column 0.
+  static void ClickHeader(CCheckListCtrl& list) {
+    NMHEADER click{};
+    click.hdr.code = HDN_ITEMCLICK;
+    click.iItem = 0;
+    orvo::ui::NotifyParent(list.GetHeaderCtrl()->GetSafeHwnd(), &click.hdr);
+  }
 };
 
 TEST_F(DeviceListWindow, ShowsSixteenDevicesAPageAndAtMostTenPages) {
@@ -86,6 +93,30 @@ TEST_F(DeviceListWindow, ShowsSixteenDevicesAPageAndAtMostTenPages) {
     EXPECT_FALSE(list.GetCheck(0));
     window->DestroyWindow();
   }
+}
+
+TEST_F(DeviceListWindow, TheHeaderCheckBoxFollowsAndSetsTheRows) {
+  auto window = Open(LoopbackDeviceList(2, ClosedPort()));
+  CCheckListCtrl& list = window->List();
+  EXPECT_EQ(list.HeaderImage(), HEADER_IMAGE_UNCHECKED);
+  list.SetCheck(0, TRUE);
+  EXPECT_EQ(list.HeaderImage(), HEADER_IMAGE_UNCHECKED);
+  list.SetCheck(1, TRUE);
+  EXPECT_EQ(list.HeaderImage(), HEADER_IMAGE_CHECKED);
+  list.SetCheck(0, FALSE);
+  EXPECT_EQ(list.HeaderImage(), HEADER_IMAGE_UNCHECKED);
+  ClickHeader(list);
+  EXPECT_TRUE(list.GetCheck(0) && list.GetCheck(1));
+  ClickHeader(list);
+  EXPECT_FALSE(list.GetCheck(0) || list.GetCheck(1));
+  window->DestroyWindow();
+  // An empty list: the header shows checked and no row changes. Setting the
+  // header up again changes nothing.
+  auto empty = Open("{\"camera_list\":[]}");
+  EXPECT_EQ(empty->List().InitHeaderCheckBox(), 1);
+  ClickHeader(empty->List());
+  EXPECT_EQ(empty->List().HeaderImage(), HEADER_IMAGE_CHECKED);
+  empty->DestroyWindow();
 }
 
 TEST_F(DeviceListWindow, TheProbesAnswersGoIntoTheRecords) {
