@@ -215,6 +215,21 @@ TEST_F(DeviceListWindow, ClosingClosesTheRunningPlayerAndSignsOut) {
   window->DestroyWindow();
 }
 
+TEST_F(DeviceListWindow, AStartReplyThatDoesNotParseIsReportedAndSignsOut) {
+  service.Answer("/en/signout/session-7", HttpAnswer::Ok("{\"result\":\"ok\"}"));
+  COrvoDeviceManagerDlg window(app.m_strSettingsPath, app.m_strProgramFolder);
+  ASSERT_EQ(window.LoadDeviceList(L"<html>"), -1);
+  window.SignOutAtOnce();
+  ASSERT_TRUE(window.Create(IDD_DEVICE_LIST));
+  ASSERT_FALSE(boxes.calls().empty());
+  EXPECT_EQ(boxes.calls()[0].text, L"Invalid data. After a while, please try again.");
+  EXPECT_TRUE(window.Closing());
+  ASSERT_TRUE(service.server().WaitForRequests(1));
+  EXPECT_EQ(service.server().Requests()[0].method, "DELETE");
+  ASSERT_TRUE(PumpUntil([&] { return window.Loading() == nullptr; }));
+  window.DestroyWindow();
+}
+
 TEST_F(DeviceListWindow, TheSearchToolsReportFillsTheOpenDeviceForm) {
   auto window = Open(LoopbackDeviceList(2, ClosedPort()));
   window->List().SetCheck(1, TRUE);
