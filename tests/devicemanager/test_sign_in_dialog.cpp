@@ -5,11 +5,13 @@
 
 #include <QTimer>
 
+#include "devicemanager/language_select_dlg.h"
 #include "devicemanager/login_dlg.h"
 #include "devicemanager/resources/resource.h"
 #include "platform/ui/controls/check_button.h"
 #include "platform/ui/controls/edit_control.h"
 #include "platform/ui/virtual_keys.h"
+#include "platform/ui/window_registry.h"
 #include "tests/devicemanager/screens_fixture.h"
 #include "tests/support/test_window.h"
 
@@ -115,6 +117,39 @@ TEST_F(SignInDialog, ASaveBoxClickSavesWhatTheFieldsHoldAtOnce) {
   EXPECT_EQ(saved.email, L"");
   EXPECT_EQ(saved.password, L"secret");
   dialog.DestroyWindow();
+}
+
+TEST_F(SignInDialog, AnotherLanguageRestartsTheDialogTheSameOneChangesNothing) {
+  struct Case {
+    int choice;
+    bool restart;
+    const wchar_t* code;
+  };
+  for (const Case c : {Case{2, false, L"en"}, Case{0, true, L"kr"}}) {
+    SCOPED_TRACE(c.choice);
+    CLoginDlg dialog(0, 0, L"", L"");
+    ASSERT_TRUE(dialog.Create(IDD_LOGIN));
+    int shownSelection = -1;
+    QTimer::singleShot(0, [&] {
+      for (HWND hwnd : orvo::ui::FindWindows(L"#32770", L"TELMIR")) {
+        auto* languages = dynamic_cast<CLanguageSelectDlg*>(CWnd::FromHandle(hwnd));
+        if (!languages) continue;
+        auto* list = static_cast<CComboBox*>(languages->GetDlgItem(IDC_LANGUAGE_LIST));
+        shownSelection = list->GetCurSel();
+        list->SetCurSel(c.choice);
+        languages->SendMessage(WM_COMMAND, IDOK);
+      }
+    });
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE, BN_CLICKED));
+    EXPECT_EQ(shownSelection, 2);
+    EXPECT_EQ(dialog.RestartRequested(), c.restart);
+    EXPECT_EQ(app.m_strLanguageCode, c.code);
+    dialog.DestroyWindow();
+  }
+  COrvoDeviceManagerApp next;
+  next.InitPaths();
+  ASSERT_EQ(next.ReadLanguage(), 1);
+  EXPECT_EQ(next.m_strLanguageCode, L"kr");
 }
 
 }  // namespace
