@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "devicemanager/env_settings.h"
 #include "devicemanager/saved_sign_in.h"
 #include "tests/devicemanager/device_manager_fixture.h"
 
@@ -146,4 +147,29 @@ TEST(DeviceManagerStartUp, LoadsTheChosenModuleWithoutFallback) {
   other.LoadLanguageModule();
   EXPECT_EQ(other.m_texts.viewAll, L"View all cameras");
   EXPECT_EQ(other.m_texts.cameraListChanged, L"");
+}
+
+TEST(DeviceManagerStartUp, ServiceHostMayNameAPort) {
+  struct Case {
+    const wchar_t* value;
+    const wchar_t* host;
+    int port;
+  };
+  const Case cases[] = {
+      {L"accounts.example", L"accounts.example", 5443},
+      {L"127.0.0.1:40001", L"127.0.0.1", 40001},
+      {L"host:65535", L"host", 65535},
+      // Not a port: the whole text stays the host, which then fails to resolve.
+      {L"host:0", L"host:0", 5443},
+      {L"host:65536", L"host:65536", 5443},
+      {L"host:80a", L"host:80a", 5443},
+      {L"host:", L"host:", 5443},
+  };
+  for (const Case& c : cases) {
+    CString host;
+    int port = 0;
+    orvo::devmgr::SplitServiceHost(c.value, host, port, 5443);
+    EXPECT_EQ(host, c.host) << orvo::platform::WideToNarrow(c.value);
+    EXPECT_EQ(port, c.port) << orvo::platform::WideToNarrow(c.value);
+  }
 }
