@@ -8,7 +8,6 @@
 
 class CEdit;
 
-constexpr LRESULT HTCAPTION = 2;
 constexpr DWORD LWA_COLORKEY = 0x1;
 constexpr DWORD LWA_ALPHA = 0x2;
 constexpr UINT WM_MOVING = 0x0216;
