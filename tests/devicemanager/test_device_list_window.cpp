@@ -244,7 +244,8 @@ TEST_F(DeviceListWindow, TheSearchToolsReportFillsTheOpenDeviceForm) {
   std::memcpy(block.data() + 86, name, sizeof name);
   std::atomic<LRESULT> answer{-1};
   CString shownName, shownPort;
-  QTimer::singleShot(0, [&] {
+  QObject scope;
+  QTimer::singleShot(0, &scope, [&] {
     // The tool is another program: its report comes through the registry.
     std::thread tool([&] {
       const auto target = orvo::ipc::FindWindowW(L"OrvoDeviceManager", nullptr);

@@ -45,13 +45,15 @@ TEST_F(SignInDialog, EnterSignsInLooksUpTheDevicesAndEndsWithOk) {
   service.Answer("/en/signin", HttpAnswer::Ok(FakeAccountService::SignInAccepted("session-1")));
   service.Answer("/en/device/lookup/session-1", HttpAnswer::Ok(orvo::test::LoopbackDeviceList(3, 1)));
   CLoginDlg dialog(0, 1, L"", L"old-secret");
+  // The timers below go with the test: none fires into a later one.
+  QObject scope;
   bool popupShown = false;
   // Safety net: a dialog that never ends is closed, so the test fails
   // instead of hanging.
-  QTimer::singleShot(20000, [&] {
+  QTimer::singleShot(20000, &scope, [&] {
     if (dialog.GetSafeHwnd()) dialog.PostMessage(WM_CLOSE);
   });
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, &scope, [&] {
     SavePicture(dialog, "sign_in_dialog");
     Type(dialog, IDC_LOGIN_EMAIL, L"op@example.com");
     Type(dialog, IDC_LOGIN_PASSWORD, L"pa ss");
@@ -130,7 +132,8 @@ TEST_F(SignInDialog, AnotherLanguageRestartsTheDialogTheSameOneChangesNothing) {
     CLoginDlg dialog(0, 0, L"", L"");
     ASSERT_TRUE(dialog.Create(IDD_LOGIN));
     int shownSelection = -1;
-    QTimer::singleShot(0, [&] {
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
       for (HWND hwnd : orvo::ui::FindWindows(L"#32770", L"TELMIR")) {
         auto* languages = dynamic_cast<CLanguageSelectDlg*>(CWnd::FromHandle(hwnd));
         if (!languages) continue;
