@@ -84,8 +84,7 @@ std::string FormValue(const std::string& body, const std::string& key) {
       for (std::size_t i = eq + 1; i < pair.size(); ++i) {
         if (pair[i] == '+') {
           out += ' ';
-        } else if (pair[i] == '%' && i + 2 < pair.size() + 0 && HexValue(pair[i + 1]) >= 0 &&
-                   HexValue(pair[i + 2]) >= 0) {
+        } else if (pair[i] == '%' && i + 2 < pair.size() && HexValue(pair[i + 1]) >= 0 && HexValue(pair[i + 2]) >= 0) {
           out += static_cast<char>(HexValue(pair[i + 1]) * 16 + HexValue(pair[i + 2]));
           i += 2;
         } else {
