@@ -18,8 +18,10 @@
 #include "platform/ui/wnd.h"
 #include "player/core/camera_record.h"
 #include "player/liveview/thread_slot_table.h"
+#include "player/resources/resource.h"
 
 class CDC;
+class CMenu;
 struct MjpegStreamState;
 
 constexpr UINT_PTR TIMER_STATISTICS = 100;
@@ -47,8 +49,8 @@ constexpr int EVENT_MOTION = 0x20;
 constexpr int EVENT_TEMPERATURE = 0x40;
 constexpr int EVENT_ALL = 0x7F;
 
-// Command of the view's popup menu.
-constexpr UINT ID_DISPLAY_FRAME_RATE = 32769;
+// The view's popup menu and its command ID_DISPLAY_FRAME_RATE are in the
+// player's resources (resource.h).
 
 // View states and modes.
 constexpr int VIEW_PLAYING = 0;
@@ -175,6 +177,8 @@ class CLiveviewWnd : public CWnd {
   void ResetCounts();
   // The context menu at a client point (right button).
   virtual void ShowContextMenu(CPoint point);
+  // Tracks a view menu at a client point with the right button.
+  void TrackViewMenu(CMenu& popup, CPoint point);
   // Sends a mouse message to the parent with the point's address.
   void ForwardMouse(UINT message, UINT flags, CPoint point);
   // Or-s a new event mask into the event word, runs the timers and tells

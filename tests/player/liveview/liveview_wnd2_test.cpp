@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/base/textconv.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/timers.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/relay_message.h"
@@ -143,6 +144,47 @@ TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
   rig.view->Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
   EXPECT_EQ(rig.view->ViewState(), VIEW_STOPPED);
+  rig.Destroy();
+}
+
+// The right button's menu: captions from the language module, checks by
+// profile and frame-rate option. Its choices arrive as commands: the frame
+// rate goes to the cell (for every tile), a resolution reconnects with the
+// other profile.
+TEST(LiveviewWnd2, ContextMenuChoicesReachTheView) {
+  FakeHttpCamera camera;
+  camera.Serve(kH264StreamPath,
+               RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
+  ViewRig rig(camera.port(), 1);
+  rig.Play("secondary");
+  ASSERT_TRUE(rig.ShowsRed());
+  std::vector<orvo::ui::MenuChoice> menus;
+  UINT answer = ID_DISPLAY_FRAME_RATE;
+  orvo::ui::SetMenuChooser([&](const orvo::ui::MenuChoice& choice) {
+    menus.push_back(choice);
+    return answer;
+  });
+  rig.view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
+  ASSERT_TRUE(rig.cell.WaitFor(WM_FRAME_RATE_TOGGLE_ALL));
+  ASSERT_EQ(menus.size(), 1u);
+  const auto& items = menus[0].items;
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].id, ID_HIGH_RESOLUTION);
+  EXPECT_EQ(CString(items[0].text.c_str()), LanguageText(IDS_LANG_HIGH_QUALITY));
+  EXPECT_FALSE(items[0].checked);
+  EXPECT_EQ(items[1].id, ID_STANDARD_RESOLUTION);
+  EXPECT_TRUE(items[1].checked);
+  EXPECT_TRUE(items[2].separator);
+  EXPECT_EQ(items[3].id, ID_DISPLAY_FRAME_RATE);
+  EXPECT_EQ(CString(items[3].text.c_str()), LanguageText(IDS_LANG_SHOW_FRAME_RATE));
+  EXPECT_FALSE(items[3].checked);
+
+  answer = ID_HIGH_RESOLUTION;
+  rig.view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
+  orvo::ui::SetMenuChooser(nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return camera.Requests().size() >= 2; }));
+  EXPECT_EQ(camera.Requests()[1].target, "/user/nph-Hstream.cgi?&profile=primary");
+  EXPECT_EQ(rig.view->Profile(), L"primary");
   rig.Destroy();
 }
 

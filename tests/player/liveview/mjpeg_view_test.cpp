@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/ui/menu.h"
 #include "platform/ui/surface.h"
 #include "platform/ui/timers.h"
 #include "player/core/player_messages.h"
@@ -282,12 +283,28 @@ TEST(MjpegView, StatisticsAndTheFrameRateCommand) {
   };
   for (const auto& c : cases) EXPECT_STREQ(CLiveviewWnd::FormatStatistics(c.bytes, c.frames).GetString(), c.text);
 
+  // The right button opens the view's menu; its one item, checked while
+  // the frame rate shows, toggles it.
   ViewRig rig;
   rig.Create(0x0D);
-  rig.view->SendMessage(WM_COMMAND, ID_DISPLAY_FRAME_RATE, 0);
-  EXPECT_TRUE(rig.view->IsOption(OPTION_FRAME_RATE));
-  rig.view->SendMessage(WM_COMMAND, ID_DISPLAY_FRAME_RATE, 0);
-  EXPECT_FALSE(rig.view->IsOption(OPTION_FRAME_RATE));
+  std::vector<orvo::ui::MenuChoice> menus;
+  orvo::ui::SetMenuChooser([&](const orvo::ui::MenuChoice& choice) {
+    menus.push_back(choice);
+    return ID_DISPLAY_FRAME_RATE;
+  });
+  for (bool expected : {true, false}) {
+    rig.view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
+    EXPECT_TRUE(PumpUntil([&] { return rig.view->IsOption(OPTION_FRAME_RATE) == expected; }));
+  }
+  orvo::ui::SetMenuChooser(nullptr);
+  ASSERT_EQ(menus.size(), 2u);
+  ASSERT_EQ(menus[0].items.size(), 1u);
+  EXPECT_EQ(menus[0].items[0].id, ID_DISPLAY_FRAME_RATE);
+  EXPECT_EQ(menus[0].items[0].text, L"Display Frame Rate");
+  EXPECT_FALSE(menus[0].items[0].checked);
+  EXPECT_TRUE(menus[1].items[0].checked);
+  EXPECT_EQ(menus[0].owner, rig.hwnd());
+  EXPECT_EQ(rig.cell.Count(WM_VIEW_LBUTTONDOWN), 2);
 }
 
 }  // namespace
