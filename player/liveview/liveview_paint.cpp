@@ -46,6 +46,13 @@ void GrabRows(const BITMAP& info, int width, int height, int stride, BYTE* rows)
 void CLiveviewWnd::OnPaint() {
   CPaintDC dc(this);
   CRect rect;
+  // While the full view runs the picture goes to the full-screen dialog.
+  if (m_fullScreenHost && m_fullScreenHost->GetSafeHwnd()) {
+    CClientDC host(m_fullScreenHost);
+    m_fullScreenHost->GetClientRect(&rect);
+    DrawPicture(&host, rect);
+    return;
+  }
   GetClientRect(&rect);
   DrawPicture(&dc, rect);
 }

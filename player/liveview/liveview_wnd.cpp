@@ -7,6 +7,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/timers.h"
 #include "player/core/player_messages.h"
+#include "player/liveview/full_dlg.h"
 #include "player/liveview/mjpeg_stream.h"
 #include "player/liveview/view_icons.h"
 #include "player/resources/resource.h"
@@ -106,10 +107,28 @@ void CLiveviewWnd::SetMotionMode(int flag) {
   RestartReader();
 }
 
-void CLiveviewWnd::ShowFullView(int, int, int, int) {
-  // The full-screen dialog is not part of this view yet: the picture stays
-  // in the cell.
-  OutputDebugStringW(L"Live view: no full-screen dialog for Motion-JPEG views\n");
+void CLiveviewWnd::ShowFullView(int left, int top, int right, int bottom) {
+  RunFullView(left, top, right, bottom, nullptr);
+}
+
+bool CLiveviewWnd::RunFullView(int left, int top, int right, int bottom, HWND target) {
+  m_fullView = 1;
+  Sleep(500);
+  CFullDlg dialog(left, top, right, bottom);
+  dialog.m_hTargetWnd = target;
+  const int fit = m_fit;
+  CWnd* const host = m_fullScreenHost;
+  m_fit = 1;
+  m_fullScreenHost = &dialog;
+  const HWND self = m_hWnd;
+  dialog.DoModal();
+  // A message served inside the dialog's loop may have destroyed the view.
+  if (!::IsWindow(self)) return false;
+  m_fit = fit;
+  m_fullScreenHost = host;
+  m_fullView = 0;
+  Invalidate();
+  return true;
 }
 
 void CLiveviewWnd::SetSelected(int) {}

@@ -177,6 +177,11 @@ class CLiveviewWnd : public CWnd {
   void ResetCounts();
   // The context menu at a client point (right button).
   virtual void ShowContextMenu(CPoint point);
+  // Runs the full-screen dialog over a screen rectangle (the whole screen
+  // when empty) with the view's paint going there; `target` is told where
+  // to present (WM_ENTER_FULLSCREEN). False when the view's window was
+  // destroyed while the dialog ran: the caller must not touch the view.
+  bool RunFullView(int left, int top, int right, int bottom, HWND target);
   // Tracks a view menu at a client point with the right button.
   void TrackViewMenu(CMenu& popup, CPoint point);
   // Sends a mouse message to the parent with the point's address.

@@ -250,8 +250,10 @@ LRESULT CLiveviewWnd2::OnFrameRateToggle(WPARAM, LPARAM) {
 }
 
 LRESULT CLiveviewWnd2::OnEnterFullscreen(WPARAM window, LPARAM rect) {
-  if (auto renderer = Renderer())
+  if (auto renderer = Renderer()) {
     renderer->SetDisplayWindow(reinterpret_cast<HWND>(window), 1, reinterpret_cast<const RECT*>(rect));
+    renderer->ShowLastFrame();  // the full view shows the picture before the next one arrives
+  }
   return 0;
 }
 
@@ -484,8 +486,10 @@ void CLiveviewWnd2::DrawBackground(CDC& dc, const RECT& rect) {
 
 // --- Full view and pictures -----------------------------------------------------
 
-void CLiveviewWnd2::ShowFullView(int, int, int, int) {
-  // The full-screen dialog is not part of the layer yet: the picture stays
-  // in the cell.
-  OutputDebugStringW(L"H.264 view: no full-screen dialog yet\n");
+void CLiveviewWnd2::ShowFullView(int left, int top, int right, int bottom) {
+  if (!RunFullView(left, top, right, bottom, m_hWnd)) return;
+  if (auto renderer = Renderer()) {
+    const RECT none{};
+    renderer->SetDisplayWindow(m_hWnd, 0, &none);
+  }
 }

@@ -16,6 +16,7 @@
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/h264_record_stream.h"
 #include "tests/peers/rtsp_test_server.h"
+#include "tests/player/liveview/full_view_probe.h"
 #include "tests/player/liveview/live_stream_rig.h"
 
 namespace {
@@ -50,7 +51,7 @@ CString LanguageText(UINT id) {
 // A camera cell with its H.264 view, as the cell sets it up.
 struct ViewRig {
   TestWindow cell;
-  std::unique_ptr<CLiveviewWnd2> view = std::make_unique<CLiveviewWnd2>();
+  std::unique_ptr<FullViewProbe<CLiveviewWnd2>> view = std::make_unique<FullViewProbe<CLiveviewWnd2>>();
   CameraRecord camera;
 
   ViewRig(int httpPort, int rtspPort, const char* password = "pw") {
@@ -144,6 +145,30 @@ TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
   rig.view->Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
   EXPECT_EQ(rig.view->ViewState(), VIEW_STOPPED);
+  rig.Destroy();
+}
+
+// The full view: the renderer presents into the full-screen dialog while
+// it runs, and into the view again after it.
+TEST(LiveviewWnd2, FullViewShowsThePictureInItsDialogAndReturns) {
+  FakeHttpCamera camera;
+  camera.Serve(kH264StreamPath,
+               RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
+  ViewRig rig(camera.port(), 1);
+  rig.Play();
+  ASSERT_TRUE(rig.ShowsRed());
+  EXPECT_TRUE(FullViewShows(*rig.view, RECT{10, 20, 410, 320}, NearRed));
+  EXPECT_EQ(rig.view->FullScreenHost(), nullptr);
+  EXPECT_EQ(rig.view->FullView(), 0);
+  auto renderer = rig.view->Renderer();
+  ASSERT_TRUE(renderer);
+  {
+    auto surface = orvo::ui::SurfaceOf(rig.hwnd());
+    std::lock_guard lock(surface->lock());
+    surface->image().fill(Qt::black);
+  }
+  EXPECT_EQ(renderer->ShowLastFrame(), UMC::kStatusOk);
+  EXPECT_TRUE(NearRed(rig.Surface().pixel(50, 50)));
   rig.Destroy();
 }
 

@@ -19,6 +19,7 @@
 #include "tests/peers/fake_http_camera.h"
 #include "tests/peers/mjpeg_stream.h"
 #include "tests/peers/test_jpeg.h"
+#include "tests/player/liveview/full_view_probe.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr int kViewHeight = 240;
 struct ViewRig {
   FakeHttpCamera camera;
   TestWindow cell;
-  std::unique_ptr<CLiveviewWnd> view = std::make_unique<CLiveviewWnd>();
+  std::unique_ptr<FullViewProbe<CLiveviewWnd>> view = std::make_unique<FullViewProbe<CLiveviewWnd>>();
 
   ViewRig() { RegisterPlayerResources(); }
   ~ViewRig() { Destroy(); }
@@ -268,6 +269,19 @@ TEST(MjpegView, MouseInputGoesToTheCellWithTheButtonsThatActed) {
     EXPECT_EQ(seen.x, 12);
     EXPECT_EQ(seen.y, 34);
   }
+}
+
+// The full view paints the picture into the full-screen dialog and gives
+// the view its own paint back afterwards.
+TEST(MjpegView, FullViewPaintsIntoItsDialog) {
+  ViewRig rig;
+  rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kBlue, ""}}, {.ending = Ending::Repeat}));
+  rig.Create();
+  rig.view->Play();
+  ASSERT_TRUE(rig.WaitForColour(qRgb(0, 0, 255)));
+  EXPECT_TRUE(FullViewShows(*rig.view, RECT{10, 20, 410, 320}, [](QRgb p) { return qBlue(p) > 200 && qRed(p) < 50; }));
+  EXPECT_EQ(rig.view->FullScreenHost(), nullptr);
+  EXPECT_EQ(rig.view->FullView(), 0);
 }
 
 TEST(MjpegView, StatisticsAndTheFrameRateCommand) {
