@@ -7,6 +7,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/timers.h"
 #include "player/core/player_messages.h"
+#include "player/controls/dib.h"
 #include "player/liveview/full_dlg.h"
 #include "player/liveview/mjpeg_stream.h"
 #include "player/liveview/view_icons.h"
@@ -260,8 +261,9 @@ void CLiveviewWnd::StartDecodeThread() {
 
 void CLiveviewWnd::StopDecodeThread() {
   m_stream->decodeRunning = 0;
-  if (m_decodeThread && WaitForThread(m_decodeThread, ThreadSlotTable::kStopWaitMs) == WAIT_OBJECT_0)
-    m_decodeThread.reset();
+  if (!m_decodeThread) return;
+  WaitForStoppedThread(m_decodeThread, ThreadSlotTable::kStopWaitMs);
+  m_decodeThread.reset();
 }
 
 void CLiveviewWnd::RestartReader() {

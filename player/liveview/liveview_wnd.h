@@ -22,6 +22,7 @@
 
 class CDC;
 class CMenu;
+class CDib;
 struct MjpegStreamState;
 
 constexpr UINT_PTR TIMER_STATISTICS = 100;
@@ -192,6 +193,8 @@ class CLiveviewWnd : public CWnd {
   void DrawPicture(CDC* target, const RECT& targetRect);
   void DrawOverlay(CDC* dc, int width, int height);
   void ReloadTemperatureIcon(UINT id);
+  // Asks for a snapshot and paints at once, so the paint grabs it.
+  void GrabSnapshot();
 
   // The view record.
   CString m_host, m_port, m_rtspPort;
@@ -244,13 +247,8 @@ class CLiveviewWnd : public CWnd {
   std::shared_ptr<ViewCounters> m_counters = std::make_shared<ViewCounters>();
   DWORD m_startTick = 0;  // tick count at the last reader start
 
-  // Snapshot grabbed by the last paint that had a request: packed 24-bit
-  // rows, bottom-up as in a bitmap file's pixel data.
-  struct SnapshotPicture {
-    int width = 0, height = 0, stride = 0;
-    std::unique_ptr<BYTE[]> rows;
-  };
-  std::unique_ptr<SnapshotPicture> m_snapshot;
+  // Snapshot bitmap grabbed by the last paint that had a request (24 bits).
+  std::unique_ptr<CDib> m_snapshot;
 
  private:
   // Shared with the reader and decode threads; they keep it alive while

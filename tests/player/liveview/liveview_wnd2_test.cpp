@@ -11,7 +11,7 @@
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/relay_message.h"
 #include "player/liveview/liveview_wnd2.h"
-#include "player/liveview/snapshot_file.h"
+#include "player/liveview/snapshot_folder.h"
 #include "player/resources/language_string_ids.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/h264_record_stream.h"
@@ -105,7 +105,7 @@ struct SnapshotHome {
   std::string previous = std::getenv("HOME") ? std::getenv("HOME") : "";
   CString shown;
   SnapshotHome() {
-    fs::create_directories(home);
+    fs::create_directories(home / "Documents");
     setenv("HOME", home.c_str(), 1);
     SetSnapshotFolderShower([this](const CString& folder) { shown = folder; });
   }

@@ -14,7 +14,7 @@
 #include "platform/ui/timers.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/liveview_wnd.h"
-#include "player/liveview/snapshot_file.h"
+#include "player/liveview/snapshot_folder.h"
 #include "player/resources/player_resources.h"
 #include "tests/peers/fake_http_camera.h"
 #include "tests/peers/mjpeg_stream.h"
@@ -206,10 +206,10 @@ TEST(MjpegView, StopThenPlayReadsAgainWithOneDecodeThread) {
   EXPECT_TRUE(rig.WaitForColour(qRgb(255, 0, 0)));
 }
 
-TEST(MjpegView, SnapshotIsWrittenAsAReadableBitmapFile) {
+TEST(MjpegView, SnapshotIsAReadableBitmapFileAndInMemory) {
   const std::filesystem::path home = std::filesystem::path(ORVO_TEST_OUTPUT_DIR) / "snapshot-home";
   std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(home / "Documents");
   const std::string previousHome = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("HOME", home.c_str(), 1);
   CString shownFolder;
@@ -221,6 +221,13 @@ TEST(MjpegView, SnapshotIsWrittenAsAReadableBitmapFile) {
   rig.view->Play();
   ASSERT_TRUE(rig.WaitForColour(qRgb(255, 0, 0)));
   rig.view->SaveSnapshot();
+  BYTE* image = nullptr;
+  int size = 0;
+  ASSERT_TRUE(rig.view->GetFrameImage(&image, &size));
+  const QImage inMemory = QImage::fromData(image, size, "BMP");
+  delete[] image;
+  EXPECT_EQ(inMemory.size(), QSize(320, 240));
+  EXPECT_GT(qRed(inMemory.pixel(160, 60)), 230);
 
   setenv("HOME", previousHome.c_str(), 1);
   SetSnapshotFolderShower(nullptr);
