@@ -11,6 +11,7 @@
 #include "platform/base/resources.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/program_resources.h"
+#include "tests/support/menu_chooser.h"
 #include "tests/support/test_window.h"
 
 using orvo::test::TestWindow;
@@ -39,7 +40,7 @@ class MenuTest : public ::testing::Test {
     orvo::platform::RegisterProgramModule(previous_->strings, &kResources);
   }
   void TearDown() override {
-    orvo::ui::SetMenuChooser(nullptr);
+    orvo::test::InstallDefaultMenuChooser();
     orvo::platform::RegisterProgramModule(previous_->strings, previous_->program);
   }
   // Posts a marker behind whatever the menu posted and waits for it, so
@@ -120,6 +121,7 @@ TEST_F(MenuTest, NothingChosenSendsNothing) {
 // an item is chosen. Nothing reaches the dead owner (AddressSanitizer
 // watches the rest); a live owner gets the item.
 TEST_F(MenuTest, RealMenuOutlivesItsOwnerAndDeliversToALiveOne) {
+  orvo::ui::SetMenuChooser(nullptr);  // the real menu and its loop
   for (bool destroyOwner : {true, false}) {
     SCOPED_TRACE(destroyOwner);
     auto owner = std::make_unique<TestWindow>();

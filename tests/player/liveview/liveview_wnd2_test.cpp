@@ -17,6 +17,7 @@
 #include "tests/peers/h264_record_stream.h"
 #include "tests/peers/rtsp_test_server.h"
 #include "tests/player/liveview/full_view_probe.h"
+#include "tests/support/menu_chooser.h"
 #include "tests/player/liveview/live_stream_rig.h"
 
 namespace {
@@ -206,7 +207,7 @@ TEST(LiveviewWnd2, ContextMenuChoicesReachTheView) {
 
   answer = ID_HIGH_RESOLUTION;
   rig.view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
-  orvo::ui::SetMenuChooser(nullptr);
+  orvo::test::InstallDefaultMenuChooser();
   ASSERT_TRUE(PumpUntil([&] { return camera.Requests().size() >= 2; }));
   EXPECT_EQ(camera.Requests()[1].target, "/user/nph-Hstream.cgi?&profile=primary");
   EXPECT_EQ(rig.view->Profile(), L"primary");

@@ -20,6 +20,7 @@
 #include "tests/peers/mjpeg_stream.h"
 #include "tests/peers/test_jpeg.h"
 #include "tests/player/liveview/full_view_probe.h"
+#include "tests/support/menu_chooser.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -317,7 +318,7 @@ TEST(MjpegView, StatisticsAndTheFrameRateCommand) {
     rig.view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
     EXPECT_TRUE(PumpUntil([&] { return rig.view->IsOption(OPTION_FRAME_RATE) == expected; }));
   }
-  orvo::ui::SetMenuChooser(nullptr);
+  orvo::test::InstallDefaultMenuChooser();
   ASSERT_EQ(menus.size(), 2u);
   ASSERT_EQ(menus[0].items.size(), 1u);
   EXPECT_EQ(menus[0].items[0].id, ID_DISPLAY_FRAME_RATE);
