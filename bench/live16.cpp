@@ -112,7 +112,16 @@ double Percentile(std::vector<double> values, double p) {
   return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
+// CPU time per picture of bare decoding of one loop of each stream.
+double BareCpuPerPicture(const std::vector<std::vector<AccessUnit>>& streams, int tiles) {
+  orvo::bench::BareDecoding bare(streams, tiles);
+  const double cpu0 = orvo::bench::CpuSeconds();
+  bare.Run(0, streams[0].size());
+  return (orvo::bench::CpuSeconds() - cpu0) / static_cast<double>(bare.frames);
+}
+
 Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, double seconds) {
+  const double bareBefore = BareCpuPerPicture(streams, tiles);
   const int columns = tiles == 1 ? 1 : 4;
   const int tileWidth = kAreaWidth / columns, tileHeight = kAreaHeight / columns;
   const std::size_t maxPictures = static_cast<std::size_t>((seconds + kWarmUpSeconds + 5) * kFps);
@@ -165,10 +174,9 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
     orvo::test::PumpUntil([&] { return Clock::now() >= end; }, std::chrono::hours(1));
   };
   pumpFor(kWarmUpSeconds);
-  std::vector<std::size_t> firstSent, firstShown;
+  std::vector<std::size_t> firstShown;
   double camerasCpu0 = 0;
   for (int t = 0; t < tiles; ++t) {
-    firstSent.push_back(cameras[t]->Sent());
     firstShown.push_back(views[t]->Shown());
     camerasCpu0 += cameras[t]->CpuSeconds();
   }
@@ -186,11 +194,12 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
 
   Result result;
   std::vector<double> latencies;
+  std::size_t shownInWindow = 0;
   for (int t = 0; t < tiles; ++t) {
-    const std::size_t sent = cameras[t]->Sent() - firstSent[t];
-    const std::size_t shown = views[t]->Shown() - firstShown[t];
-    result.sent += sent;
-    result.shown += shown;
+    // Shown against sent over the whole run, the warm-up included.
+    result.sent += cameras[t]->Sent();
+    result.shown += views[t]->Shown();
+    shownInWindow += views[t]->Shown() - firstShown[t];
     // Pictures are shown in the order sent: picture n of the view is picture
     // n of its camera (none dropped before the window starts).
     const std::size_t from = firstShown[t], to = std::min<std::size_t>(views[t]->Shown(), cameras[t]->Sent());
@@ -201,15 +210,13 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
   views.clear();
   // The cameras' sending and the watcher's sampling are not the views'.
   const double viewCpu = cpu - camerasCpu - watcherSeconds;
-  result.viewCpuPerPicture = result.shown ? viewCpu / static_cast<double>(result.shown) : 0;
+  result.viewCpuPerPicture = shownInWindow ? viewCpu / static_cast<double>(shownInWindow) : 0;
   result.latencyMedian = Percentile(latencies, 0.5);
   result.latency99 = Percentile(latencies, 0.99);
 
-  // Bare decoding of the same streams, one loop of each.
-  orvo::bench::BareDecoding bare(streams, tiles);
-  const double bare0 = orvo::bench::CpuSeconds();
-  bare.Run(0, streams[0].size());
-  result.bareCpuPerPicture = (orvo::bench::CpuSeconds() - bare0) / static_cast<double>(bare.frames);
+  // Bare decoding after the views, averaged with the run before them: a
+  // shared machine's speed wanders.
+  result.bareCpuPerPicture = (bareBefore + BareCpuPerPicture(streams, tiles)) / 2;
   return result;
 }
 

@@ -117,15 +117,26 @@ struct SnapshotHome {
   }
 };
 
+// A camera that sends five red pictures and holds the connection, and a
+// view playing it.
+struct ShowingRed {
+  FakeHttpCamera camera;
+  std::unique_ptr<ViewRig> rig;
+  explicit ShowingRed(const char* profile = "primary") {
+    camera.Serve(kH264StreamPath,
+                 RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
+    rig = std::make_unique<ViewRig>(camera.port(), 1);
+    rig->Play(profile);
+  }
+};
+
 // H.264 over HTTP shows; the snapshot is a readable JPEG of the picture;
 // a stop while the camera sends nothing more returns at once and the view
 // can be destroyed right away.
 TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
-  FakeHttpCamera camera;
-  camera.Serve(kH264StreamPath,
-               RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
-  ViewRig rig(camera.port(), 1);
-  rig.Play("secondary");
+  ShowingRed showing("secondary");
+  FakeHttpCamera& camera = showing.camera;
+  ViewRig& rig = *showing.rig;
   ASSERT_TRUE(rig.ShowsRed());
   EXPECT_EQ(camera.Requests()[0].target, "/user/nph-Hstream.cgi?&profile=secondary");
   rig.Surface().save(QString::fromUtf8(ORVO_TEST_OUTPUT_DIR "/liveview-h264.png"));
@@ -152,11 +163,8 @@ TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
 // The full view: the renderer presents into the full-screen dialog while
 // it runs, and into the view again after it.
 TEST(LiveviewWnd2, FullViewShowsThePictureInItsDialogAndReturns) {
-  FakeHttpCamera camera;
-  camera.Serve(kH264StreamPath,
-               RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
-  ViewRig rig(camera.port(), 1);
-  rig.Play();
+  ShowingRed showing;
+  ViewRig& rig = *showing.rig;
   ASSERT_TRUE(rig.ShowsRed());
   EXPECT_TRUE(FullViewShows(*rig.view, RECT{10, 20, 410, 320}, NearRed));
   EXPECT_EQ(rig.view->FullScreenHost(), nullptr);
@@ -178,11 +186,9 @@ TEST(LiveviewWnd2, FullViewShowsThePictureInItsDialogAndReturns) {
 // rate goes to the cell (for every tile), a resolution reconnects with the
 // other profile.
 TEST(LiveviewWnd2, ContextMenuChoicesReachTheView) {
-  FakeHttpCamera camera;
-  camera.Serve(kH264StreamPath,
-               RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
-  ViewRig rig(camera.port(), 1);
-  rig.Play("secondary");
+  ShowingRed showing("secondary");
+  FakeHttpCamera& camera = showing.camera;
+  ViewRig& rig = *showing.rig;
   ASSERT_TRUE(rig.ShowsRed());
   std::vector<orvo::ui::MenuChoice> menus;
   UINT answer = ID_DISPLAY_FRAME_RATE;
