@@ -43,8 +43,8 @@ inline orvo::test::PaintFrame MovingScene(int seed) {
       uint8_t* row = frame->data[0] + y * frame->linesize[0];
       for (int x = 0; x < frame->width; ++x) {
         noise = noise * 1664525u + 1013904223u;
-        const int value = 110 + columns[static_cast<size_t>(x)] + rows[static_cast<size_t>(y)] +
-                          static_cast<int>((noise >> 28) & 7);
+        const int value =
+            110 + columns[static_cast<size_t>(x)] + rows[static_cast<size_t>(y)] + static_cast<int>((noise >> 28) & 7);
         row[x] = static_cast<uint8_t>(std::clamp(value, 16, 235));
       }
     }

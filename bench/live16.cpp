@@ -256,10 +256,9 @@ int main(int argc, char** argv) {
                   tiles == 1 ? kAreaHeight : kAreaHeight / 4);
     char shown[32];
     std::snprintf(shown, sizeof shown, "%zu/%zu", r.shown, r.sent);
-    std::printf("%6d %10s %11.0f us %11.0f us %8.3f %16s %9.1f ms %9.1f ms\n", tiles, tile,
-                r.viewCpuPerPicture * 1e6, r.bareCpuPerPicture * 1e6,
-                r.bareCpuPerPicture > 0 ? r.viewCpuPerPicture / r.bareCpuPerPicture : 0.0, shown,
-                r.latencyMedian * 1e3, r.latency99 * 1e3);
+    std::printf("%6d %10s %11.0f us %11.0f us %8.3f %16s %9.1f ms %9.1f ms\n", tiles, tile, r.viewCpuPerPicture * 1e6,
+                r.bareCpuPerPicture * 1e6, r.bareCpuPerPicture > 0 ? r.viewCpuPerPicture / r.bareCpuPerPicture : 0.0,
+                shown, r.latencyMedian * 1e3, r.latency99 * 1e3);
     std::fflush(stdout);
   }
   return 0;

@@ -34,8 +34,7 @@ class BltVideoDriver : public VideoDriver {
                    const RECT& destination);
   // Texts, analytics, motion map, zoom selection and the selection frame
   // over a picture of w x h at the DC's origin.
-  static void DrawOverlays(CDC& dc, const RenderOverlayState& overlay, int w, int h, int windowWidth,
-                           int windowHeight);
+  static void DrawOverlays(CDC& dc, const RenderOverlayState& overlay, int w, int h, int windowWidth, int windowHeight);
 
   HWND window_ = nullptr;
   int width_ = 0;

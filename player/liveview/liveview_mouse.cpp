@@ -48,8 +48,7 @@ void CLiveviewWnd::ShowContextMenu(CPoint point) {
   if (!menu.LoadMenu(IDR_LIVEVIEW_MENU)) return;
   CMenu* popup = menu.GetSubMenu(0);
   if (!popup) return;
-  popup->CheckMenuItem(ID_DISPLAY_FRAME_RATE,
-                       MF_BYCOMMAND | (IsOption(OPTION_FRAME_RATE) ? MF_CHECKED : MF_UNCHECKED));
+  popup->CheckMenuItem(ID_DISPLAY_FRAME_RATE, MF_BYCOMMAND | (IsOption(OPTION_FRAME_RATE) ? MF_CHECKED : MF_UNCHECKED));
   TrackViewMenu(*popup, point);
 }
 

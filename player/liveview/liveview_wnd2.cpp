@@ -296,8 +296,7 @@ void CLiveviewWnd2::ShowContextMenu(CPoint point) {
   CMenu* popup = menu.GetSubMenu(POPUP_RESOLUTION);
   if (!popup) return;
   popup->ModifyMenu(ID_HIGH_RESOLUTION, MF_BYCOMMAND | MF_STRING, ID_HIGH_RESOLUTION, m_textHighResolution);
-  popup->ModifyMenu(ID_STANDARD_RESOLUTION, MF_BYCOMMAND | MF_STRING, ID_STANDARD_RESOLUTION,
-                    m_textStandardResolution);
+  popup->ModifyMenu(ID_STANDARD_RESOLUTION, MF_BYCOMMAND | MF_STRING, ID_STANDARD_RESOLUTION, m_textStandardResolution);
   popup->ModifyMenu(ID_DISPLAY_FRAME_RATE, MF_BYCOMMAND | MF_STRING, ID_DISPLAY_FRAME_RATE, m_textFrameRate);
   const bool secondary = m_profile.CompareNoCase(L"secondary") == 0;
   popup->CheckMenuItem(ID_HIGH_RESOLUTION, MF_BYCOMMAND | (secondary ? MF_UNCHECKED : MF_CHECKED));

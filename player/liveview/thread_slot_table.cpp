@@ -2,7 +2,6 @@
 
 #include <utility>
 
-
 struct SlotLease::Flags {
   std::array<std::atomic<int>, ThreadSlotTable::kSlotCount> alive{};
   std::atomic<int> lastToken{0};

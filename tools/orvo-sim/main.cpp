@@ -18,7 +18,8 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: orvo-sim [--mjpeg N] [--h264 N] [--relay N] [--rtsp N] [--user U] [--password P] [--size WxH]\n");
+  std::fprintf(
+      stderr, "usage: orvo-sim [--mjpeg N] [--h264 N] [--relay N] [--rtsp N] [--user U] [--password P] [--size WxH]\n");
   return 2;
 }
 

@@ -89,8 +89,9 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     AddCamera(entry);
     http_.push_back(std::move(camera));
   }
-  const std::vector<AccessUnit> units =
-      options.h264Cameras + options.relayCameras + options.rtspCameras > 0 ? H264Units(options) : std::vector<AccessUnit>{};
+  const std::vector<AccessUnit> units = options.h264Cameras + options.relayCameras + options.rtspCameras > 0
+                                            ? H264Units(options)
+                                            : std::vector<AccessUnit>{};
   const std::string records = LiveRecords(units, "IO0:0 M0:1");
   for (int i = 0; i < options.h264Cameras; ++i) {
     auto camera = std::make_unique<FakeHttpCamera>();

@@ -25,10 +25,10 @@ constexpr UINT WM_MARKER = WM_USER + 9;
 constexpr UINT kEnd = orvo::ui::kMenuPopupEnd;
 
 const MenuItemTemplate kItems[] = {
-    {0, L"FIRST", MF_POPUP},        {1, L"One", 0},          {kEnd, nullptr, 0},
-    {0, L"SECOND", MF_POPUP},       {10, L"Ten", MF_CHECKED}, {0, nullptr, MF_SEPARATOR},
-    {11, L"Eleven", 0},             {0, L"Inner", MF_POPUP}, {12, L"Twelve", 0},
-    {kEnd, nullptr, 0},             {kEnd, nullptr, 0},
+    {0, L"FIRST", MF_POPUP},  {1, L"One", 0},           {kEnd, nullptr, 0},
+    {0, L"SECOND", MF_POPUP}, {10, L"Ten", MF_CHECKED}, {0, nullptr, MF_SEPARATOR},
+    {11, L"Eleven", 0},       {0, L"Inner", MF_POPUP},  {12, L"Twelve", 0},
+    {kEnd, nullptr, 0},       {kEnd, nullptr, 0},
 };
 const orvo::ui::MenuTemplate kMenus[] = {{kMenuId, kItems, std::size(kItems)}};
 const orvo::platform::ProgramResources kResources{nullptr, 0, nullptr, 0, nullptr, 0, kMenus, std::size(kMenus)};

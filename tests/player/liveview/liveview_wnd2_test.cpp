@@ -17,8 +17,8 @@
 #include "tests/peers/h264_record_stream.h"
 #include "tests/peers/rtsp_test_server.h"
 #include "tests/player/liveview/full_view_probe.h"
-#include "tests/support/menu_chooser.h"
 #include "tests/player/liveview/live_stream_rig.h"
+#include "tests/support/menu_chooser.h"
 
 namespace {
 
