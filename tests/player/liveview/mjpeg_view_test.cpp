@@ -292,6 +292,24 @@ TEST(MjpegView, FullViewPaintsIntoItsDialog) {
   EXPECT_EQ(rig.view->FullView(), 0);
 }
 
+// The cell destroys the view while its menu is open (a message served in
+// the menu's loop): nothing touches the view afterwards.
+TEST(MjpegView, ViewDestroyedWhileItsMenuIsOpen) {
+  ViewRig rig;
+  rig.Create(0x0D);
+  const HWND view = rig.hwnd();
+  orvo::ui::SetMenuChooser([&](const orvo::ui::MenuChoice&) {
+    rig.Destroy();
+    return ID_DISPLAY_FRAME_RATE;
+  });
+  SendMessageW(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
+  orvo::test::InstallDefaultMenuChooser();
+  EXPECT_FALSE(rig.view);
+  EXPECT_FALSE(IsWindow(view));
+  PostMessageW(rig.cell.GetSafeHwnd(), WM_USER + 1, 0, 0);
+  EXPECT_TRUE(rig.cell.WaitFor(WM_USER + 1));  // the posted command went nowhere
+}
+
 TEST(MjpegView, StatisticsAndTheFrameRateCommand) {
   const struct {
     long long bytes;
