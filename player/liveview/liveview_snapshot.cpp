@@ -1,10 +1,8 @@
 // Snapshots of a Motion-JPEG view: the next paint grabs the picture with
 // its overlays as a 24-bit DIB; it is saved as a BMP file in the snapshot
 // folder or handed out as a bitmap file in memory.
-#include "platform/base/debug_output.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "player/controls/dib.h"
-#include "player/controls/save_folders.h"
 #include "player/liveview/liveview_wnd.h"
 #include "player/liveview/snapshot_folder.h"
 
@@ -21,14 +19,8 @@ void CLiveviewWnd::GrabSnapshot() {
 void CLiveviewWnd::SaveSnapshot() {
   GrabSnapshot();
   if (!m_snapshot) return;
-  const CString folder = EnsureDocumentsSubfolderById(IDS_SNAPSHOT_FOLDER);
-  if (folder.IsEmpty()) return;
-  CString path;
-  path.Format(L"%s/%s.bmp", folder.GetString(), SnapshotFileName().GetString());
-  if (m_snapshot->SaveBmpFile(path) == kDibSuccess)
-    ShowSnapshotFolder(folder);
-  else
-    OutputDebugStringW(L"Live view: the snapshot file cannot be written\n");
+  SaveSnapshotFile(GetSafeHwnd(), L"bmp",
+                   [this](const CString& path) { return m_snapshot->SaveBmpFile(path) == kDibSuccess; });
 }
 
 BOOL CLiveviewWnd::GetFrameImage(BYTE** data, int* size) {

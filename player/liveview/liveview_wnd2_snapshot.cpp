@@ -2,9 +2,7 @@
 // file in the snapshot folder or as an in-memory bitmap file.
 #include <memory>
 
-#include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
-#include "player/controls/save_folders.h"
 #include "player/liveview/bmp_image.h"
 #include "player/liveview/jpeg_file_writer.h"
 #include "player/liveview/liveview_wnd2.h"
@@ -27,15 +25,9 @@ void CLiveviewWnd2::SaveSnapshot() {
   const size_t bytes = static_cast<size_t>(width) * height * 3;
   std::unique_ptr<uint8_t[]> rgb(new (std::nothrow) uint8_t[bytes]);
   if (!rgb || renderer->CopySurface(rgb.get(), UMC::kCopyBgr24, 1, bytes) != UMC::kStatusOk) return;
-  const CString folder = EnsureDocumentsSubfolderById(IDS_SNAPSHOT_FOLDER);
-  if (folder.IsEmpty()) return;
-  CString path;
-  path.Format(L"%s/%s.jpg", folder.GetString(), SnapshotFileName().GetString());
-  if (SaveJpegFile(width, orvo::platform::WideToNarrow(path.GetString()).c_str(), height, rgb.get()) == 1) {
-    ShowSnapshotFolder(folder);
-  } else {
-    OutputDebugStringW(L"H.264 view: the snapshot could not be written\n");
-  }
+  SaveSnapshotFile(GetSafeHwnd(), L"jpg", [&](const CString& path) {
+    return SaveJpegFile(width, orvo::platform::WideToNarrow(path.GetString()).c_str(), height, rgb.get()) == 1;
+  });
 }
 
 BOOL CLiveviewWnd2::GetFrameImage(BYTE** data, int* size) {

@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "platform/base/debug_output.h"
+#include "player/controls/protected_mode_saver.h"
+#include "player/controls/save_folders.h"
+#include "player/resources/resource.h"
 
 extern char** environ;
 
@@ -51,4 +54,33 @@ CString SnapshotFileName() {
   name.Format(L"%04d-%02d-%02d %02d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
               t.tm_sec);
   return name;
+}
+
+void SaveSnapshotFile(HWND owner, const wchar_t* extension, const std::function<bool(const CString& path)>& write) {
+  const CString name = SnapshotFileName();
+  BOOL isProtected = FALSE;
+  IEIsProtectedModeProcess(&isProtected);
+  if (isProtected) {
+    ProtectedModeSaver saver;
+    CString initial;
+    initial.Format(L"%s.%s", name.GetString(), extension);
+    const bool bmp = std::wstring(extension) == L"bmp";
+    if ((bmp ? saver.ShowSaveDialogBmp(owner, initial) : saver.ShowSaveDialogJpeg(owner, initial)) != 1) return;
+    const CString temp = saver.CreateTempFile();
+    if (!temp.IsEmpty() && write(temp)) {
+      saver.CommitFile();
+    } else {
+      OutputDebugStringW(L"Live view: the snapshot file cannot be written\n");
+      saver.CancelFile();
+    }
+    return;
+  }
+  const CString folder = EnsureDocumentsSubfolderById(IDS_SNAPSHOT_FOLDER);
+  if (folder.IsEmpty()) return;
+  CString path;
+  path.Format(L"%s/%s.%s", folder.GetString(), name.GetString(), extension);
+  if (write(path))
+    ShowSnapshotFolder(folder);
+  else
+    OutputDebugStringW(L"Live view: the snapshot file cannot be written\n");
 }

@@ -16,6 +16,7 @@
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/h264_record_stream.h"
 #include "tests/peers/rtsp_test_server.h"
+#include "tests/player/fake_save_service.h"
 #include "tests/player/liveview/full_view_probe.h"
 #include "tests/player/liveview/live_stream_rig.h"
 #include "tests/support/menu_chooser.h"
@@ -157,6 +158,34 @@ TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
   rig.view->Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
   EXPECT_EQ(rig.view->ViewState(), VIEW_STOPPED);
+  rig.Destroy();
+}
+
+// In a protected-mode process the snapshot goes through the save service:
+// its dialog, a temporary file that is handed over and deleted; a
+// cancelled dialog saves nothing.
+TEST(LiveviewWnd2, ProtectedModeSnapshotGoesThroughTheSaveService) {
+  ShowingRed showing;
+  ViewRig& rig = *showing.rig;
+  ASSERT_TRUE(rig.ShowsRed());
+  const fs::path writable = fs::temp_directory_path() / ("orvo-protected-" + std::to_string(getpid()));
+  fs::create_directories(writable);
+  {
+    FakeSaveService fake;
+    fake.folder = orvo::platform::NarrowToWide(writable.string());
+    rig.view->SaveSnapshot();
+    ASSERT_EQ(fake.calls.size(), 3u);  // protected?, dialog, save
+    EXPECT_NE(fake.calls[1].find(L".jpg JPEG"), std::wstring::npos) << fake.calls[1];
+    EXPECT_EQ(fake.calls[2].rfind(L"save " + fake.folder, 0), 0u);
+    EXPECT_EQ(fake.filesSeenAtSave.back(), L"present");
+    EXPECT_TRUE(fs::is_empty(writable));
+
+    fake.dialogResult = E_FAIL;
+    rig.view->SaveSnapshot();
+    EXPECT_EQ(fake.calls.size(), 4u);
+    EXPECT_EQ(fake.calls.back().rfind(L"dialog ", 0), 0u);
+  }
+  fs::remove_all(writable);
   rig.Destroy();
 }
 
