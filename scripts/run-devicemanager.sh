@@ -23,7 +23,7 @@ cleanup() {
 trap cleanup EXIT
 mkdir -m 0700 -p "$data/TELMIR"
 settings="$data/TELMIR/EnvInfo.ini"
-"$build/bin/orvo-sim" --mjpeg 0 --h264 "${ORVO_SIM_CAMERAS:-4}" --relay 1 \
+"$build/bin/orvo-sim" --mjpeg 0 --h264 "${ORVO_SIM_CAMERAS:-4}" --relay 1 --rtsp 0 \
   --devmgr-settings "$settings" > "$data/cameras.json" &
 sim_pid=$!
 # The simulator writes the settings once its account service listens.

@@ -11,6 +11,8 @@
 
 namespace orvo::ui {
 
+struct MenuTemplate;  // menu.h
+
 // A dialog template; sizes in dialog units.
 struct DialogTemplate {
   UINT id;
@@ -46,4 +48,6 @@ struct orvo::platform::ProgramResources {
   std::size_t iconCount;
   const orvo::ui::ImageResource* bitmaps;
   std::size_t bitmapCount;
+  const orvo::ui::MenuTemplate* menus = nullptr;  // popup menus (menu.h)
+  std::size_t menuCount = 0;
 };

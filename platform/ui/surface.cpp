@@ -90,7 +90,7 @@ void InvalidateFromAnyThread(HWND hwnd) {
       app,
       [hwnd] {
         auto* widget = WidgetOf(hwnd);
-        if (widget && !widget->painting()) widget->update();
+        if (widget && !widget->painting()) widget->Present();
       },
       Qt::QueuedConnection);
 }

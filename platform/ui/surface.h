@@ -78,8 +78,10 @@ bool HoldsSurfaceLock();
 // shared pointer keeps the surface alive while a worker draws into it.
 WindowSurfacePtr SurfaceOf(HWND hwnd);
 
-// Schedules a repaint of the window from any thread (dropped when the
-// window is gone).
+// Presents the window's surface again from any thread, after a DC drew
+// into it (dropped when the window is gone). Like drawing through a DC on
+// the desktop this does not invalidate the window: its WM_PAINT runs only
+// when something else asks for a paint.
 void InvalidateFromAnyThread(HWND hwnd);
 
 }  // namespace orvo::ui

@@ -33,9 +33,24 @@ WindowWidget* WidgetOf(HWND hwnd) {
   return wnd ? static_cast<WindowWidget*>(wnd->widget()) : nullptr;
 }
 
+void WindowWidget::Invalidate() {
+  redraw_ = true;
+  update();
+}
+
+void WindowWidget::Present() {
+  presentOnly_ = true;
+  update();
+}
+
 void WindowWidget::paintEvent(QPaintEvent*) {
+  // Qt's own paints (shown, exposed, resized) and invalidations run the
+  // window's paint; a paint that only presents what a DC drew does not (a
+  // renderer would otherwise draw every picture twice).
+  const bool presentOnly = presentOnly_ && !redraw_;
+  presentOnly_ = redraw_ = false;
   painting_ = true;
-  if (owner_) owner_->PaintFromQt();
+  if (owner_ && !presentOnly) owner_->PaintFromQt();
   painting_ = false;
   QPainter painter(this);
   std::lock_guard lock(surface_->lock());

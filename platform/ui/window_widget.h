@@ -23,6 +23,13 @@ class WindowWidget : public QWidget {
   // True while the widget presents its surface: a repaint asked for then
   // would only start the same paint again.
   bool painting() const { return painting_; }
+  // The window's content is to be drawn again: the next paint runs its
+  // WM_PAINT handler (Invalidate).
+  void Invalidate();
+  // The surface changed under a DC (a renderer's picture): it only needs
+  // presenting. A paint asked for by nothing else skips WM_PAINT, as
+  // drawing through a DC does not invalidate a window.
+  void Present();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -43,6 +50,8 @@ class WindowWidget : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  bool presentOnly_ = false;  // a Present() is pending
+  bool redraw_ = false;       // an Invalidate() is pending
   enum class Press { Down, Up, DoubleClick };
   void SendButton(Press press, QMouseEvent* event);
   void SendMouse(UINT message, WPARAM extra, QMouseEvent* event);

@@ -262,7 +262,7 @@ BOOL CWnd::IsWindowEnabled() const { return m_hWnd && !(style_ & WS_DISABLED); }
 
 void CWnd::Invalidate(BOOL erase) {
   if (erase) eraseNext_ = true;
-  if (widget_) widget_->update();
+  if (widget_) widget_->Invalidate();
 }
 
 void CWnd::UpdateWindow() {

@@ -39,6 +39,12 @@ int ProtectedModeSaver::CommitFile() {
   return 0;
 }
 
+int ProtectedModeSaver::CancelFile() {
+  IECancelSaveFile(saveState_);
+  DeleteFileW(tempPath_);
+  return 0;
+}
+
 int ProtectedModeSaver::CommitAviFile(HRESULT result) {
   wchar_t videoPath[MAX_PATH];
   orvo::platform::CopyWide(videoPath, MAX_PATH, std::wstring(tempPath_) + L".avi");

@@ -19,6 +19,9 @@ class ProtectedModeSaver {
   CString CreateTempFile();
   // Hands the temporary file to the service, then deletes it. Returns 0.
   int CommitFile();
+  // Cancels the pending save (writing the temporary file failed), then
+  // deletes the file. Returns 0.
+  int CancelFile();
   // Ends a clip export: a negative result cancels the pending save, any
   // other hands "<temporary path>.avi" over; both files are deleted.
   // Returns 0.

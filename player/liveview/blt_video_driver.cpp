@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/base/thread.h"
+#include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/surface.h"
 #include "player/liveview/base_video_render.h"
 #include "player/liveview/overlay_drawing.h"
@@ -98,20 +99,38 @@ Status BltVideoDriver::Render(int index, int width, int height, const RECT& dest
     return result == BlitResult::Ok ? kStatusOk : kStatusFailed;
   }
 
-  BlitToOffscreen(*buffer, source, w, h);
-  {
-    auto dc = offscreen_->GetDC();
-    const RECT area{0, 0, w, h};
-    DrawOverlayTexts(*dc, overlay, area);
-    if (overlay.analyticsStore) {
-      DrawAnalyticsBoxes(*dc, overlay.analyticsStore, area);
-      DrawCountingLine(overlay.analyticsStore, &overlay.countingLine[0], &overlay.countingLine[2], *dc, area);
+  // A picture enlarged to the window gets its overlays at the picture's
+  // scale: they are drawn over it off screen, then stretched along.
+  if (windowWidth > source.right && windowHeight > source.bottom) {
+    BlitToOffscreen(*buffer, source, w, h);
+    {
+      auto dc = offscreen_->GetDC();
+      DrawOverlays(*dc, overlay, w, h, windowWidth, windowHeight);
     }
-    if (overlay.motionMap) DrawMotionMap(*dc, overlay.motionMap, area);
-    DrawZoomSelection(overlay.zoomRect, *dc, w, h, windowWidth, windowHeight);
-    if (overlay.selected) DrawSelectionFrame(*dc, w, h);
+    return FinalBlit(*buffer, source, w, h, destination);
   }
-  return FinalBlit(*buffer, source, w, h, destination);
+  // Otherwise the picture is scaled and converted once, straight into the
+  // window's surface, and the overlays drawn over it there. The window's
+  // DC holds the surface's lock throughout, so the window never presents a
+  // picture without its overlays.
+  CClientDC dc(window_);
+  if (orvo::ddraw::PresentToWindow(window_, *buffer, source, destination, direct_) != BlitResult::Ok)
+    return kStatusFailed;
+  DrawOverlays(dc, overlay, windowWidth, windowHeight, windowWidth, windowHeight);
+  return kStatusOk;
+}
+
+void BltVideoDriver::DrawOverlays(CDC& dc, const RenderOverlayState& overlay, int w, int h, int windowWidth,
+                                  int windowHeight) {
+  const RECT area{0, 0, w, h};
+  DrawOverlayTexts(dc, overlay, area);
+  if (overlay.analyticsStore) {
+    DrawAnalyticsBoxes(dc, overlay.analyticsStore, area);
+    DrawCountingLine(overlay.analyticsStore, &overlay.countingLine[0], &overlay.countingLine[2], dc, area);
+  }
+  if (overlay.motionMap) DrawMotionMap(dc, overlay.motionMap, area);
+  DrawZoomSelection(overlay.zoomRect, dc, w, h, windowWidth, windowHeight);
+  if (overlay.selected) DrawSelectionFrame(dc, w, h);
 }
 
 }  // namespace UMC

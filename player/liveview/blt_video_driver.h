@@ -32,6 +32,9 @@ class BltVideoDriver : public VideoDriver {
   void BlitToOffscreen(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height);
   Status FinalBlit(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height,
                    const RECT& destination);
+  // Texts, analytics, motion map, zoom selection and the selection frame
+  // over a picture of w x h at the DC's origin.
+  static void DrawOverlays(CDC& dc, const RenderOverlayState& overlay, int w, int h, int windowWidth, int windowHeight);
 
   HWND window_ = nullptr;
   int width_ = 0;

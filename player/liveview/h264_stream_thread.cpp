@@ -67,6 +67,7 @@ class StreamRun {
       status_ = status;
       return;
     }
+    ++context_.picturesShown;
     if (context_.Option(OPTION_FRAME_RATE)) {
       context_.counters->bytes += static_cast<long long>(size);
       ++context_.counters->frames;

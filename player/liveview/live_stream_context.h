@@ -30,6 +30,9 @@ struct LiveStreamContext {
   std::atomic<int> selected{0};
   std::atomic<int> playing{0};      // the view state is "playing"
   std::atomic<int> streamState{0};  // 1 while a stream thread reads
+  // Pictures that reached the window's surface since the view was made
+  // (never reset; what the live benchmark watches).
+  std::atomic<uint64_t> picturesShown{0};
   ViewIcon motionIcon, batteryIcon, chargeIcon;
 
   bool Option(int n) const { return (options.load() & (1u << (n - 1))) != 0; }

@@ -1,6 +1,8 @@
 // Mouse input of a live view goes to its cell: each message is sent to
 // the parent with the cursor position's address and the message's key
 // flags, adjusted so that the cell sees which button acted.
+#include "platform/ui/controls/window_geometry.h"
+#include "platform/ui/menu.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/liveview_wnd.h"
 
@@ -41,8 +43,18 @@ void CLiveviewWnd::OnRButtonUp(UINT flags, CPoint point) { ForwardMouse(WM_VIEW_
 void CLiveviewWnd::OnMButtonUp(UINT flags, CPoint point) { ForwardMouse(WM_VIEW_LBUTTONUP, flags | MK_MBUTTON, point); }
 void CLiveviewWnd::OnMouseMove(UINT flags, CPoint point) { ForwardMouse(WM_VIEW_MOUSEMOVE, flags, point); }
 
-void CLiveviewWnd::ShowContextMenu(CPoint) {
-  // The layer has no popup menu yet: its one item, "Display Frame Rate"
-  // (ID_DISPLAY_FRAME_RATE, checked while option 2 is on), arrives as
-  // WM_COMMAND and is handled by OnDisplayFrameRate.
+void CLiveviewWnd::ShowContextMenu(CPoint point) {
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_LIVEVIEW_MENU)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) return;
+  popup->CheckMenuItem(ID_DISPLAY_FRAME_RATE, MF_BYCOMMAND | (IsOption(OPTION_FRAME_RATE) ? MF_CHECKED : MF_UNCHECKED));
+  TrackViewMenu(*popup, point);
+}
+
+void CLiveviewWnd::TrackViewMenu(CMenu& popup, CPoint point) {
+  const CPoint screen = orvo::ui::ClientToScreenPoint(this, point);
+  // The chosen command arrives later as WM_COMMAND; the view may be gone
+  // when the menu returns, so nothing follows here.
+  popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/window_dc.h"
+#include "player/controls/dib.h"
 #include "player/liveview/liveview_wnd.h"
 #include "player/liveview/mjpeg_stream.h"
 
@@ -32,20 +33,18 @@ void DrawIcon(CDC* dc, const ViewIcon& icon, int x, int y) {
   source.SelectObject(old);
 }
 
-// Packed 24-bit rows, bottom-up, of a 32-bit picture.
-void GrabRows(const BITMAP& info, int width, int height, int stride, BYTE* rows) {
-  for (int y = 0; y < height; ++y) {
-    const auto* source = static_cast<const BYTE*>(info.bmBits) + static_cast<std::size_t>(y) * info.bmWidthBytes;
-    BYTE* target = rows + static_cast<std::size_t>(height - 1 - y) * stride;
-    for (int x = 0; x < width; ++x) std::memcpy(target + x * 3, source + x * 4, 3);  // B, G, R
-  }
-}
-
 }  // namespace
 
 void CLiveviewWnd::OnPaint() {
   CPaintDC dc(this);
   CRect rect;
+  // While the full view runs the picture goes to the full-screen dialog.
+  if (m_fullScreenHost && m_fullScreenHost->GetSafeHwnd()) {
+    CClientDC host(m_fullScreenHost);
+    m_fullScreenHost->GetClientRect(&rect);
+    DrawPicture(&host, rect);
+    return;
+  }
   GetClientRect(&rect);
   DrawPicture(&dc, rect);
 }
@@ -113,21 +112,13 @@ void CLiveviewWnd::DrawPicture(CDC* target, const RECT& targetRect) {
   target->StretchBlt(targetRect.left, targetRect.top, targetRect.right - targetRect.left,
                      targetRect.bottom - targetRect.top, &memory, 0, 0, width, height, SRCCOPY);
 
-  if (m_snapshotRequest && !m_fullView) {
-    BITMAP info;
-    if (bitmap.GetBitmap(&info) && info.bmBits) {
-      auto snapshot = std::make_unique<SnapshotPicture>();
-      snapshot->width = width;
-      snapshot->height = height;
-      snapshot->stride = ((width * 24 + 31) / 32) * 4;
-      snapshot->rows.reset(new BYTE[static_cast<std::size_t>(snapshot->stride) * height]());
-      GrabRows(info, width, height, snapshot->stride, snapshot->rows.get());
-      m_snapshot = std::move(snapshot);
-    }
-    m_snapshotRequest = 0;
-  }
   memory.SelectObject(oldFont);
   memory.SelectObject(oldBitmap);
+  if (m_snapshotRequest && !m_fullView) {
+    auto snapshot = std::make_unique<CDib>();
+    if (snapshot->CreateFromBitmap(bitmap, nullptr, 24, BI_RGB)) m_snapshot = std::move(snapshot);
+    m_snapshotRequest = 0;
+  }
 }
 
 void CLiveviewWnd::DrawOverlay(CDC* dc, int w, int h) {

@@ -6,7 +6,9 @@
 #include "platform/base/debug_output.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/timers.h"
+#include "player/controls/dib.h"
 #include "player/core/player_messages.h"
+#include "player/liveview/full_dlg.h"
 #include "player/liveview/mjpeg_stream.h"
 #include "player/liveview/view_icons.h"
 #include "player/resources/resource.h"
@@ -106,10 +108,28 @@ void CLiveviewWnd::SetMotionMode(int flag) {
   RestartReader();
 }
 
-void CLiveviewWnd::ShowFullView(int, int, int, int) {
-  // The full-screen dialog is not part of this view yet: the picture stays
-  // in the cell.
-  OutputDebugStringW(L"Live view: no full-screen dialog for Motion-JPEG views\n");
+void CLiveviewWnd::ShowFullView(int left, int top, int right, int bottom) {
+  RunFullView(left, top, right, bottom, nullptr);
+}
+
+bool CLiveviewWnd::RunFullView(int left, int top, int right, int bottom, HWND target) {
+  m_fullView = 1;
+  Sleep(500);
+  CFullDlg dialog(left, top, right, bottom);
+  dialog.m_hTargetWnd = target;
+  const int fit = m_fit;
+  CWnd* const host = m_fullScreenHost;
+  m_fit = 1;
+  m_fullScreenHost = &dialog;
+  const HWND self = m_hWnd;
+  dialog.DoModal();
+  // A message served inside the dialog's loop may have destroyed the view.
+  if (!::IsWindow(self)) return false;
+  m_fit = fit;
+  m_fullScreenHost = host;
+  m_fullView = 0;
+  Invalidate();
+  return true;
 }
 
 void CLiveviewWnd::SetSelected(int) {}
@@ -241,8 +261,9 @@ void CLiveviewWnd::StartDecodeThread() {
 
 void CLiveviewWnd::StopDecodeThread() {
   m_stream->decodeRunning = 0;
-  if (m_decodeThread && WaitForThread(m_decodeThread, ThreadSlotTable::kStopWaitMs) == WAIT_OBJECT_0)
-    m_decodeThread.reset();
+  if (!m_decodeThread) return;
+  WaitForStoppedThread(m_decodeThread, ThreadSlotTable::kStopWaitMs);
+  m_decodeThread.reset();
 }
 
 void CLiveviewWnd::RestartReader() {

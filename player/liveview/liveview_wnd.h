@@ -18,8 +18,11 @@
 #include "platform/ui/wnd.h"
 #include "player/core/camera_record.h"
 #include "player/liveview/thread_slot_table.h"
+#include "player/resources/resource.h"
 
 class CDC;
+class CMenu;
+class CDib;
 struct MjpegStreamState;
 
 constexpr UINT_PTR TIMER_STATISTICS = 100;
@@ -47,8 +50,8 @@ constexpr int EVENT_MOTION = 0x20;
 constexpr int EVENT_TEMPERATURE = 0x40;
 constexpr int EVENT_ALL = 0x7F;
 
-// Command of the view's popup menu.
-constexpr UINT ID_DISPLAY_FRAME_RATE = 32769;
+// The view's popup menu and its command ID_DISPLAY_FRAME_RATE are in the
+// player's resources (resource.h).
 
 // View states and modes.
 constexpr int VIEW_PLAYING = 0;
@@ -175,6 +178,13 @@ class CLiveviewWnd : public CWnd {
   void ResetCounts();
   // The context menu at a client point (right button).
   virtual void ShowContextMenu(CPoint point);
+  // Runs the full-screen dialog over a screen rectangle (the whole screen
+  // when empty) with the view's paint going there; `target` is told where
+  // to present (WM_ENTER_FULLSCREEN). False when the view's window was
+  // destroyed while the dialog ran: the caller must not touch the view.
+  bool RunFullView(int left, int top, int right, int bottom, HWND target);
+  // Tracks a view menu at a client point with the right button.
+  void TrackViewMenu(CMenu& popup, CPoint point);
   // Sends a mouse message to the parent with the point's address.
   void ForwardMouse(UINT message, UINT flags, CPoint point);
   // Or-s a new event mask into the event word, runs the timers and tells
@@ -183,6 +193,8 @@ class CLiveviewWnd : public CWnd {
   void DrawPicture(CDC* target, const RECT& targetRect);
   void DrawOverlay(CDC* dc, int width, int height);
   void ReloadTemperatureIcon(UINT id);
+  // Asks for a snapshot and paints at once, so the paint grabs it.
+  void GrabSnapshot();
 
   // The view record.
   CString m_host, m_port, m_rtspPort;
@@ -235,13 +247,8 @@ class CLiveviewWnd : public CWnd {
   std::shared_ptr<ViewCounters> m_counters = std::make_shared<ViewCounters>();
   DWORD m_startTick = 0;  // tick count at the last reader start
 
-  // Snapshot grabbed by the last paint that had a request: packed 24-bit
-  // rows, bottom-up as in a bitmap file's pixel data.
-  struct SnapshotPicture {
-    int width = 0, height = 0, stride = 0;
-    std::unique_ptr<BYTE[]> rows;
-  };
-  std::unique_ptr<SnapshotPicture> m_snapshot;
+  // Snapshot bitmap grabbed by the last paint that had a request (24 bits).
+  std::unique_ptr<CDib> m_snapshot;
 
  private:
   // Shared with the reader and decode threads; they keep it alive while

@@ -3,6 +3,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/gdi/window_dc.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/timers.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
@@ -249,8 +250,10 @@ LRESULT CLiveviewWnd2::OnFrameRateToggle(WPARAM, LPARAM) {
 }
 
 LRESULT CLiveviewWnd2::OnEnterFullscreen(WPARAM window, LPARAM rect) {
-  if (auto renderer = Renderer())
+  if (auto renderer = Renderer()) {
     renderer->SetDisplayWindow(reinterpret_cast<HWND>(window), 1, reinterpret_cast<const RECT*>(rect));
+    renderer->ShowLastFrame();  // the full view shows the picture before the next one arrives
+  }
   return 0;
 }
 
@@ -284,6 +287,28 @@ void CLiveviewWnd2::OnStandardResolution() {
   CString lower = m_profile;
   lower.MakeLower();
   if (Renderer() && lower != L"secondary") SwitchProfile(L"secondary");
+}
+
+void CLiveviewWnd2::ShowContextMenu(CPoint point) {
+  if (m_mouseMode == 8 || m_mouseMode == 9 || m_privacyMaskEdit) return;
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
+  CMenu* popup = menu.GetSubMenu(POPUP_RESOLUTION);
+  if (!popup) return;
+  popup->ModifyMenu(ID_HIGH_RESOLUTION, MF_BYCOMMAND | MF_STRING, ID_HIGH_RESOLUTION, m_textHighResolution);
+  popup->ModifyMenu(ID_STANDARD_RESOLUTION, MF_BYCOMMAND | MF_STRING, ID_STANDARD_RESOLUTION, m_textStandardResolution);
+  popup->ModifyMenu(ID_DISPLAY_FRAME_RATE, MF_BYCOMMAND | MF_STRING, ID_DISPLAY_FRAME_RATE, m_textFrameRate);
+  const bool secondary = m_profile.CompareNoCase(L"secondary") == 0;
+  popup->CheckMenuItem(ID_HIGH_RESOLUTION, MF_BYCOMMAND | (secondary ? MF_UNCHECKED : MF_CHECKED));
+  popup->CheckMenuItem(ID_STANDARD_RESOLUTION, MF_BYCOMMAND | (secondary ? MF_CHECKED : MF_UNCHECKED));
+  if (m_nameMenu) {
+    popup->CheckMenuItem(ID_DISPLAY_FRAME_RATE,
+                         MF_BYCOMMAND | (IsOption(OPTION_FRAME_RATE) ? MF_CHECKED : MF_UNCHECKED));
+  } else {
+    popup->DeleteMenu(2, MF_BYPOSITION);  // the separator
+    popup->DeleteMenu(ID_DISPLAY_FRAME_RATE, MF_BYCOMMAND);
+  }
+  TrackViewMenu(*popup, point);
 }
 
 void CLiveviewWnd2::UpdateStatistics() {
@@ -460,8 +485,10 @@ void CLiveviewWnd2::DrawBackground(CDC& dc, const RECT& rect) {
 
 // --- Full view and pictures -----------------------------------------------------
 
-void CLiveviewWnd2::ShowFullView(int, int, int, int) {
-  // The full-screen dialog is not part of the layer yet: the picture stays
-  // in the cell.
-  OutputDebugStringW(L"H.264 view: no full-screen dialog yet\n");
+void CLiveviewWnd2::ShowFullView(int left, int top, int right, int bottom) {
+  if (!RunFullView(left, top, right, bottom, m_hWnd)) return;
+  if (auto renderer = Renderer()) {
+    const RECT none{};
+    renderer->SetDisplayWindow(m_hWnd, 0, &none);
+  }
 }

@@ -27,9 +27,8 @@ constexpr UINT kReconnectMs = 10000;
 constexpr UINT WM_LIVE_RTSP_ALIVE = 21026;
 constexpr UINT WM_VIEW_HALT = 9226;
 
-// Commands of the view's menu.
-constexpr UINT ID_HIGH_RESOLUTION = 32772;
-constexpr UINT ID_STANDARD_RESOLUTION = 32774;
+// The view's menu commands (ID_HIGH_RESOLUTION, ID_STANDARD_RESOLUTION)
+// are in the player's resources (resource.h).
 
 // Size of the work buffer handed to the RTSP library.
 constexpr int RTSP_WORK_BUFFER_SIZE = 786432;
@@ -78,6 +77,7 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   LRESULT OnViewHalt(WPARAM, LPARAM);
   void OnDisplayFrameRateAll();
   void OnHighResolution();
+  void ShowContextMenu(CPoint point) override;
   void OnStandardResolution();
   DECLARE_MESSAGE_MAP()
 

@@ -1,14 +1,12 @@
 // Snapshots of an H.264 view: the renderer's current picture, as a JPEG
 // file in the snapshot folder or as an in-memory bitmap file.
-#include <ctime>
 #include <memory>
 
-#include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "player/liveview/bmp_image.h"
-#include "player/liveview/jpeg_snapshot.h"
+#include "player/liveview/jpeg_file_writer.h"
 #include "player/liveview/liveview_wnd2.h"
-#include "player/liveview/snapshot_file.h"
+#include "player/liveview/snapshot_folder.h"
 
 namespace {
 
@@ -16,15 +14,6 @@ namespace {
 bool PictureSize(UMC::VideoRender& renderer, int& width, int& height) {
   int bytesPerPixel = 0;
   return renderer.GetSurfaceInfo(&width, &height, &bytesPerPixel) == UMC::kStatusOk && width > 0 && height > 0;
-}
-
-CString LocalTimeName() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  wchar_t name[32] = {};
-  std::wcsftime(name, 32, L"%Y-%m-%d %H-%M-%S", &t);
-  return name;
 }
 
 }  // namespace
@@ -36,15 +25,9 @@ void CLiveviewWnd2::SaveSnapshot() {
   const size_t bytes = static_cast<size_t>(width) * height * 3;
   std::unique_ptr<uint8_t[]> rgb(new (std::nothrow) uint8_t[bytes]);
   if (!rgb || renderer->CopySurface(rgb.get(), UMC::kCopyBgr24, 1, bytes) != UMC::kStatusOk) return;
-  const CString folder = LiveSnapshotFolder();
-  if (folder.IsEmpty()) return;
-  CString path;
-  path.Format(L"%s/%s.jpg", folder.GetString(), LocalTimeName().GetString());
-  if (WriteJpegSnapshot(orvo::platform::WideToNarrow(path.GetString()), width, height, rgb.get()) == 1) {
-    ShowSnapshotFolder(folder);
-  } else {
-    OutputDebugStringW(L"H.264 view: the snapshot could not be written\n");
-  }
+  SaveSnapshotFile(GetSafeHwnd(), L"jpg", [&](const CString& path) {
+    return SaveJpegFile(width, orvo::platform::WideToNarrow(path.GetString()).c_str(), height, rgb.get()) == 1;
+  });
 }
 
 BOOL CLiveviewWnd2::GetFrameImage(BYTE** data, int* size) {

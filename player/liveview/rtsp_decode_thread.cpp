@@ -45,6 +45,7 @@ UINT RtspDecodeThread(LPVOID param) {
       status = pipeline.DecodeAndRender(unit, size, alive);
       if (status == UMC::kStatusNeedMoreData) continue;
       if (status != UMC::kStatusOk) break;
+      ++context.picturesShown;
       if (context.Option(OPTION_CAMERA_NAME)) {
         context.counters->bytes += static_cast<long long>(size);
         ++context.counters->frames;

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/base/debug_output.h"
-
 struct SlotLease::Flags {
   std::array<std::atomic<int>, ThreadSlotTable::kSlotCount> alive{};
   std::atomic<int> lastToken{0};
@@ -62,9 +60,8 @@ BOOL ThreadSlotTable::Stop(int slot, DWORD waitMs) {
   if (!Valid(slot) || !readers_[slot]) return TRUE;
   flags_->alive[slot] = 0;
   CWinThreadPtr thread = std::exchange(readers_[slot], nullptr);
-  if (WaitForThread(thread, waitMs) == WAIT_OBJECT_0) return TRUE;
-  OutputDebugStringW(L"Live view: a stream thread did not end in time; it ends at its next check\n");
-  return FALSE;
+  WaitForStoppedThread(thread, waitMs);
+  return TRUE;
 }
 
 void ThreadSlotTable::StopAll(DWORD waitMs) {

@@ -64,10 +64,9 @@ class ThreadSlotTable {
   // its own at its next check.
   void Unregister(int slot);
   void UnregisterCurrent() { Unregister(current_); }
-  // Clears the flag of a valid slot that holds a thread, waits up to
-  // `waitMs` for the thread to end and forgets the thread object. FALSE
-  // when it had not ended by then: no thread is killed, it ends at its next
-  // check and everything it uses lives until then.
+  // Clears the flag of a valid slot that holds a thread, waits for the
+  // thread to end (WaitForStoppedThread: `waitMs`, then on, saying so; no
+  // thread is killed) and forgets the thread object. TRUE.
   BOOL Stop(int slot, DWORD waitMs = kStopWaitMs);
   // Clears every flag first, then waits for each thread as Stop does.
   void StopAll(DWORD waitMs = kStopWaitMs);

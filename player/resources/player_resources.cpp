@@ -6,6 +6,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/program_resources.h"
 #include "player/resources/player_bitmaps.h"
+#include "player/resources/player_menus.h"
 #include "player/resources/resource.h"
 
 namespace {
@@ -60,8 +61,10 @@ HINSTANCE RegisterPlayerResources() {
   static const orvo::platform::ProgramResources resources = [] {
     std::size_t bitmapCount = 0;
     const orvo::ui::ImageResource* bitmaps = PlayerBitmaps(&bitmapCount);
+    std::size_t menuCount = 0;
+    const orvo::ui::MenuTemplate* menus = PlayerMenus(&menuCount);
     return orvo::platform::ProgramResources{kDialogs, std::size(kDialogs), kIcons, std::size(kIcons), bitmaps,
-                                            bitmapCount};
+                                            bitmapCount, menus, menuCount};
   }();
   return orvo::platform::RegisterProgramModule(&kPlayerStringTable, &resources);
 }

@@ -7,6 +7,21 @@ constexpr unsigned IDD_LIVEVIEW_DIALOG = 202;
 constexpr unsigned IDD_FULL_DIALOG = 204;
 constexpr unsigned IDD_PLAYBACK_DIALOG = 223;
 
+// Menus: the Motion-JPEG view's (popup 0), and the popups of the live
+// page and the H.264 view (presets 5 and 6, resolution 7).
+constexpr unsigned IDR_LIVEVIEW_MENU = 294;
+constexpr unsigned IDR_POPUP_MENUS = 103;
+constexpr unsigned POPUP_PRESET_SET = 5;
+constexpr unsigned POPUP_PRESET_GO = 6;
+constexpr unsigned POPUP_RESOLUTION = 7;
+
+// Menu commands.
+constexpr unsigned ID_DISPLAY_FRAME_RATE = 32769;
+constexpr unsigned ID_HIGH_RESOLUTION = 32772;
+constexpr unsigned ID_STANDARD_RESOLUTION = 32774;
+constexpr unsigned ID_PRESET_GO_FIRST = 32788;   // to 32797: presets 1 to 10
+constexpr unsigned ID_PRESET_SET_FIRST = 32798;  // to 32807: presets 1 to 10
+
 // Icons.
 constexpr unsigned IDR_MAINFRAME = 128;
 

@@ -1,6 +1,6 @@
 // The main() of every test program: an offscreen QApplication on the main
-// thread, which is the UI thread of the layer, and message boxes answered
-// by the test answerer instead of waiting for a person.
+// thread, which is the UI thread of the layer, and message boxes and popup
+// menus answered by the tests instead of waiting for a person.
 #include <QApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_loop.h"
+#include "tests/support/menu_chooser.h"
 #include "tests/support/message_box_recorder.h"
 
 int main(int argc, char** argv) {
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   orvo::ui::InitializeUiThread();
   orvo::test::MessageBoxRecorder::InstallDefault();
+  orvo::test::InstallDefaultMenuChooser();
   return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 // orvo-sim: simulated cameras on loopback for trying the player.
 //
-//   orvo-sim [--mjpeg N] [--h264 N] [--relay N] [--user U] [--password P]
-//            [--size WxH] [--devmgr-settings FILE]
+//   orvo-sim [--mjpeg N] [--h264 N] [--relay N] [--rtsp N] [--user U]
+//            [--password P] [--size WxH] [--devmgr-settings FILE]
 //
 // Prints the player's command line (JSON) that names every camera on
 // standard output, then serves until interrupted (Ctrl+C):
@@ -26,7 +26,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: orvo-sim [--mjpeg N] [--h264 N] [--relay N] [--user U] [--password P] [--size WxH]"
+               "usage: orvo-sim [--mjpeg N] [--h264 N] [--relay N] [--rtsp N] [--user U] [--password P] [--size WxH]"
                " [--devmgr-settings FILE]\n");
   return 2;
 }
@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     if (arg == "--mjpeg" && ParseCount(value, options.mjpegCameras)) continue;
     if (arg == "--h264" && ParseCount(value, options.h264Cameras)) continue;
     if (arg == "--relay" && ParseCount(value, options.relayCameras)) continue;
+    if (arg == "--rtsp" && ParseCount(value, options.rtspCameras)) continue;
     if (arg == "--user") {
       options.user = value;
       continue;

@@ -1,6 +1,9 @@
 #include "tools/orvo-sim/sim_cameras.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <stdexcept>
 
 #include "tests/peers/h264_record_stream.h"
 #include "tests/peers/mjpeg_stream.h"
@@ -42,13 +45,13 @@ Json::Value CameraEntry(const std::string& name, int number, const SimOptions& o
   return camera;
 }
 
-std::string H264Records(const SimOptions& options) {
+std::vector<AccessUnit> H264Units(const SimOptions& options) {
   EncoderOptions encoder;
   encoder.width = options.width;
   encoder.height = options.height;
   encoder.frames = 100;
   encoder.gop = 25;
-  const auto units = EncodeH264(encoder, [](AVFrame* frame, int index) {
+  return EncodeH264(encoder, [](AVFrame* frame, int index) {
     // A bright bar moving over a grey picture.
     for (int y = 0; y < frame->height; ++y)
       for (int x = 0; x < frame->width; ++x)
@@ -57,7 +60,15 @@ std::string H264Records(const SimOptions& options) {
       for (int y = 0; y < frame->height / 2; ++y)
         std::fill_n(frame->data[p] + y * frame->linesize[p], frame->width / 2, 128);
   });
-  return LiveRecords(units, "IO0:0 M0:1");
+}
+
+// A new empty file for the RTSP server's stream; empty when none can be made.
+std::string NewStreamFile() {
+  char name[] = "/tmp/orvo-sim-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return {};
+  close(fd);
+  return name;
 }
 
 }  // namespace
@@ -78,7 +89,10 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     AddCamera(entry);
     http_.push_back(std::move(camera));
   }
-  const std::string records = options.h264Cameras + options.relayCameras > 0 ? H264Records(options) : "";
+  const std::vector<AccessUnit> units = options.h264Cameras + options.relayCameras + options.rtspCameras > 0
+                                            ? H264Units(options)
+                                            : std::vector<AccessUnit>{};
+  const std::string records = LiveRecords(units, "IO0:0 M0:1");
   for (int i = 0; i < options.h264Cameras; ++i) {
     auto camera = std::make_unique<FakeHttpCamera>();
     camera->Serve(kH264StreamPath, RecordStreamHandler(records, {.ending = RecordStreamOptions::Ending::Repeat,
@@ -101,6 +115,26 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     entry["UseStreamingServer"] = "yes";
     AddCamera(entry);
   }
+  if (options.rtspCameras > 0) {
+    rtspFile_ = NewStreamFile();
+    if (rtspFile_.empty()) throw std::runtime_error("no file for the RTSP stream");
+    WriteAnnexBFile(rtspFile_, units);
+    rtsp_ = std::make_unique<RtspTestServer>(rtspFile_, options.user, options.password);
+  }
+  for (int i = 0; i < options.rtspCameras; ++i) {
+    // Serves nothing over HTTP: the stream request answers 404.
+    auto camera = std::make_unique<FakeHttpCamera>();
+    Json::Value entry = CameraEntry("Sim RTSP " + std::to_string(i + 1), ++number, options);
+    entry["Port"] = std::to_string(camera->port());
+    entry["RtspPort"] = std::to_string(rtsp_->port());
+    AddCamera(entry);
+    http_.push_back(std::move(camera));
+  }
+}
+
+SimCameras::~SimCameras() {
+  rtsp_.reset();
+  if (!rtspFile_.empty()) std::remove(rtspFile_.c_str());
 }
 
 void SimCameras::AddCamera(Json::Value camera) { cameras_.append(std::move(camera)); }

@@ -1,5 +1,7 @@
 // Simulated cameras on loopback, made from the protocol fakes: Motion-JPEG
-// and H.264 over HTTP, and H.264 through one relay server.
+// and H.264 over HTTP, H.264 through one relay server, and H.264 over RTSP
+// (cameras whose HTTP stream answers 404, so the player falls back to one
+// RTSP server they share).
 #pragma once
 
 #include <memory>
@@ -10,11 +12,13 @@
 
 #include "tests/peers/fake_http_camera.h"
 #include "tests/peers/fake_relay_server.h"
+#include "tests/peers/rtsp_test_server.h"
 
 struct SimOptions {
   int mjpegCameras = 1;
   int h264Cameras = 1;
   int relayCameras = 1;
+  int rtspCameras = 1;
   std::string user = "admin";
   std::string password;  // empty: the cameras ask for no credentials
   int width = 640;
@@ -24,6 +28,9 @@ struct SimOptions {
 class SimCameras {
  public:
   explicit SimCameras(const SimOptions& options);
+  ~SimCameras();
+  SimCameras(const SimCameras&) = delete;
+  SimCameras& operator=(const SimCameras&) = delete;
 
   // The player's command line (a JSON object with "Cameras") that names
   // every simulated camera.
@@ -35,5 +42,7 @@ class SimCameras {
   SimOptions options_;
   std::vector<std::unique_ptr<orvo::test::FakeHttpCamera>> http_;
   std::unique_ptr<orvo::test::FakeRelayServer> relay_;
+  std::string rtspFile_;  // the Annex B file the RTSP server loops
+  std::unique_ptr<orvo::test::RtspTestServer> rtsp_;
   Json::Value cameras_{Json::arrayValue};
 };

@@ -6,16 +6,20 @@
 #include <filesystem>
 
 #include "platform/base/textconv.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/timers.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/relay_message.h"
 #include "player/liveview/liveview_wnd2.h"
-#include "player/liveview/snapshot_file.h"
+#include "player/liveview/snapshot_folder.h"
 #include "player/resources/language_string_ids.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/h264_record_stream.h"
 #include "tests/peers/rtsp_test_server.h"
+#include "tests/player/fake_save_service.h"
+#include "tests/player/liveview/full_view_probe.h"
 #include "tests/player/liveview/live_stream_rig.h"
+#include "tests/support/menu_chooser.h"
 
 namespace {
 
@@ -49,7 +53,7 @@ CString LanguageText(UINT id) {
 // A camera cell with its H.264 view, as the cell sets it up.
 struct ViewRig {
   TestWindow cell;
-  std::unique_ptr<CLiveviewWnd2> view = std::make_unique<CLiveviewWnd2>();
+  std::unique_ptr<FullViewProbe<CLiveviewWnd2>> view = std::make_unique<FullViewProbe<CLiveviewWnd2>>();
   CameraRecord camera;
 
   ViewRig(int httpPort, int rtspPort, const char* password = "pw") {
@@ -103,7 +107,7 @@ struct SnapshotHome {
   std::string previous = std::getenv("HOME") ? std::getenv("HOME") : "";
   CString shown;
   SnapshotHome() {
-    fs::create_directories(home);
+    fs::create_directories(home / "Documents");
     setenv("HOME", home.c_str(), 1);
     SetSnapshotFolderShower([this](const CString& folder) { shown = folder; });
   }
@@ -114,15 +118,26 @@ struct SnapshotHome {
   }
 };
 
+// A camera that sends five red pictures and holds the connection, and a
+// view playing it.
+struct ShowingRed {
+  FakeHttpCamera camera;
+  std::unique_ptr<ViewRig> rig;
+  explicit ShowingRed(const char* profile = "primary") {
+    camera.Serve(kH264StreamPath,
+                 RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
+    rig = std::make_unique<ViewRig>(camera.port(), 1);
+    rig->Play(profile);
+  }
+};
+
 // H.264 over HTTP shows; the snapshot is a readable JPEG of the picture;
 // a stop while the camera sends nothing more returns at once and the view
 // can be destroyed right away.
 TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
-  FakeHttpCamera camera;
-  camera.Serve(kH264StreamPath,
-               RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
-  ViewRig rig(camera.port(), 1);
-  rig.Play("secondary");
+  ShowingRed showing("secondary");
+  FakeHttpCamera& camera = showing.camera;
+  ViewRig& rig = *showing.rig;
   ASSERT_TRUE(rig.ShowsRed());
   EXPECT_EQ(camera.Requests()[0].target, "/user/nph-Hstream.cgi?&profile=secondary");
   rig.Surface().save(QString::fromUtf8(ORVO_TEST_OUTPUT_DIR "/liveview-h264.png"));
@@ -143,6 +158,94 @@ TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
   rig.view->Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
   EXPECT_EQ(rig.view->ViewState(), VIEW_STOPPED);
+  rig.Destroy();
+}
+
+// In a protected-mode process the snapshot goes through the save service:
+// its dialog, a temporary file that is handed over and deleted; a
+// cancelled dialog saves nothing.
+TEST(LiveviewWnd2, ProtectedModeSnapshotGoesThroughTheSaveService) {
+  ShowingRed showing;
+  ViewRig& rig = *showing.rig;
+  ASSERT_TRUE(rig.ShowsRed());
+  const fs::path writable = fs::temp_directory_path() / ("orvo-protected-" + std::to_string(getpid()));
+  fs::create_directories(writable);
+  {
+    FakeSaveService fake;
+    fake.folder = orvo::platform::NarrowToWide(writable.string());
+    rig.view->SaveSnapshot();
+    ASSERT_EQ(fake.calls.size(), 3u);  // protected?, dialog, save
+    EXPECT_NE(fake.calls[1].find(L".jpg JPEG"), std::wstring::npos) << fake.calls[1];
+    EXPECT_EQ(fake.calls[2].rfind(L"save " + fake.folder, 0), 0u);
+    EXPECT_EQ(fake.filesSeenAtSave.back(), L"present");
+    EXPECT_TRUE(fs::is_empty(writable));
+
+    fake.dialogResult = E_FAIL;
+    rig.view->SaveSnapshot();
+    EXPECT_EQ(fake.calls.size(), 4u);
+    EXPECT_EQ(fake.calls.back().rfind(L"dialog ", 0), 0u);
+  }
+  fs::remove_all(writable);
+  rig.Destroy();
+}
+
+// The full view: the renderer presents into the full-screen dialog while
+// it runs, and into the view again after it.
+TEST(LiveviewWnd2, FullViewShowsThePictureInItsDialogAndReturns) {
+  ShowingRed showing;
+  ViewRig& rig = *showing.rig;
+  ASSERT_TRUE(rig.ShowsRed());
+  EXPECT_TRUE(FullViewShows(*rig.view, RECT{10, 20, 410, 320}, NearRed));
+  EXPECT_EQ(rig.view->FullScreenHost(), nullptr);
+  EXPECT_EQ(rig.view->FullView(), 0);
+  auto renderer = rig.view->Renderer();
+  ASSERT_TRUE(renderer);
+  {
+    auto surface = orvo::ui::SurfaceOf(rig.hwnd());
+    std::lock_guard lock(surface->lock());
+    surface->image().fill(Qt::black);
+  }
+  EXPECT_EQ(renderer->ShowLastFrame(), UMC::kStatusOk);
+  EXPECT_TRUE(NearRed(rig.Surface().pixel(50, 50)));
+  rig.Destroy();
+}
+
+// The right button's menu: captions from the language module, checks by
+// profile and frame-rate option. Its choices arrive as commands: the frame
+// rate goes to the cell (for every tile), a resolution reconnects with the
+// other profile.
+TEST(LiveviewWnd2, ContextMenuChoicesReachTheView) {
+  ShowingRed showing("secondary");
+  FakeHttpCamera& camera = showing.camera;
+  ViewRig& rig = *showing.rig;
+  ASSERT_TRUE(rig.ShowsRed());
+  std::vector<orvo::ui::MenuChoice> menus;
+  UINT answer = ID_DISPLAY_FRAME_RATE;
+  orvo::ui::SetMenuChooser([&](const orvo::ui::MenuChoice& choice) {
+    menus.push_back(choice);
+    return answer;
+  });
+  rig.view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
+  ASSERT_TRUE(rig.cell.WaitFor(WM_FRAME_RATE_TOGGLE_ALL));
+  ASSERT_EQ(menus.size(), 1u);
+  const auto& items = menus[0].items;
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].id, ID_HIGH_RESOLUTION);
+  EXPECT_EQ(CString(items[0].text.c_str()), LanguageText(IDS_LANG_HIGH_QUALITY));
+  EXPECT_FALSE(items[0].checked);
+  EXPECT_EQ(items[1].id, ID_STANDARD_RESOLUTION);
+  EXPECT_TRUE(items[1].checked);
+  EXPECT_TRUE(items[2].separator);
+  EXPECT_EQ(items[3].id, ID_DISPLAY_FRAME_RATE);
+  EXPECT_EQ(CString(items[3].text.c_str()), LanguageText(IDS_LANG_SHOW_FRAME_RATE));
+  EXPECT_FALSE(items[3].checked);
+
+  answer = ID_HIGH_RESOLUTION;
+  rig.view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
+  orvo::test::InstallDefaultMenuChooser();
+  ASSERT_TRUE(PumpUntil([&] { return camera.Requests().size() >= 2; }));
+  EXPECT_EQ(camera.Requests()[1].target, "/user/nph-Hstream.cgi?&profile=primary");
+  EXPECT_EQ(rig.view->Profile(), L"primary");
   rig.Destroy();
 }
 

@@ -9,15 +9,18 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/ui/menu.h"
 #include "platform/ui/surface.h"
 #include "platform/ui/timers.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/liveview_wnd.h"
-#include "player/liveview/snapshot_file.h"
+#include "player/liveview/snapshot_folder.h"
 #include "player/resources/player_resources.h"
 #include "tests/peers/fake_http_camera.h"
 #include "tests/peers/mjpeg_stream.h"
 #include "tests/peers/test_jpeg.h"
+#include "tests/player/liveview/full_view_probe.h"
+#include "tests/support/menu_chooser.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -32,7 +35,7 @@ constexpr int kViewHeight = 240;
 struct ViewRig {
   FakeHttpCamera camera;
   TestWindow cell;
-  std::unique_ptr<CLiveviewWnd> view = std::make_unique<CLiveviewWnd>();
+  std::unique_ptr<FullViewProbe<CLiveviewWnd>> view = std::make_unique<FullViewProbe<CLiveviewWnd>>();
 
   ViewRig() { RegisterPlayerResources(); }
   ~ViewRig() { Destroy(); }
@@ -204,10 +207,10 @@ TEST(MjpegView, StopThenPlayReadsAgainWithOneDecodeThread) {
   EXPECT_TRUE(rig.WaitForColour(qRgb(255, 0, 0)));
 }
 
-TEST(MjpegView, SnapshotIsWrittenAsAReadableBitmapFile) {
+TEST(MjpegView, SnapshotIsAReadableBitmapFileAndInMemory) {
   const std::filesystem::path home = std::filesystem::path(ORVO_TEST_OUTPUT_DIR) / "snapshot-home";
   std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(home / "Documents");
   const std::string previousHome = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("HOME", home.c_str(), 1);
   CString shownFolder;
@@ -219,6 +222,13 @@ TEST(MjpegView, SnapshotIsWrittenAsAReadableBitmapFile) {
   rig.view->Play();
   ASSERT_TRUE(rig.WaitForColour(qRgb(255, 0, 0)));
   rig.view->SaveSnapshot();
+  BYTE* image = nullptr;
+  int size = 0;
+  ASSERT_TRUE(rig.view->GetFrameImage(&image, &size));
+  const QImage inMemory = QImage::fromData(image, size, "BMP");
+  delete[] image;
+  EXPECT_EQ(inMemory.size(), QSize(320, 240));
+  EXPECT_GT(qRed(inMemory.pixel(160, 60)), 230);
 
   setenv("HOME", previousHome.c_str(), 1);
   SetSnapshotFolderShower(nullptr);
@@ -269,6 +279,37 @@ TEST(MjpegView, MouseInputGoesToTheCellWithTheButtonsThatActed) {
   }
 }
 
+// The full view paints the picture into the full-screen dialog and gives
+// the view its own paint back afterwards.
+TEST(MjpegView, FullViewPaintsIntoItsDialog) {
+  ViewRig rig;
+  rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kBlue, ""}}, {.ending = Ending::Repeat}));
+  rig.Create();
+  rig.view->Play();
+  ASSERT_TRUE(rig.WaitForColour(qRgb(0, 0, 255)));
+  EXPECT_TRUE(FullViewShows(*rig.view, RECT{10, 20, 410, 320}, [](QRgb p) { return qBlue(p) > 200 && qRed(p) < 50; }));
+  EXPECT_EQ(rig.view->FullScreenHost(), nullptr);
+  EXPECT_EQ(rig.view->FullView(), 0);
+}
+
+// The cell destroys the view while its menu is open (a message served in
+// the menu's loop): nothing touches the view afterwards.
+TEST(MjpegView, ViewDestroyedWhileItsMenuIsOpen) {
+  ViewRig rig;
+  rig.Create(0x0D);
+  const HWND view = rig.hwnd();
+  orvo::ui::SetMenuChooser([&](const orvo::ui::MenuChoice&) {
+    rig.Destroy();
+    return ID_DISPLAY_FRAME_RATE;
+  });
+  SendMessageW(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
+  orvo::test::InstallDefaultMenuChooser();
+  EXPECT_FALSE(rig.view);
+  EXPECT_FALSE(IsWindow(view));
+  PostMessageW(rig.cell.GetSafeHwnd(), WM_USER + 1, 0, 0);
+  EXPECT_TRUE(rig.cell.WaitFor(WM_USER + 1));  // the posted command went nowhere
+}
+
 TEST(MjpegView, StatisticsAndTheFrameRateCommand) {
   const struct {
     long long bytes;
@@ -282,12 +323,28 @@ TEST(MjpegView, StatisticsAndTheFrameRateCommand) {
   };
   for (const auto& c : cases) EXPECT_STREQ(CLiveviewWnd::FormatStatistics(c.bytes, c.frames).GetString(), c.text);
 
+  // The right button opens the view's menu; its one item, checked while
+  // the frame rate shows, toggles it.
   ViewRig rig;
   rig.Create(0x0D);
-  rig.view->SendMessage(WM_COMMAND, ID_DISPLAY_FRAME_RATE, 0);
-  EXPECT_TRUE(rig.view->IsOption(OPTION_FRAME_RATE));
-  rig.view->SendMessage(WM_COMMAND, ID_DISPLAY_FRAME_RATE, 0);
-  EXPECT_FALSE(rig.view->IsOption(OPTION_FRAME_RATE));
+  std::vector<orvo::ui::MenuChoice> menus;
+  orvo::ui::SetMenuChooser([&](const orvo::ui::MenuChoice& choice) {
+    menus.push_back(choice);
+    return ID_DISPLAY_FRAME_RATE;
+  });
+  for (bool expected : {true, false}) {
+    rig.view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
+    EXPECT_TRUE(PumpUntil([&] { return rig.view->IsOption(OPTION_FRAME_RATE) == expected; }));
+  }
+  orvo::test::InstallDefaultMenuChooser();
+  ASSERT_EQ(menus.size(), 2u);
+  ASSERT_EQ(menus[0].items.size(), 1u);
+  EXPECT_EQ(menus[0].items[0].id, ID_DISPLAY_FRAME_RATE);
+  EXPECT_EQ(menus[0].items[0].text, L"Display Frame Rate");
+  EXPECT_FALSE(menus[0].items[0].checked);
+  EXPECT_TRUE(menus[1].items[0].checked);
+  EXPECT_EQ(menus[0].owner, rig.hwnd());
+  EXPECT_EQ(rig.cell.Count(WM_VIEW_LBUTTONDOWN), 2);
 }
 
 }  // namespace

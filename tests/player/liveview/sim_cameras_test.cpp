@@ -7,6 +7,7 @@
 #include "platform/ui/surface.h"
 #include "player/core/camera_command_line.h"
 #include "player/liveview/liveview_wnd.h"
+#include "player/liveview/liveview_wnd2.h"
 #include "tests/support/test_window.h"
 #include "tools/orvo-sim/sim_cameras.h"
 
@@ -19,14 +20,14 @@ struct Collected : CameraListBuilder {
   }
 };
 
-TEST(SimCameras, CommandLineNamesEveryCameraAndTheMotionJpegOneStreams) {
-  SimCameras sim({.mjpegCameras = 1, .h264Cameras = 1, .relayCameras = 1, .width = 64, .height = 48});
+TEST(SimCameras, CommandLineNamesEveryCameraAndTheMotionJpegAndRtspOnesStream) {
+  SimCameras sim({.mjpegCameras = 1, .h264Cameras = 1, .relayCameras = 1, .rtspCameras = 1, .width = 64, .height = 48});
   Json::StreamWriterBuilder writer;
   const CString line(Json::writeString(writer, sim.CommandLine()).c_str());
   Collected collected;
   CString language;
   ASSERT_EQ(ParsePlayerCommandLine(line, &collected, &language), 1);
-  ASSERT_EQ(collected.cameras.size(), 3u);
+  ASSERT_EQ(collected.cameras.size(), 4u);
   EXPECT_STREQ(collected.cameras[2][19].GetString(), L"yes") << "the relay camera";
   EXPECT_STRNE(collected.cameras[2][9].GetString(), L"0");
 
@@ -46,6 +47,21 @@ TEST(SimCameras, CommandLineNamesEveryCameraAndTheMotionJpegOneStreams) {
     return high - low > 80;
   }));
   view.DestroyWindow();
+
+  // The RTSP camera's HTTP stream answers 404; the H.264 view falls back to
+  // RTSP and decodes pictures.
+  const auto& rtsp = collected.cameras[3];
+  CameraRecord record;
+  record.UserId = rtsp[4];
+  record.Password = rtsp[5];
+  CLiveviewWnd2 h264;
+  h264.SetConnection(rtsp[1], rtsp[2], rtsp[3], 1, 0x0D, record, L"http", L"", 0);
+  h264.CreateEx(0, L"LiveviewWnd2", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 64, 48}, &cell, 106);
+  h264.SetCredentials(record.UserId, record.Password);
+  h264.Play();
+  EXPECT_TRUE(orvo::test::PumpUntil([&] { return h264.Renderer() != nullptr; }));
+  EXPECT_EQ(h264.Scheme(), L"rtsp");
+  h264.DestroyWindow();
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+// What the live-video benchmarks share: CPU and wall clocks, textured
+// H.264 streams made at run time, and bare libavcodec decoding of them with
+// the video kit's codec settings (the yardstick of the whole path).
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "tests/peers/h264_test_encoder.h"
+
+namespace orvo::bench {
+
+using orvo::test::AccessUnit;
+
+constexpr int kDecodeThreads = 2;  // as the decode loops ask
+
+inline double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+inline double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A moving picture with texture, different for every stream, so that the
+// streams cost what camera pictures cost.
+inline orvo::test::PaintFrame MovingScene(int seed) {
+  return [seed](AVFrame* frame, int index) {
+    std::vector<int> columns(static_cast<size_t>(frame->width)), rows(static_cast<size_t>(frame->height));
+    for (int x = 0; x < frame->width; ++x)
+      columns[static_cast<size_t>(x)] = static_cast<int>(64 * std::sin((x + index * 6 + seed * 40) * 0.02));
+    for (int y = 0; y < frame->height; ++y)
+      rows[static_cast<size_t>(y)] = static_cast<int>(48 * std::cos((y - index * 3) * 0.03));
+    uint32_t noise = static_cast<uint32_t>(seed * 7919 + index * 104729);
+    for (int y = 0; y < frame->height; ++y) {
+      uint8_t* row = frame->data[0] + y * frame->linesize[0];
+      for (int x = 0; x < frame->width; ++x) {
+        noise = noise * 1664525u + 1013904223u;
+        const int value =
+            110 + columns[static_cast<size_t>(x)] + rows[static_cast<size_t>(y)] + static_cast<int>((noise >> 28) & 7);
+        row[x] = static_cast<uint8_t>(std::clamp(value, 16, 235));
+      }
+    }
+    for (int p = 1; p < 3; ++p)
+      for (int y = 0; y < frame->height / 2; ++y)
+        for (int x = 0; x < frame->width / 2; ++x)
+          frame->data[p][y * frame->linesize[p] + x] =
+              static_cast<uint8_t>(128 + ((x + y + index * 2 + seed * 11 + p * 50) % 64) - 32);
+  };
+}
+
+// The encoder runs one thread per stream, so the streams are made side by
+// side; the measurements start after all of them are done.
+inline std::vector<std::vector<AccessUnit>> MakeStreams(int count, int width, int height, int fps, int seconds) {
+  std::vector<std::vector<AccessUnit>> streams(static_cast<size_t>(count));
+  const int workers = std::max(1, std::min<int>(count, static_cast<int>(std::thread::hardware_concurrency())));
+  std::vector<std::thread> threads;
+  for (int w = 0; w < workers; ++w)
+    threads.emplace_back([&, w] {
+      for (int i = w; i < count; i += workers) {
+        orvo::test::EncoderOptions options;
+        options.width = width;
+        options.height = height;
+        options.fps = fps;
+        options.frames = fps * seconds;
+        options.preset = "veryfast";
+        streams[static_cast<size_t>(i)] = orvo::test::EncodeH264(options, MovingScene(i));
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  return streams;
+}
+
+// (a): libavcodec alone, with the kit's codec settings.
+class BareDecoding {
+ public:
+  BareDecoding(const std::vector<std::vector<AccessUnit>>& streams, int tiles) : streams_(streams) {
+    const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
+    for (int t = 0; t < tiles; ++t) {
+      AVCodecContext* c = avcodec_alloc_context3(h264);
+      c->thread_type = FF_THREAD_SLICE;
+      c->thread_count = kDecodeThreads;
+      c->flags |= AV_CODEC_FLAG_LOW_DELAY;
+      avcodec_open2(c, h264, nullptr);
+      codecs_.push_back(c);
+    }
+  }
+  ~BareDecoding() {
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    for (AVCodecContext* c : codecs_) avcodec_free_context(&c);
+  }
+  BareDecoding(const BareDecoding&) = delete;
+  BareDecoding& operator=(const BareDecoding&) = delete;
+
+  // Units [first, last) of every stream.
+  void Run(size_t first, size_t last) {
+    for (size_t n = first; n < last; ++n) {
+      for (size_t t = 0; t < codecs_.size(); ++t) {
+        const AccessUnit& unit = streams_[t][n];
+        av_new_packet(packet_, static_cast<int>(unit.size()));
+        std::memcpy(packet_->data, unit.data(), unit.size());
+        avcodec_send_packet(codecs_[t], packet_);
+        av_packet_unref(packet_);
+        while (avcodec_receive_frame(codecs_[t], frame_) == 0) ++frames;
+      }
+    }
+  }
+  long frames = 0;
+
+ private:
+  const std::vector<std::vector<AccessUnit>>& streams_;
+  std::vector<AVCodecContext*> codecs_;
+  AVPacket* packet_ = av_packet_alloc();
+  AVFrame* frame_ = av_frame_alloc();
+};
+
+}  // namespace orvo::bench
