@@ -7,7 +7,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "devicemanager/api_request.h"
@@ -37,13 +40,27 @@ inline std::string LoopbackDeviceList(int count, int port) {
 class ScreensFixture : public DeviceManagerFixture {
  public:
   ScreensFixture() {
+    // A window registry of the test's own: the windows it publishes, finds
+    // and closes are never those of tests running beside it.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    previousRuntime_ = runtime ? runtime : "";
+    const std::string own = program.path() + "/runtime";
+    mkdir(own.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
     app.InitPaths();
     app.ReloadSettings();
     app.m_strLanguageCode = L"en";
     app.LoadLanguageModule();
     orvo::devmgr::SetAccountService(L"127.0.0.1", service.port());
   }
-  ~ScreensFixture() { orvo::devmgr::SetAccountService(L""); }
+  ~ScreensFixture() {
+    orvo::devmgr::SetAccountService(L"");
+    if (previousRuntime_.empty()) {
+      unsetenv("XDG_RUNTIME_DIR");
+    } else {
+      setenv("XDG_RUNTIME_DIR", previousRuntime_.c_str(), 1);
+    }
+  }
 
   // The window's picture, for a person to look at.
   static void SavePicture(CWnd& window, const char* name) {
@@ -55,6 +72,9 @@ class ScreensFixture : public DeviceManagerFixture {
   FakeAccountService service;
   COrvoDeviceManagerApp app;
   MessageBoxRecorder boxes;
+
+ private:
+  std::string previousRuntime_;
 };
 
 }  // namespace orvo::test
