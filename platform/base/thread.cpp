@@ -5,6 +5,9 @@
 #include <system_error>
 #include <time.h>
 
+#include "platform/base/cstring.h"
+#include "platform/base/debug_output.h"
+
 namespace {
 
 thread_local const std::atomic<int>* t_aliveFlag = nullptr;
@@ -12,6 +15,11 @@ thread_local int t_aliveValue = 1;
 std::atomic<bool> g_shutdown{false};
 std::atomic<orvo::platform::WaitPump> g_waitPump{nullptr};
 std::atomic<bool> g_refuseThreads{false};
+
+// Threads started through the layer that have not ended yet.
+std::mutex g_liveMutex;
+std::condition_variable g_liveChanged;
+int g_live = 0;
 
 }  // namespace
 
@@ -48,14 +56,25 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
   std::lock_guard<std::mutex> lock(state->mutex);
   std::thread worker;
   try {
+    {
+      std::lock_guard<std::mutex> live(g_liveMutex);
+      ++g_live;
+    }
     worker = std::thread([state, proc, param] {
       const DWORD code = proc(param);
-      std::lock_guard<std::mutex> done(state->mutex);
-      state->finished = true;
-      state->exitCode = code;
-      state->done.notify_all();
+      {
+        std::lock_guard<std::mutex> done(state->mutex);
+        state->finished = true;
+        state->exitCode = code;
+        state->done.notify_all();
+      }
+      std::lock_guard<std::mutex> live(g_liveMutex);
+      --g_live;
+      g_liveChanged.notify_all();
     });
   } catch (const std::system_error&) {
+    std::lock_guard<std::mutex> live(g_liveMutex);
+    --g_live;
     // No thread could be had: null, as the class library answers; the
     // parameter block still belongs to the caller.
     return nullptr;
@@ -81,6 +100,16 @@ DWORD WaitForThread(const CWinThreadPtr& thread, DWORD ms) {
     state.done.wait_for(lock, std::chrono::milliseconds(5));
   }
   return WAIT_OBJECT_0;
+}
+
+void WaitForStoppedThread(const CWinThreadPtr& thread, DWORD firstWaitMs) {
+  if (WaitForThread(thread, firstWaitMs) == WAIT_OBJECT_0) return;
+  CString line;
+  line.Format(L"A stopped thread is still running after %u ms; waiting for it to end\n",
+              static_cast<unsigned>(firstWaitMs));
+  OutputDebugStringW(line);
+  WaitForThread(thread, INFINITE);
+  OutputDebugStringW(L"The stopped thread has ended\n");
 }
 
 void Sleep(DWORD ms) {
@@ -120,6 +149,11 @@ bool ThreadAlive() {
 }
 
 void RequestShutdown() { g_shutdown = true; }
+
+bool WaitForAllThreads(DWORD ms) {
+  std::unique_lock<std::mutex> lock(g_liveMutex);
+  return g_liveChanged.wait_for(lock, std::chrono::milliseconds(ms), [] { return g_live == 0; });
+}
 bool ShutdownRequested() { return g_shutdown; }
 
 void SetWaitPump(WaitPump pump) { g_waitPump = pump; }

@@ -40,7 +40,8 @@ class CWinThread {
 };
 using CWinThreadPtr = std::shared_ptr<CWinThread>;
 
-// Starts `proc(param)` on a new detached thread at once. The parameter block
+// Starts `proc(param)` on a new thread at once; the layer tracks it until
+// it ends. The parameter block
 // belongs to the thread from here on; when no thread can be started the
 // result is null and the block stays the caller's.
 CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
@@ -51,6 +52,12 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = T
 // messages that other threads send to its windows, so a worker blocked in
 // SendMessageW never deadlocks a stop.
 DWORD WaitForThread(const CWinThreadPtr& thread, DWORD ms);
+
+// Waits for a thread that was asked to stop (its alive flag cleared): up
+// to `firstWaitMs`, which it always should need, then on without end,
+// saying so on standard error, because the thread may still use memory its
+// owner would free. Serves sent messages like WaitForThread.
+void WaitForStoppedThread(const CWinThreadPtr& thread, DWORD firstWaitMs = 2000);
 
 void Sleep(DWORD ms);
 DWORD GetTickCount();
@@ -70,6 +77,10 @@ void RefuseThreadStartsForTesting(bool refuse);
 // Asks every worker to stop (the UI loop ended).
 void RequestShutdown();
 bool ShutdownRequested();
+// Waits up to `ms` until every thread started with AfxBeginThread ended;
+// false when some still run. The program waits for them before it leaves
+// its loop, so that no worker outlives static destruction.
+bool WaitForAllThreads(DWORD ms);
 
 // Hook the UI layer installs so that waits on the UI thread keep serving
 // sent messages. Called repeatedly while waiting; must not block.

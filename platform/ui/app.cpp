@@ -4,16 +4,15 @@
 #include <iostream>
 #include <iterator>
 #include <mutex>
-#include <set>
 #include <string>
 
+#include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
+#include "platform/base/thread.h"
 #include "platform/ui/message_loop.h"
 
 namespace {
 CWinApp* g_app = nullptr;
-std::mutex g_classMutex;
-std::set<std::wstring> g_classes{L"#32770"};
 }  // namespace
 
 CWinApp::CWinApp(LPCWSTR appName) : m_lpCmdLine(L""), m_pszAppName(L"") {
@@ -38,21 +37,6 @@ void CWinApp::SetCommandLine(const CString& commandLine) {
 }
 
 CWinApp* AfxGetApp() { return g_app; }
-
-BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* info) {
-  if (!className || !info) return FALSE;
-  std::lock_guard<std::mutex> lock(g_classMutex);
-  if (!g_classes.count(className)) return FALSE;
-  info->lpszClassName = className;
-  return TRUE;
-}
-
-BOOL AfxRegisterClass(WNDCLASSW* info) {
-  if (!info || !info->lpszClassName) return FALSE;
-  std::lock_guard<std::mutex> lock(g_classMutex);
-  g_classes.insert(info->lpszClassName);
-  return TRUE;
-}
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* info) { return info ? TRUE : FALSE; }
 BOOL AfxInitRichEdit2() { return TRUE; }
@@ -90,6 +74,11 @@ int RunApplication(int argc, char** argv) {
     if (const int exitCode = app->ExitInstance()) code = exitCode;
   }
   EndUiLoop();
+  // Every worker was asked to stop; none may outlive the program's statics.
+  constexpr DWORD kExitWaitMs = 5000;
+  if (!orvo::platform::WaitForAllThreads(kExitWaitMs)) {
+    OutputDebugStringW(L"Threads still running 5000 ms after the end of the program's loop; leaving anyway\n");
+  }
   return code;
 }
 

@@ -2,7 +2,10 @@
 
 #include <QEventLoop>
 
+#include "platform/ui/app.h"
 #include "platform/ui/program_resources.h"
+#include "platform/ui/window_registry.h"
+#include "platform/ui/virtual_keys.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_pParentWnd(parent) {}
 
@@ -31,15 +34,29 @@ BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* parent) {
 INT_PTR CDialog::DoModal() {
   if (!CreateFromTemplate(m_nIDHelp, m_pParentWnd)) return -1;
   if (!ended_ && m_hWnd) {
+    // The owner takes no input while the dialog runs.
+    const HWND owner = ModalOwner();
+    CWnd* ownerWnd = CWnd::FromHandle(owner);
+    const bool disabledOwner = ownerWnd && ownerWnd->IsWindowEnabled();
+    if (disabledOwner) ownerWnd->EnableWindow(FALSE);
     ShowWindow(SW_SHOW);
     QEventLoop loop;
     loop_ = &loop;
     loop.exec();
     loop_ = nullptr;
+    // The owner may have been destroyed meanwhile: look it up again.
+    if (CWnd* again = CWnd::FromHandle(owner); disabledOwner && again) again->EnableWindow(TRUE);
   }
   const int result = modalResult_;
   if (m_hWnd) DestroyWindow();
   return result;
+}
+
+HWND CDialog::ModalOwner() const {
+  if (m_pParentWnd) return orvo::ui::TopLevelOf(m_pParentWnd->GetSafeHwnd());
+  CWinApp* app = AfxGetApp();
+  const HWND main = app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
+  return main != m_hWnd ? main : nullptr;
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
@@ -62,6 +79,19 @@ BOOL CDialog::DestroyWindow() {
   ended_ = true;
   if (loop_) loop_->quit();
   return CWnd::DestroyWindow();
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN || (GetStyle() & WS_CHILD)) return FALSE;
+  if (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE) return FALSE;
+  if (SendMessageW(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) & DLGC_WANTALLKEYS) {
+    return FALSE;
+  }
+  const int command = msg->wParam == VK_RETURN ? IDOK : IDCANCEL;
+  CWnd* button = GetDlgItem(command);
+  const HWND buttonHwnd = button ? button->GetSafeHwnd() : nullptr;
+  SendMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), reinterpret_cast<LPARAM>(buttonHwnd));
+  return TRUE;
 }
 
 BOOL CDialog::OnInitDialog() { return TRUE; }

@@ -1,5 +1,6 @@
 // CDialog: windows made from dialog templates, modal (DoModal/EndDialog,
-// a nested loop in which posted and sent messages keep being served) or
+// a nested loop in which posted and sent messages keep being served, with
+// the owner disabled for the loop) or
 // modeless (Create, often as a child page).
 #pragma once
 
@@ -20,6 +21,11 @@ class CDialog : public CWnd {
   virtual void EndDialog(int result);
   virtual BOOL OnInitDialog();
   BOOL DestroyWindow() override;
+  // The dialog manager: in a top-level dialog, Enter sends IDOK and Esc
+  // IDCANCEL as WM_COMMAND, unless the control they were typed into wants
+  // every key (WM_GETDLGCODE) or a PreTranslateMessage nearer to it
+  // swallowed them.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   virtual void OnOK();
@@ -32,6 +38,9 @@ class CDialog : public CWnd {
 
  private:
   BOOL CreateFromTemplate(UINT templateId, CWnd* parent);
+  // The top-level window a modal loop disables: the parent's, else the
+  // main window's.
+  HWND ModalOwner() const;
   QEventLoop* loop_ = nullptr;
   int modalResult_ = -1;
   bool ended_ = false;

@@ -1,6 +1,7 @@
 #include "platform/ui/message_box.h"
 
 #include <QMessageBox>
+#include <QWindow>
 #include <mutex>
 
 #include "platform/base/cstring.h"
@@ -28,8 +29,16 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   const orvo::ui::MessageBoxCall call{owner, text ? text : L"", caption ? caption : L"", type};
   if (answerer) return answerer(call);
 
-  CWnd* parent = CWnd::FromHandle(owner);
-  QMessageBox box(parent ? parent->widget() : nullptr);
+  // The box lives on this stack frame: it gets no Qt parent, so that a
+  // message served inside its loop may destroy the owner without taking the
+  // box along. The owner is only its transient parent.
+  QMessageBox box;
+  if (CWnd* parent = CWnd::FromHandle(owner); parent && parent->widget()) {
+    box.winId();
+    if (QWindow* ownerWindow = parent->widget()->window()->windowHandle()) {
+      box.windowHandle()->setTransientParent(ownerWindow);
+    }
+  }
   box.setWindowTitle(QString::fromStdWString(call.caption));
   box.setText(QString::fromStdWString(call.text));
   switch (type & 0xF0) {

@@ -9,10 +9,12 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/base/debug_output.h"
 #include "platform/base/thread.h"
+#include "platform/ui/surface.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_registry.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/internal/dispatch.h"
 
 namespace orvo::ui {
 namespace {
@@ -39,7 +41,9 @@ QObject* TheDispatcher() {
   std::call_once(g_dispatcherOnce, [] {
     g_dispatcher = new QObject();
     if (auto* app = QCoreApplication::instance()) g_dispatcher->moveToThread(app->thread());
+    // Before any send is queued: the UI thread's waits serve sends from here on.
     orvo::platform::SetWaitPump(&ServeSentMessages);
+    AddDestroyListener(&CancelSendsTo);
   });
   return g_dispatcher;
 }
@@ -51,17 +55,6 @@ void Complete(const std::shared_ptr<SentMessage>& m, SentMessage::State state, L
   g_sentDone.notify_all();
 }
 
-// Posted messages pass the PreTranslateMessage chain (target, then its
-// parents) before the target's window procedure.
-void DeliverPosted(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  CWnd* target = LookupWindow(hwnd);
-  if (!target) return;  // The window is gone: the message is dropped.
-  MSG queued{hwnd, msg, wParam, lParam};
-  if (CWnd::WalkPreTranslate(&queued)) return;
-  if (!WindowExists(hwnd)) return;
-  target->WindowProc(msg, wParam, lParam);
-}
-
 }  // namespace
 
 bool IsUiThread() {
@@ -70,15 +63,6 @@ bool IsUiThread() {
 }
 
 void InitializeUiThread() { TheDispatcher(); }
-
-void RunOnUiThread(std::function<void()> fn) {
-  if (IsUiThread()) {
-    fn();
-    return;
-  }
-  if (!QCoreApplication::instance() || g_loopEnded) return;
-  QMetaObject::invokeMethod(TheDispatcher(), std::move(fn), Qt::QueuedConnection);
-}
 
 void ServeSentMessages() {
   if (!IsUiThread()) return;
@@ -90,13 +74,9 @@ void ServeSentMessages() {
       next = g_sentQueue.front();
       g_sentQueue.pop_front();
     }
-    CWnd* target = LookupWindow(next->hwnd);
-    if (!target) {
-      Complete(next, SentMessage::State::NotDelivered, 0);
-      continue;
-    }
-    const LRESULT result = target->WindowProc(next->msg, next->wParam, next->lParam);
-    Complete(next, SentMessage::State::Done, result);
+    LRESULT result = 0;
+    const bool delivered = CallWindowProcedure(MSG{next->hwnd, next->msg, next->wParam, next->lParam}, &result);
+    Complete(next, delivered ? SentMessage::State::Done : SentMessage::State::NotDelivered, result);
   }
 }
 
@@ -121,6 +101,7 @@ void CancelSendsTo(HWND hwnd) {
 void EndUiLoop() {
   g_loopEnded = true;
   orvo::platform::RequestShutdown();
+  ClosePostedQueue();
   std::lock_guard<std::mutex> lock(g_sentMutex);
   for (auto& m : g_sentQueue) m->state = SentMessage::State::NotDelivered;
   g_sentQueue.clear();
@@ -130,20 +111,28 @@ void EndUiLoop() {
 bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (result) *result = 0;
   if (IsUiThread()) {
-    CWnd* target = LookupWindow(hwnd);
-    if (!target) return false;
-    const LRESULT r = target->WindowProc(msg, wParam, lParam);
+    LRESULT r = 0;
+    if (!CallWindowProcedure(MSG{hwnd, msg, wParam, lParam}, &r)) return false;
     if (result) *result = r;
     return true;
   }
-  if (g_loopEnded || !QCoreApplication::instance() || !WindowExists(hwnd)) return false;
+  if (g_loopEnded || !QCoreApplication::instance()) return false;
+  if (HoldsSurfaceLock()) {
+    // The UI thread may need that surface to serve the message: waiting
+    // would hang both threads.
+    OutputDebugStringW(L"SendMessage refused: the sending thread holds a window surface (a DC)\n");
+    return false;
+  }
+  QObject* dispatcher = TheDispatcher();
   auto m = std::make_shared<SentMessage>(SentMessage{hwnd, msg, wParam, lParam});
   {
+    // The window is looked up under the queue's lock: a destruction either
+    // came before (not delivered now) or cancels this entry after.
     std::lock_guard<std::mutex> lock(g_sentMutex);
-    if (g_loopEnded) return false;
+    if (g_loopEnded || !WindowExists(hwnd)) return false;
     g_sentQueue.push_back(m);
   }
-  QMetaObject::invokeMethod(TheDispatcher(), [] { ServeSentMessages(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(dispatcher, [] { ServeSentMessages(); }, Qt::QueuedConnection);
   std::unique_lock<std::mutex> lock(g_sentMutex);
   g_sentDone.wait(lock, [&] { return m->state != SentMessage::State::Pending; });
   if (m->state != SentMessage::State::Done) return false;
@@ -152,16 +141,6 @@ bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
 }
 
 }  // namespace orvo::ui
-
-BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (!orvo::ui::WindowExists(hwnd) || orvo::ui::g_loopEnded || !QCoreApplication::instance()) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  QMetaObject::invokeMethod(
-      orvo::ui::TheDispatcher(), [=] { orvo::ui::DeliverPosted(hwnd, msg, wParam, lParam); }, Qt::QueuedConnection);
-  return TRUE;
-}
 
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;

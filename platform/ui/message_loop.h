@@ -8,16 +8,16 @@
 
 namespace orvo::ui {
 
-// Runs `fn` on the UI thread: at once when called there, else queued.
-void RunOnUiThread(std::function<void()> fn);
 // Serves the messages other threads have sent to this thread's windows.
 // Returns at once on any other thread.
 void ServeSentMessages();
 // Completes every pending send to `hwnd` as "not delivered" (the window is
 // being destroyed).
 void CancelSendsTo(HWND hwnd);
-// The UI loop has ended: pending and later cross-thread sends are not
-// delivered, and every worker is asked to stop.
+// Drops every posted message (running disposers) and refuses later posts.
+void ClosePostedQueue();
+// The UI loop has ended: posted messages are dropped, pending and later
+// cross-thread sends are not delivered, and every worker is asked to stop.
 void EndUiLoop();
 // Sends from other threads waiting to be served (a test seam).
 std::size_t PendingSendCount();

@@ -105,6 +105,49 @@ MessageMapEntry CommandEntry(UINT message, UINT code, UINT first, UINT last, F f
 #define ON_WM_RBUTTONDOWN() ORVO_ON_MOUSE(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() ORVO_ON_MOUSE(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_MOUSEMOVE() ORVO_ON_MOUSE(WM_MOUSEMOVE, OnMouseMove)
+#define ON_WM_RBUTTONDBLCLK() ORVO_ON_MOUSE(WM_RBUTTONDBLCLK, OnRButtonDblClk)
+#define ON_WM_MBUTTONDOWN() ORVO_ON_MOUSE(WM_MBUTTONDOWN, OnMButtonDown)
+#define ON_WM_MBUTTONUP() ORVO_ON_MOUSE(WM_MBUTTONUP, OnMButtonUp)
+#define ON_WM_MBUTTONDBLCLK() ORVO_ON_MOUSE(WM_MBUTTONDBLCLK, OnMButtonDblClk)
+#define ON_WM_MOUSEHOVER() ORVO_ON_MOUSE(WM_MOUSEHOVER, OnMouseHover)
+// void OnMouseLeave()
+#define ON_WM_MOUSELEAVE()                                                                 \
+  ::orvo::ui::Entry<ThisClass>(WM_MOUSELEAVE, [](ThisClass* w, WPARAM, LPARAM) -> LRESULT { \
+    w->OnMouseLeave();                                                                     \
+    return 0;                                                                              \
+  }),
+// BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint)
+#define ON_WM_MOUSEWHEEL()                                                                        \
+  ::orvo::ui::Entry<ThisClass>(WM_MOUSEWHEEL, [](ThisClass* w, WPARAM wp, LPARAM lp) -> LRESULT { \
+    return w->OnMouseWheel(LOWORD(wp), static_cast<short>(HIWORD(wp)),                           \
+                           CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)));                           \
+  }),
+// void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags), and the same for the others
+#define ORVO_ON_KEY(msg, fn)                                                                         \
+  ::orvo::ui::Entry<ThisClass>(msg, [](ThisClass* w, WPARAM wp, LPARAM lp) -> LRESULT {              \
+    const auto bits = static_cast<std::uintptr_t>(lp);                                               \
+    w->fn(static_cast<UINT>(wp), LOWORD(bits), HIWORD(bits));                                        \
+    return 0;                                                                                        \
+  }),
+#define ON_WM_KEYDOWN() ORVO_ON_KEY(WM_KEYDOWN, OnKeyDown)
+#define ON_WM_KEYUP() ORVO_ON_KEY(WM_KEYUP, OnKeyUp)
+#define ON_WM_CHAR() ORVO_ON_KEY(WM_CHAR, OnChar)
+// void OnSetFocus(CWnd* previous), void OnKillFocus(CWnd* next), void OnCaptureChanged(CWnd* captor)
+#define ORVO_ON_WINDOW_ARG(msg, fn, arg)                                                            \
+  ::orvo::ui::Entry<ThisClass>(msg, [](ThisClass* w, WPARAM wp, LPARAM lp) -> LRESULT {             \
+    (void)wp;                                                                                       \
+    (void)lp;                                                                                       \
+    w->fn(CWnd::FromHandle(reinterpret_cast<HWND>(arg)));                                           \
+    return 0;                                                                                       \
+  }),
+#define ON_WM_SETFOCUS() ORVO_ON_WINDOW_ARG(WM_SETFOCUS, OnSetFocus, wp)
+#define ON_WM_KILLFOCUS() ORVO_ON_WINDOW_ARG(WM_KILLFOCUS, OnKillFocus, wp)
+#define ON_WM_CAPTURECHANGED() ORVO_ON_WINDOW_ARG(WM_CAPTURECHANGED, OnCaptureChanged, lp)
+// UINT OnGetDlgCode()
+#define ON_WM_GETDLGCODE()                                                                 \
+  ::orvo::ui::Entry<ThisClass>(WM_GETDLGCODE, [](ThisClass* w, WPARAM, LPARAM) -> LRESULT { \
+    return w->OnGetDlgCode();                                                              \
+  }),
 
 // WM_COMMAND from control `id` with notification `code`: void Handler()
 #define ON_CONTROL(code, id, memberFn)                                                   \

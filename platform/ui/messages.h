@@ -2,14 +2,17 @@
 // thread-safe functions that deliver messages to windows.
 //
 // Rules:
-// - PostMessageW never blocks, from any thread. A posted message whose
-//   window is gone when it arrives is dropped; a message that hands over
-//   heap memory must therefore be sent, not posted.
+// - PostMessageW never blocks, from any thread; one queue keeps every
+//   thread's posts in order. A posted message whose window is gone when it
+//   arrives is dropped; a message that hands over heap memory must
+//   therefore be sent, or posted with a disposer.
 // - SendMessageW on the window's own (UI) thread calls the handler directly.
 //   From another thread it blocks until the UI thread handled it, and returns
 //   at once, "not delivered", when the window is destroyed first or the UI
 //   loop has ended. SendMessageDelivered tells the two apart.
 #pragma once
+
+#include <functional>
 
 #include "platform/base/wintypes.h"
 
@@ -35,6 +38,7 @@ constexpr UINT WM_COPYDATA = 0x004A;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_NCCALCSIZE = 0x0083;
+constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
@@ -53,15 +57,44 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_XBUTTONDOWN = 0x020B;
+constexpr UINT WM_XBUTTONUP = 0x020C;
+constexpr UINT WM_XBUTTONDBLCLK = 0x020D;
+constexpr UINT WM_MOUSEHWHEEL = 0x020E;
+constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_USER = 0x0400;
 
+// WM_GETDLGCODE: a control that wants every key, Enter and Esc included,
+// keeps them from the dialog manager.
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+
 constexpr WPARAM ICON_SMALL = 0;
 constexpr WPARAM ICON_BIG = 1;
 
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The UI thread's posted-message queue. PeekMessageW looks for the first
+// message of `hwnd` (null: any window) whose number is in [first, last]
+// (0, 0: any), and removes it with PM_REMOVE; other messages keep their
+// places. A message taken out is the caller's to pass to DispatchMessageW,
+// which calls the window procedure (no pre-translation). UI thread only.
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
+LRESULT DispatchMessageW(const MSG* msg);
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL IsWindow(HWND hwnd);
 
@@ -71,6 +104,12 @@ namespace orvo::ui {
 // handler. When it returns false, nothing handled the message and the
 // sender still owns whatever it meant to hand over.
 bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
+
+// PostMessageW for a message that hands over memory: `disposer` runs when
+// the message is dropped (its window destroyed first, the loop ended),
+// never after the handler got it. False when nothing was queued; the
+// caller still owns everything then.
+bool PostMessageWithDisposer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::function<void()> disposer);
 
 // True on the thread that runs the UI loop.
 bool IsUiThread();

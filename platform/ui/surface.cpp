@@ -1,14 +1,15 @@
 #include "platform/ui/surface.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <chrono>
 
-#include "platform/ui/message_loop.h"
+#include "platform/base/thread.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/window_widget.h"
-#include "platform/ui/wnd.h"
 
 namespace orvo::ui {
-
 namespace {
 
 QImage BlankImage(int width, int height) {
@@ -17,17 +18,59 @@ QImage BlankImage(int width, int height) {
   return image;
 }
 
-// Surfaces by handle, so that workers can reach a window's surface without
-// touching the window object.
-std::mutex g_mutex;
-std::map<HWND, WindowSurfacePtr> g_surfaces;
+thread_local int t_surfaceLocks = 0;
+constexpr auto kLockStep = std::chrono::milliseconds(50);
 
 }  // namespace
+
+void SurfaceMutex::lock() {
+  std::unique_lock<std::mutex> guard(mutex_);
+  const auto self = std::this_thread::get_id();
+  released_.wait(guard, [&] { return depth_ == 0 || owner_ == self; });
+  owner_ = self;
+  ++depth_;
+}
+
+bool SurfaceMutex::try_lock() { return try_lock_for(std::chrono::milliseconds(0)); }
+
+bool SurfaceMutex::try_lock_for(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> guard(mutex_);
+  const auto self = std::this_thread::get_id();
+  if (!released_.wait_for(guard, timeout, [&] { return depth_ == 0 || owner_ == self; })) return false;
+  owner_ = self;
+  ++depth_;
+  return true;
+}
+
+void SurfaceMutex::unlock() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  if (--depth_ == 0) {
+    owner_ = std::thread::id();
+    released_.notify_all();
+  }
+}
+
+SurfaceLock::SurfaceLock(WindowSurface& surface) : lock_(surface.lock(), std::defer_lock) {
+  if (IsUiThread()) {
+    lock_.lock();
+  } else {
+    while (!lock_.try_lock_for(kLockStep)) {
+      if (!orvo::platform::ThreadAlive()) return;
+    }
+  }
+  ++t_surfaceLocks;
+}
+
+SurfaceLock::~SurfaceLock() {
+  if (lock_.owns_lock()) --t_surfaceLocks;
+}
+
+bool HoldsSurfaceLock() { return t_surfaceLocks > 0; }
 
 WindowSurface::WindowSurface(int width, int height) : image_(BlankImage(width, height)) {}
 
 void WindowSurface::Resize(int width, int height) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::lock_guard lock(mutex_);
   if (image_.width() == std::max(width, 1) && image_.height() == std::max(height, 1)) return;
   QImage next = BlankImage(width, height);
   QPainter painter(&next);
@@ -36,26 +79,18 @@ void WindowSurface::Resize(int width, int height) {
   image_ = std::move(next);
 }
 
-void PublishSurface(HWND hwnd, WindowSurfacePtr surface) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  if (surface) {
-    g_surfaces[hwnd] = std::move(surface);
-  } else {
-    g_surfaces.erase(hwnd);
-  }
-}
-
-WindowSurfacePtr SurfaceOf(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  auto it = g_surfaces.find(hwnd);
-  return it == g_surfaces.end() ? nullptr : it->second;
-}
+WindowSurfacePtr SurfaceOf(HWND hwnd) { return RegisteredSurface(hwnd); }
 
 void InvalidateFromAnyThread(HWND hwnd) {
-  RunOnUiThread([hwnd] {
-    auto* widget = WidgetOf(hwnd);
-    if (widget && !widget->painting()) widget->update();
-  });
+  auto* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(
+      app,
+      [hwnd] {
+        auto* widget = WidgetOf(hwnd);
+        if (widget && !widget->painting()) widget->update();
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace orvo::ui

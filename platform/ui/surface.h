@@ -5,8 +5,11 @@
 // widget itself.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include <QImage>
 
@@ -14,13 +17,31 @@
 
 namespace orvo::ui {
 
+// A recursive lock with timed waits, built on a plain mutex and a condition
+// variable so that every hand-over is visible to the thread checker (the
+// library's timed recursive mutex waits through a call it cannot see).
+class SurfaceMutex {
+ public:
+  void lock();
+  bool try_lock();
+  bool try_lock_for(std::chrono::milliseconds timeout);
+  void unlock();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  std::thread::id owner_;
+  int depth_ = 0;
+};
+
 class WindowSurface {
  public:
   WindowSurface(int width, int height);
 
-  // The picture; only touch it while holding lock().
+  // The picture; only touch it while holding lock() (SurfaceLock on a
+  // worker).
   QImage& image() { return image_; }
-  std::recursive_mutex& lock() { return mutex_; }
+  SurfaceMutex& lock() { return mutex_; }
 
   // Keeps the contents where they overlap; new areas are black.
   void Resize(int width, int height);
@@ -28,19 +49,34 @@ class WindowSurface {
   int height() const { return image_.height(); }
 
  private:
-  std::recursive_mutex mutex_;
+  SurfaceMutex mutex_;
   QImage image_;
 };
 
 using WindowSurfacePtr = std::shared_ptr<WindowSurface>;
 
+// Holds a surface's lock. On a worker the wait goes in short steps that
+// watch the thread's alive flag: a stopped thread gets no lock (owns() is
+// false) and must draw nothing. While a thread holds one, its cross-thread
+// sends are refused: the UI thread may need this very lock to serve them.
+class SurfaceLock {
+ public:
+  explicit SurfaceLock(WindowSurface& surface);
+  ~SurfaceLock();
+  SurfaceLock(const SurfaceLock&) = delete;
+  SurfaceLock& operator=(const SurfaceLock&) = delete;
+  bool owns() const { return lock_.owns_lock(); }
+
+ private:
+  std::unique_lock<SurfaceMutex> lock_;
+};
+
+// True while the calling thread holds a SurfaceLock.
+bool HoldsSurfaceLock();
+
 // The surface of a window, or null when the window is gone. Thread-safe; the
 // shared pointer keeps the surface alive while a worker draws into it.
 WindowSurfacePtr SurfaceOf(HWND hwnd);
-
-// Layer-internal: makes a window's surface reachable by handle (null
-// removes it when the window is destroyed).
-void PublishSurface(HWND hwnd, WindowSurfacePtr surface);
 
 // Schedules a repaint of the window from any thread (dropped when the
 // window is gone).

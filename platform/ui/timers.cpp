@@ -1,79 +1,148 @@
 #include "platform/ui/timers.h"
 
+#include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <mutex>
 #include <utility>
+#include <vector>
 
-#include "platform/ui/message_loop.h"
+#include "platform/ui/internal/dispatch.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/window_widget.h"
+#include "platform/ui/window_registry.h"
 #include "platform/ui/wnd.h"
 
 namespace orvo::ui {
 namespace {
 
-// Touched on the UI thread only.
-std::map<std::pair<HWND, UINT_PTR>, QTimer*> g_timers;
+using Clock = std::chrono::steady_clock;
+using Key = std::pair<HWND, UINT_PTR>;
 
-void Deliver(HWND hwnd, UINT_PTR id) {
-  CWnd* wnd = CWnd::FromHandle(hwnd);
-  if (!wnd) return;
-  MSG msg{hwnd, WM_TIMER, static_cast<WPARAM>(id), 0};
-  if (CWnd::WalkPreTranslate(&msg)) return;
-  if (IsWindow(hwnd)) wnd->WindowProc(WM_TIMER, static_cast<WPARAM>(id), 0);
-}
+struct Timer {
+  UINT period;
+  Clock::time_point due;
+};
 
-void Start(HWND hwnd, UINT_PTR id, UINT elapse) {
-  WindowWidget* widget = WidgetOf(hwnd);
-  if (!widget) return;
-  QTimer*& timer = g_timers[{hwnd, id}];
-  if (!timer) {
-    timer = new QTimer(widget);
-    QObject::connect(timer, &QTimer::timeout, [hwnd, id] { Deliver(hwnd, id); });
+std::mutex g_mutex;
+std::map<Key, Timer> g_timers;
+// When the UI thread's wake-up is set for; max() when none is.
+Clock::time_point g_wakeAt = Clock::time_point::max();
+QTimer* g_wake = nullptr;  // UI thread only
+
+void Forget(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  for (auto it = g_timers.lower_bound({hwnd, 0}); it != g_timers.end() && it->first.first == hwnd;) {
+    it = g_timers.erase(it);
   }
-  timer->start(static_cast<int>(std::max<UINT>(elapse, 1)));
 }
 
-void Stop(HWND hwnd, UINT_PTR id) {
-  auto it = g_timers.find({hwnd, id});
-  if (it == g_timers.end()) return;
-  it->second->stop();
-  it->second->deleteLater();
-  g_timers.erase(it);
+void DeliverDue();
+
+// UI thread: sets the wake-up for the earliest due timer.
+void Reschedule() {
+  if (!g_wake) {
+    g_wake = new QTimer(QCoreApplication::instance());
+    g_wake->setSingleShot(true);
+    g_wake->setTimerType(Qt::PreciseTimer);
+    QObject::connect(g_wake, &QTimer::timeout, &DeliverDue);
+  }
+  Clock::time_point next = Clock::time_point::max();
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (const auto& [key, timer] : g_timers) next = std::min(next, timer.due);
+    g_wakeAt = next;
+  }
+  if (next == Clock::time_point::max()) {
+    g_wake->stop();
+    return;
+  }
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+  g_wake->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
+}
+
+// Whether the timer is still set; if so its countdown starts again.
+bool Rearm(const Key& key) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = g_timers.find(key);
+  if (it == g_timers.end()) return false;
+  it->second.due = Clock::now() + std::chrono::milliseconds(it->second.period);
+  return true;
+}
+
+void Deliver(const Key& key) { DispatchInput(MSG{key.first, WM_TIMER, static_cast<WPARAM>(key.second), 0}); }
+
+void DeliverDue() {
+  std::vector<Key> due;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const auto now = Clock::now();
+    for (const auto& [key, timer] : g_timers) {
+      if (timer.due <= now) due.push_back(key);
+    }
+  }
+  // A handler may kill or set any timer: each is checked as its turn comes.
+  for (const Key& key : due) {
+    if (Rearm(key)) Deliver(key);
+  }
+  Reschedule();
+}
+
+void Listen() {
+  static std::once_flag once;
+  std::call_once(once, [] { AddDestroyListener(&Forget); });
 }
 
 }  // namespace
 
 std::optional<UINT> TimerPeriod(HWND hwnd, UINT_PTR id) {
+  std::lock_guard<std::mutex> lock(g_mutex);
   auto it = g_timers.find({hwnd, id});
   if (it == g_timers.end()) return std::nullopt;
-  return static_cast<UINT>(it->second->interval());
+  return it->second.period;
 }
 
-void FireTimer(HWND hwnd, UINT_PTR id) { Deliver(hwnd, id); }
-
-void KillAllTimers(HWND hwnd) {
-  for (auto it = g_timers.begin(); it != g_timers.end();) {
-    if (it->first.first == hwnd) {
-      it->second->stop();
-      it->second->deleteLater();
-      it = g_timers.erase(it);
-    } else {
-      ++it;
-    }
-  }
+bool FireTimer(HWND hwnd, UINT_PTR id) {
+  if (!TimerPeriod(hwnd, id)) return false;
+  Deliver({hwnd, id});
+  return true;
 }
 
 }  // namespace orvo::ui
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void*) {
-  if (!IsWindow(hwnd)) return 0;
-  orvo::ui::RunOnUiThread([=] { orvo::ui::Start(hwnd, id, elapse); });
+  using namespace orvo::ui;
+  Listen();
+  auto* app = QCoreApplication::instance();
+  if (!app) return 0;
+  const UINT period = std::max<UINT>(elapse, 1);
+  const auto due = Clock::now() + std::chrono::milliseconds(period);
+  bool wake = false;
+  {
+    // Checked under the table's lock: a window destroyed after this drops
+    // the timer in its destruction listener.
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!IsWindow(hwnd)) return 0;
+    g_timers[{hwnd, id}] = Timer{period, due};
+    // Only a countdown that ends before the UI thread's next wake-up needs
+    // the UI thread now; re-arming a watchdog does not.
+    if (due < g_wakeAt) {
+      g_wakeAt = due;
+      wake = true;
+    }
+  }
+  if (wake) QMetaObject::invokeMethod(app, &Reschedule, Qt::QueuedConnection);
   return id;
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   if (!IsWindow(hwnd)) return FALSE;
-  orvo::ui::RunOnUiThread([=] { orvo::ui::Stop(hwnd, id); });
+  std::lock_guard<std::mutex> lock(orvo::ui::g_mutex);
+  orvo::ui::g_timers.erase({hwnd, id});
   return TRUE;
 }
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void* proc) { return ::SetTimer(m_hWnd, id, elapse, proc); }
+
+BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }

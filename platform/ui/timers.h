@@ -1,6 +1,9 @@
-// Window timers. SetTimer may be called from any thread (it is carried out
-// on the UI thread); the same id restarts the countdown; timers die with
-// their window. WM_TIMER arrives as a queued message.
+// Window timers. SetTimer and KillTimer may be called from any thread and
+// take effect when they return (a locked table); WM_TIMER is delivered on
+// the UI thread through the same dispatch path as queued messages. The
+// same id restarts the countdown; timers die with their window; killing a
+// timer that does not exist is harmless. Re-arming a running timer from a
+// worker costs a lock, no call into the UI thread.
 #pragma once
 
 #include <optional>
@@ -12,11 +15,10 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
 namespace orvo::ui {
 
-// Test seams (UI thread): the period of a running timer, and firing one at
-// once, so that no test waits out a long timer.
+// Test seams: the period of a set timer, and firing a set timer at once
+// (UI thread), so that no test waits out a long timer. FireTimer refuses
+// (false, nothing delivered) a timer that is not set.
 std::optional<UINT> TimerPeriod(HWND hwnd, UINT_PTR id);
-void FireTimer(HWND hwnd, UINT_PTR id);
-// Layer-internal: stops every timer of a window being destroyed.
-void KillAllTimers(HWND hwnd);
+bool FireTimer(HWND hwnd, UINT_PTR id);
 
 }  // namespace orvo::ui

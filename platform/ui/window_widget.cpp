@@ -3,8 +3,15 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QInputMethodEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
+#include "platform/ui/app.h"
+#include "platform/ui/input.h"
+#include "platform/ui/internal/dispatch.h"
+#include "platform/ui/internal/key_map.h"
+#include "platform/ui/virtual_keys.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/wnd.h"
 
@@ -31,7 +38,7 @@ void WindowWidget::paintEvent(QPaintEvent*) {
   if (owner_) owner_->PaintFromQt();
   painting_ = false;
   QPainter painter(this);
-  std::lock_guard<std::recursive_mutex> lock(surface_->lock());
+  std::lock_guard lock(surface_->lock());
   painter.drawImage(0, 0, surface_->image());
 }
 
@@ -55,57 +62,158 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
 
 namespace {
 
-WPARAM MouseFlags(const QMouseEvent* event) {
+WPARAM MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   WPARAM flags = 0;
-  const auto buttons = event->buttons();
   if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
   if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
   if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
-  if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
-  if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  if (buttons & Qt::BackButton) flags |= MK_XBUTTON1;
+  if (buttons & Qt::ForwardButton) flags |= MK_XBUTTON2;
+  if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
   return flags;
+}
+
+// The down message of a button and the XBUTTON number in HIWORD(wParam);
+// up and double-click follow it (+1, +2).
+bool ButtonMessage(Qt::MouseButton button, UINT* down, WPARAM* extra) {
+  *extra = 0;
+  switch (button) {
+    case Qt::LeftButton: *down = WM_LBUTTONDOWN; return true;
+    case Qt::RightButton: *down = WM_RBUTTONDOWN; return true;
+    case Qt::MiddleButton: *down = WM_MBUTTONDOWN; return true;
+    case Qt::BackButton: *down = WM_XBUTTONDOWN; *extra = XBUTTON1; return true;
+    case Qt::ForwardButton: *down = WM_XBUTTONDOWN; *extra = XBUTTON2; return true;
+    default: return false;
+  }
+}
+
+// Key lParam: repeat count 1; bit 30 the previous key state, bit 31 set
+// for a release.
+LPARAM KeyFlags(const QKeyEvent* event, bool release) {
+  LPARAM flags = 1;
+  if (release || event->isAutoRepeat()) flags |= LPARAM{1} << 30;
+  if (release) flags |= LPARAM{1} << 31;
+  return flags;
+}
+
+// The character a key types when Qt gave no text for it.
+wchar_t ControlCharOf(UINT vk) {
+  switch (vk) {
+    case VK_RETURN: return L'\r';
+    case VK_ESCAPE: return 0x1B;
+    case VK_BACK: return L'\b';
+    case VK_TAB: return L'\t';
+    default: return 0;
+  }
 }
 
 }  // namespace
 
 void WindowWidget::SendQueued(UINT message, WPARAM wParam, LPARAM lParam) {
-  const HWND hwnd = hwnd_;
-  MSG msg{hwnd, message, wParam, lParam};
-  if (CWnd::WalkPreTranslate(&msg)) return;
-  if (CWnd* wnd = LookupWindow(hwnd)) wnd->WindowProc(message, wParam, lParam);
+  DispatchInput(MSG{hwnd_, message, wParam, lParam});
 }
 
-void WindowWidget::SendMouse(UINT message, QMouseEvent* event) {
+void WindowWidget::SendMouse(UINT message, WPARAM extra, QMouseEvent* event) {
   if (!owner_ || !hwnd_) return;
-  const QPoint p = event->position().toPoint();
-  SendQueued(message, MouseFlags(event), MAKELPARAM(p.x(), p.y()));
+  // A window holding the capture gets every mouse message, in its own
+  // client coordinates.
+  HWND target = hwnd_;
+  QPoint p = event->position().toPoint();
+  const HWND captor = GetCapture();
+  if (captor && captor != hwnd_) {
+    CWnd* wnd = LookupWindow(captor);
+    if (!wnd || !wnd->widget()) return;
+    p = wnd->widget()->mapFromGlobal(mapToGlobal(p));
+    target = captor;
+  }
+  const WPARAM wParam = MouseFlags(event->buttons(), event->modifiers()) | (extra << 16);
+  const LPARAM lParam = MAKELPARAM(p.x(), p.y());
+  if (message == WM_MOUSEMOVE) NoteMouseMove(target, wParam, lParam);
+  DispatchInput(MSG{target, message, wParam, lParam});
 }
 
-void WindowWidget::mousePressEvent(QMouseEvent* event) {
-  SendMouse(event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, event);
+void WindowWidget::SendButton(Press press, QMouseEvent* event) {
+  UINT down = 0;
+  WPARAM extra = 0;
+  if (!owner_ || !hwnd_ || !ButtonMessage(event->button(), &down, &extra)) return;
+  const HWND self = hwnd_;
+  if (press != Press::Up && !GetCapture() && (owner_->GetStyle() & WS_TABSTOP) && GetFocus() != self) {
+    SetFocus(self);
+    if (!IsWindow(self)) return;
+  }
+  UINT message = down;
+  if (press == Press::Up) message = down + 1;
+  // Without the double-click class style the second press is a press.
+  if (press == Press::DoubleClick && (ClassStyleOf(self) & CS_DBLCLKS)) message = down + 2;
+  SendMouse(message, extra, event);
 }
 
-void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
-  SendMouse(event->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP, event);
+void WindowWidget::mousePressEvent(QMouseEvent* event) { SendButton(Press::Down, event); }
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event) { SendButton(Press::Up, event); }
+
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) { SendButton(Press::DoubleClick, event); }
+
+void WindowWidget::mouseMoveEvent(QMouseEvent* event) { SendMouse(WM_MOUSEMOVE, 0, event); }
+
+void WindowWidget::wheelEvent(QWheelEvent* event) {
+  if (!owner_ || !hwnd_) return;
+  const HWND captor = GetCapture();
+  const HWND target = captor ? captor : hwnd_;
+  const WPARAM flags = MouseFlags(event->buttons(), event->modifiers());
+  const QPoint screen = event->globalPosition().toPoint();
+  const LPARAM lParam = MAKELPARAM(screen.x(), screen.y());
+  const QPoint delta = event->angleDelta();
+  if (delta.y() != 0) {
+    DispatchInput(MSG{target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(flags), delta.y()), lParam});
+  }
+  if (delta.x() != 0 && IsWindow(target)) {
+    DispatchInput(MSG{target, WM_MOUSEHWHEEL, MAKEWPARAM(static_cast<int>(flags), delta.x()), lParam});
+  }
 }
 
-void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  SendMouse(event->button() == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK, event);
+void WindowWidget::leaveEvent(QEvent*) {
+  if (hwnd_) NoteMouseLeft(hwnd_);
 }
 
-void WindowWidget::mouseMoveEvent(QMouseEvent* event) { SendMouse(WM_MOUSEMOVE, event); }
+void WindowWidget::SendChars(HWND target, const QString& text) {
+  for (const uint ch : text.toUcs4()) {
+    if (!IsWindow(target)) return;
+    DispatchInput(MSG{target, WM_CHAR, static_cast<WPARAM>(ch), 1});
+  }
+}
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
   if (!owner_ || !hwnd_) return;
-  WPARAM vk = 0;
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: vk = 0x0D; break;
-    case Qt::Key_Escape: vk = 0x1B; break;
-    case Qt::Key_F4: vk = 0x73; break;
-    default: vk = static_cast<WPARAM>(event->key() & 0xFFFF); break;
+  const HWND target = KeyTarget(hwnd_);
+  const UINT vk = VirtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
+  if (vk != 0 && DispatchInput(MSG{target, WM_KEYDOWN, vk, KeyFlags(event, false)})) {
+    return;  // Consumed before translation: no character either.
   }
-  SendQueued(WM_KEYDOWN, vk, 0);
+  QString text = event->text();
+  if (text.isEmpty()) {
+    if (const wchar_t ch = ControlCharOf(vk)) text = QString(QChar(static_cast<char16_t>(ch)));
+  }
+  SendChars(target, text);
 }
+
+void WindowWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (!owner_ || !hwnd_) return;
+  const UINT vk = VirtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
+  if (vk != 0) DispatchInput(MSG{KeyTarget(hwnd_), WM_KEYUP, vk, KeyFlags(event, true)});
+}
+
+void WindowWidget::inputMethodEvent(QInputMethodEvent* event) {
+  // Composed text (Korean syllables) arrives as characters once committed.
+  if (owner_ && hwnd_ && !event->commitString().isEmpty()) SendChars(KeyTarget(hwnd_), event->commitString());
+  event->accept();
+}
+
+void WindowWidget::focusInEvent(QFocusEvent*) {
+  if (owner_ && hwnd_) NoteQtFocus(hwnd_);
+}
+
+bool WindowWidget::focusNextPrevChild(bool) { return false; }
 
 }  // namespace orvo::ui

@@ -33,11 +33,21 @@ class WindowWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  // Tab is a key for the window, not Qt's focus chain.
+  bool focusNextPrevChild(bool next) override;
 
  private:
-  void SendMouse(UINT message, QMouseEvent* event);
+  enum class Press { Down, Up, DoubleClick };
+  void SendButton(Press press, QMouseEvent* event);
+  void SendMouse(UINT message, WPARAM extra, QMouseEvent* event);
   void SendQueued(UINT message, WPARAM wParam, LPARAM lParam);
+  void SendChars(HWND target, const QString& text);
 
   CWnd* owner_;
   HWND hwnd_ = nullptr;

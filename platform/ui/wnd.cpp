@@ -1,14 +1,15 @@
 #include "platform/ui/wnd.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
 
 #include "platform/ui/icon.h"
-#include "platform/ui/message_loop.h"
+#include "platform/ui/input.h"
 #include "platform/ui/surface.h"
-#include "platform/ui/timers.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/window_widget.h"
 
@@ -34,7 +35,6 @@ const orvo::ui::MessageMap* CWnd::GetMessageMap() const { return GetThisMessageM
 BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
                     CWnd* parent, UINT id) {
   if (m_hWnd) return FALSE;
-  orvo::ui::InitializeUiThread();
   const bool child = (style & WS_CHILD) != 0 && parent && parent->widget_;
   widget_ = new WindowWidget(this, child ? parent->widget_ : nullptr, !child);
   if (!child) {
@@ -46,9 +46,14 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
   style_ = style;
   exStyle_ = exStyle;
   controlId_ = static_cast<int>(id);
-  m_hWnd = orvo::ui::RegisterWindow(this, className ? className : L"");
+  m_hWnd = orvo::ui::RegisterWindow(this, className ? className : L"", child ? parent->m_hWnd : nullptr,
+                                    widget_->surface());
+  // Windows that are tab stops take the focus when clicked (the widget does
+  // that); others only through SetFocus.
+  widget_->setFocusPolicy((style & WS_TABSTOP) ? Qt::ClickFocus : Qt::NoFocus);
+  widget_->setAttribute(Qt::WA_InputMethodEnabled, true);
+  if (style & WS_DISABLED) widget_->setEnabled(false);
   widget_->SetHandle(m_hWnd);
-  orvo::ui::PublishSurface(m_hWnd, widget_->surface());
   if (windowName) SetWindowText(windowName);
   widget_->setGeometry(rect.left, rect.top, std::max<LONG>(rect.right - rect.left, 0),
                        std::max<LONG>(rect.bottom - rect.top, 0));
@@ -62,10 +67,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
 }
 
 void CWnd::DestroyChildren() {
-  if (!widget_) return;
-  for (QObject* child : widget_->children()) {
-    auto* w = dynamic_cast<WindowWidget*>(child);
-    if (w && w->owner()) w->owner()->DestroyWindow();
+  for (HWND child : orvo::ui::ChildrenOf(m_hWnd)) {
+    if (CWnd* wnd = FromHandle(child)) wnd->DestroyWindow();
   }
 }
 
@@ -74,10 +77,9 @@ BOOL CWnd::DestroyWindow() {
   const HWND hwnd = m_hWnd;
   WindowProc(WM_DESTROY, 0, 0);
   DestroyChildren();
-  orvo::ui::KillAllTimers(hwnd);
+  // Timers, pending sends, queued messages, focus, capture and tracking
+  // learn of it from the registry.
   orvo::ui::UnregisterWindow(hwnd);
-  orvo::ui::PublishSurface(hwnd, nullptr);
-  orvo::ui::CancelSendsTo(hwnd);
   if (widget_) {
     widget_->Detach();
     widget_->hide();
@@ -110,12 +112,17 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       OnClose();
       return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      // Unhandled wheel turns go to the parent, as scrolling containers expect.
+      if (const HWND parent = orvo::ui::ParentOf(m_hWnd)) return SendMessageW(parent, message, wParam, lParam);
+      return 0;
     case WM_SETICON:
       return reinterpret_cast<LRESULT>(SetIcon(reinterpret_cast<HICON>(lParam), wParam == ICON_BIG));
     case WM_ERASEBKGND:
       if (hasBackground_ && widget_) {
         auto surface = widget_->surface();
-        std::lock_guard<std::recursive_mutex> lock(surface->lock());
+        std::lock_guard lock(surface->lock());
         surface->image().fill(QColor(GetRValue(background_), GetGValue(background_), GetBValue(background_)));
         return 1;
       }
@@ -126,13 +133,6 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
-
-BOOL CWnd::WalkPreTranslate(MSG* msg) {
-  for (CWnd* wnd = FromHandle(msg->hwnd); wnd; wnd = wnd->GetParent()) {
-    if (wnd->PreTranslateMessage(msg)) return TRUE;
-  }
-  return FALSE;
-}
 
 void CWnd::OnPaint() {}
 
@@ -175,7 +175,15 @@ BOOL CWnd::IsIconic() const { return widget_ && (widget_->windowState() & Qt::Wi
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
   if (!widget_) return;
+  const QSize before = widget_->size();
   widget_->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  if (!widget_->isVisible() && widget_->size() != before) {
+    // Qt holds a hidden widget's resize back until it is shown; the window
+    // learns its size now (WM_SIZE, surface) as it would on screen.
+    QResizeEvent resized(widget_->size(), before);
+    QCoreApplication::sendEvent(widget_, &resized);
+    widget_->setAttribute(Qt::WA_PendingResizeEvent, false);
+  }
   if (repaint) Invalidate();
 }
 
@@ -220,20 +228,36 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
 
 HICON CWnd::GetIcon(BOOL bigIcon) const { return bigIcon ? bigIcon_ : smallIcon_; }
 
-CWnd* CWnd::GetParent() const {
-  if (!widget_ || widget_->isWindow()) return nullptr;
-  auto* parent = dynamic_cast<WindowWidget*>(widget_->parentWidget());
-  return parent ? parent->owner() : nullptr;
-}
+CWnd* CWnd::GetParent() const { return FromHandle(orvo::ui::ParentOf(m_hWnd)); }
 
 CWnd* CWnd::GetDlgItem(int id) const {
-  if (!widget_) return nullptr;
-  for (QObject* child : widget_->children()) {
-    auto* w = dynamic_cast<WindowWidget*>(child);
-    if (w && w->owner() && w->owner()->controlId_ == id) return w->owner();
+  for (HWND child : orvo::ui::ChildrenOf(m_hWnd)) {
+    CWnd* wnd = FromHandle(child);
+    if (wnd && wnd->controlId_ == id) return wnd;
   }
   return nullptr;
 }
+
+CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
+
+CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
+
+CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
+
+CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+  const BOOL wasDisabled = !IsWindowEnabled();
+  if (enable) {
+    style_ &= ~WS_DISABLED;
+  } else {
+    style_ |= WS_DISABLED;
+  }
+  if (widget_) widget_->setEnabled(enable != FALSE);
+  return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const { return m_hWnd && !(style_ & WS_DISABLED); }
 
 void CWnd::Invalidate(BOOL erase) {
   if (erase) eraseNext_ = true;
@@ -244,6 +268,4 @@ void CWnd::UpdateWindow() {
   if (widget_) widget_->repaint();
 }
 
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void* proc) { return ::SetTimer(m_hWnd, id, elapse, proc); }
 
-BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }

@@ -18,13 +18,6 @@ namespace orvo::ui {
 class WindowWidget;
 }
 
-struct MSG {
-  HWND hwnd;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
@@ -38,6 +31,7 @@ constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_BORDER = 0x00800000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 
@@ -60,6 +54,11 @@ constexpr UINT MK_RBUTTON = 0x0002;
 constexpr UINT MK_SHIFT = 0x0004;
 constexpr UINT MK_CONTROL = 0x0008;
 constexpr UINT MK_MBUTTON = 0x0010;
+constexpr UINT MK_XBUTTON1 = 0x0020;
+constexpr UINT MK_XBUTTON2 = 0x0040;
+// HIWORD(wParam) of WM_XBUTTON* messages.
+constexpr UINT XBUTTON1 = 0x0001;
+constexpr UINT XBUTTON2 = 0x0002;
 
 class CWnd {
  public:
@@ -110,6 +109,15 @@ class CWnd {
   CWnd* GetParent() const;
   int GetDlgCtrlID() const { return controlId_; }
   CWnd* GetDlgItem(int id) const;
+  // Keyboard focus and mouse capture (input.h has the rules).
+  CWnd* SetFocus();
+  static CWnd* GetFocus();
+  CWnd* SetCapture();
+  static CWnd* GetCapture();
+  // A disabled window gets no mouse or key input. Returns whether it was
+  // disabled before.
+  BOOL EnableWindow(BOOL enable = TRUE);
+  BOOL IsWindowEnabled() const;
   DWORD GetStyle() const { return style_; }
   DWORD GetExStyle() const { return exStyle_; }
   void Invalidate(BOOL erase = TRUE);
@@ -121,7 +129,8 @@ class CWnd {
   QWidget* widget() const;
 
   // Walks the PreTranslateMessage chain of a queued message: the target,
-  // then its parents. TRUE when one consumed it.
+  // then its parents, by handle (a handler may destroy its window). TRUE
+  // when one consumed it.
   static BOOL WalkPreTranslate(MSG* msg);
 
  protected:

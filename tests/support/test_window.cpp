@@ -10,6 +10,10 @@ namespace orvo::test {
 
 TestWindow::TestWindow() { CreateEx(0, L"OrvoTestWindow", L"test", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0); }
 
+TestWindow::TestWindow(LPCWSTR className, DWORD style, CWnd* parent, RECT rect, UINT id) {
+  CreateEx(0, className, L"test", style, rect, parent, id);
+}
+
 TestWindow::~TestWindow() {
   if (m_hWnd) DestroyWindow();
 }

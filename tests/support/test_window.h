@@ -19,6 +19,9 @@ class TestWindow : public CWnd {
  public:
   // Creates a hidden top-level window of class "OrvoTestWindow".
   TestWindow();
+  // Creates a window of `className` with `style` (WS_CHILD with a parent
+  // makes a child window).
+  TestWindow(LPCWSTR className, DWORD style, CWnd* parent, RECT rect, UINT id = 0);
   ~TestWindow() override;
 
   // Called for every message the window receives (after recording it);

@@ -22,7 +22,8 @@ BlitResult BlitClipped(HWND hwnd, const RECT& dstRect, BlitInto blitInto) {
   if (dstRect.right <= dstRect.left || dstRect.bottom <= dstRect.top) return BlitResult::InvalidRect;
   BlitResult result;
   {
-    std::lock_guard lock(surface->lock());
+    ui::SurfaceLock lock(*surface);
+    if (!lock.owns()) return BlitResult::Failed;  // asked to stop while waiting
     QImage& target = surface->image();
     const QRect wanted(QPoint(dstRect.left, dstRect.top), QPoint(dstRect.right - 1, dstRect.bottom - 1));
     const QRect visible = wanted.intersected(target.rect());

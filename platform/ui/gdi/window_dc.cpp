@@ -5,7 +5,8 @@
 CWindowSurfaceDC::CWindowSurfaceDC(HWND hwnd, bool repaintOnRelease) : hwnd_(hwnd), repaintOnRelease_(repaintOnRelease) {
   orvo::ui::WindowSurfacePtr surface = orvo::ui::SurfaceOf(hwnd);
   if (!surface) return;
-  lock_ = std::unique_lock<std::recursive_mutex>(surface->lock());
+  lock_ = std::make_unique<orvo::ui::SurfaceLock>(*surface);
+  if (!lock_->owns()) return;  // asked to stop while waiting: draw nothing
   SetTarget(std::shared_ptr<QImage>(surface, &surface->image()));
   surface_ = surface;
 }
@@ -13,7 +14,7 @@ CWindowSurfaceDC::CWindowSurfaceDC(HWND hwnd, bool repaintOnRelease) : hwnd_(hwn
 CWindowSurfaceDC::~CWindowSurfaceDC() {
   if (!surface_) return;
   SetTarget(nullptr);
-  lock_.unlock();
+  lock_.reset();
   if (repaintOnRelease_) orvo::ui::InvalidateFromAnyThread(hwnd_);
 }
 

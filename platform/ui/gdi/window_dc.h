@@ -1,7 +1,9 @@
 // DCs on a window's retained surface. Each locks the surface for its whole
 // life and asks for a repaint when it is released, so it may be taken on a
 // worker thread (the video renderer's final copy) without touching a
-// widget. The paint DC asks for none: the paint that runs its handler
+// widget. A worker waits for the lock watching its alive flag; once asked
+// to stop it gets a DC that draws nothing. While a worker holds a DC its
+// cross-thread sends are refused (not delivered). The paint DC asks for none: the paint that runs its handler
 // presents the surface right after (asking would paint again without end).
 // A window that is gone gives a DC that draws nothing.
 //
@@ -15,6 +17,9 @@
 #include "platform/ui/gdi/dc.h"
 
 class CWnd;
+namespace orvo::ui {
+class SurfaceLock;
+}
 
 struct PAINTSTRUCT {
   HDC hdc = nullptr;
@@ -34,7 +39,7 @@ class CWindowSurfaceDC : public CDC {
   HWND hwnd_;
   bool repaintOnRelease_;
   std::shared_ptr<void> surface_;  // keeps the surface alive
-  std::unique_lock<std::recursive_mutex> lock_;
+  std::unique_ptr<orvo::ui::SurfaceLock> lock_;
 };
 
 class CClientDC : public CWindowSurfaceDC {

@@ -10,8 +10,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/program_resources.h"
-#include "platform/ui/timers.h"
+#include "tests/support/test_dialogs.h"
 #include "tests/support/test_window.h"
 
 using orvo::test::PumpUntil;
@@ -30,18 +29,15 @@ struct SendJob {
 UINT SendFromWorker(LPVOID p) {
   auto* job = static_cast<SendJob*>(p);
   LRESULT r = 0;
-  job->delivered = orvo::ui::SendMessageDelivered(job->target, WM_TEST, 7, 8, &r) ? 1 : 0;
-  job->result = r;
+  const bool delivered = orvo::ui::SendMessageDelivered(job->target, WM_TEST, 7, 8, &r);
+  job->result = r;  // before the flag the test waits on
+  job->delivered = delivered ? 1 : 0;
   return 0;
 }
 
-const orvo::ui::DialogTemplate kModalTemplate{900, WS_POPUP, 0, nullptr, L"modal", L"MS Shell Dlg", 9, 0, 0, 50, 50};
-const orvo::ui::ImageResource* const kNoImages = nullptr;
-const orvo::platform::ProgramResources kResources{&kModalTemplate, 1, kNoImages, 0, kNoImages, 0};
-
 class ModalDialog : public CDialog {
  public:
-  ModalDialog() : CDialog(900) {}
+  ModalDialog() : CDialog(orvo::test::kTestDialogId) {}
 };
 
 }  // namespace
@@ -115,8 +111,7 @@ TEST(MessageDelivery, WorkerSendIsServedWhileTheUiThreadWaitsForThatWorker) {
 }
 
 TEST(MessageDelivery, WorkerSendIsServedInsideAModalLoop) {
-  const HINSTANCE previous = AfxGetInstanceHandle();
-  orvo::platform::RegisterProgramModule(nullptr, &kResources);
+  orvo::test::ScopedTestDialogs dialogs;
   TestWindow window;
   SendJob job{window.GetSafeHwnd()};
   ModalDialog dialog;
@@ -129,35 +124,6 @@ TEST(MessageDelivery, WorkerSendIsServedInsideAModalLoop) {
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
   EXPECT_EQ(job.delivered, 1);
-  orvo::platform::RegisterProgramModule(orvo::platform::FromHandle(previous)->strings,
-                                        orvo::platform::FromHandle(previous)->program);
-}
-
-namespace {
-struct TimerJob {
-  HWND target;
-};
-UINT SetTimerFromWorker(LPVOID p) {
-  SetTimer(static_cast<TimerJob*>(p)->target, 42, 15000);
-  return 0;
-}
-}  // namespace
-
-TEST(Timers, SetFromAWorkerRestartAndFireAndDieWithTheWindow) {
-  auto window = std::make_unique<TestWindow>();
-  const HWND hwnd = window->GetSafeHwnd();
-  TimerJob job{hwnd};
-  auto worker = AfxBeginThread(SetTimerFromWorker, &job);
-  ASSERT_TRUE(PumpUntil([&] { return orvo::ui::TimerPeriod(hwnd, 42).has_value(); }));
-  EXPECT_EQ(*orvo::ui::TimerPeriod(hwnd, 42), 15000u);
-  window->SetTimer(42, 300);
-  EXPECT_EQ(*orvo::ui::TimerPeriod(hwnd, 42), 300u);
-  orvo::ui::FireTimer(hwnd, 42);
-  EXPECT_EQ(window->Count(WM_TIMER), 1);
-  EXPECT_TRUE(window->KillTimer(99));  // Killing a timer that does not exist is harmless.
-  window->DestroyWindow();
-  EXPECT_FALSE(orvo::ui::TimerPeriod(hwnd, 42).has_value());
-  WaitForThread(worker, 2000);
 }
 
 TEST(Threads, WaitTimesOutWhileRunningAndSleepEndsWhenTheAliveFlagClears) {

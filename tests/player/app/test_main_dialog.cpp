@@ -173,7 +173,7 @@ TEST_F(MainDialogTest, MinimiseAndTheSystemCloseEndTheDialog) {
     dialog.SendMessage(WM_PAINT);
     {
       auto surface = orvo::ui::SurfaceOf(dialog.GetSafeHwnd());
-      std::lock_guard<std::recursive_mutex> lock(surface->lock());
+      std::lock_guard lock(surface->lock());
       EXPECT_EQ(QColor(surface->image().pixel(500, 300)), QColor(20, 30, 45));
     }
     dialog.ShowWindow(SW_RESTORE);

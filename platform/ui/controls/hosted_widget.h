@@ -1,0 +1,47 @@
+// The standard controls that take text or show lists host a Qt widget that
+// fills their layer window: keyboard input, the input method (Korean),
+// selection, clipboard and accessibility come from Qt. Keys typed into the
+// hosted widget still pass the layer first: each key goes through the
+// PreTranslateMessage chain and the control's window procedure as
+// WM_KEYDOWN, and its text as WM_CHAR; the widget sees the key only when
+// nothing consumed it and the control let it through (its default
+// processing of both messages does).
+#pragma once
+
+#include "platform/base/wintypes.h"
+
+class CWnd;
+class QWidget;
+
+namespace orvo::ui {
+
+class HostedWidget {
+ public:
+  // Makes `hosted` fill `window` and take its keyboard focus; `window` owns
+  // it (it dies with the window's widget). Pointer moves over it reach the
+  // window as WM_MOUSEMOVE as well.
+  void Host(CWnd* window, QWidget* hosted);
+  QWidget* hosted() const { return hosted_; }
+  // Called by the control's default processing of WM_KEYDOWN and WM_CHAR:
+  // the key may reach the hosted widget.
+  void LetKeyThrough() { keyThrough_ = true; }
+  void LetCharThrough() { charThrough_ = true; }
+  // WM_SIZE: keeps the hosted widget filling the window.
+  void Fit(int width, int height);
+  // The default processing every hosting control shares: WM_SIZE fits the
+  // widget, WM_KEYDOWN and WM_CHAR let the key through. True when
+  // `message` was one of them (its answer in *result).
+  bool DefaultMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+ private:
+  friend class HostedKeyFilter;
+  bool FilterKey(void* event);
+  void TellMouseMove(void* event);
+
+  CWnd* window_ = nullptr;
+  QWidget* hosted_ = nullptr;
+  bool keyThrough_ = false;
+  bool charThrough_ = false;
+};
+
+}  // namespace orvo::ui

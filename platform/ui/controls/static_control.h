@@ -1,0 +1,14 @@
+// CStatic: a static control. With SS_NOTIFY a click sends STN_CLICKED to the
+// parent; classes that draw themselves derive from it.
+#pragma once
+
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/wnd.h"
+
+class CStatic : public CWnd {
+ public:
+  BOOL Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
+
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};

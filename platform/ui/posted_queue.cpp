@@ -1,0 +1,151 @@
+// The UI thread's queue of posted messages: one FIFO for every thread that
+// posts, drained on the UI thread through the same dispatch path as input
+// and timers.
+#include <QCoreApplication>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "platform/ui/internal/dispatch.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/window_registry.h"
+
+namespace orvo::ui {
+namespace {
+
+struct Posted {
+  MSG msg;
+  std::function<void()> disposer;
+};
+
+std::mutex g_mutex;
+std::deque<Posted> g_queue;
+bool g_wakePending = false;
+bool g_closed = false;
+
+void RunDisposers(std::vector<std::function<void()>>& disposers) {
+  for (auto& dispose : disposers) {
+    if (dispose) dispose();
+  }
+}
+
+void Drain();
+
+// Called with g_mutex held.
+void WakeLocked() {
+  if (g_wakePending) return;
+  auto* app = QCoreApplication::instance();
+  if (!app) return;
+  g_wakePending = true;
+  QMetaObject::invokeMethod(app, &Drain, Qt::QueuedConnection);
+}
+
+// Delivers what was queued when it started; later posts wait for the next
+// turn, so a message that posts itself again never starves Qt's events.
+void Drain() {
+  std::size_t count;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_wakePending = false;
+    count = g_queue.size();
+  }
+  for (; count > 0; --count) {
+    Posted next;
+    {
+      std::lock_guard<std::mutex> lock(g_mutex);
+      if (g_queue.empty()) return;
+      next = std::move(g_queue.front());
+      g_queue.pop_front();
+    }
+    if (!WindowExists(next.msg.hwnd)) {
+      if (next.disposer) next.disposer();  // the window went: dropped
+      continue;
+    }
+    DispatchInput(next.msg);
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (!g_queue.empty()) WakeLocked();
+}
+
+void Purge(HWND hwnd) {
+  std::vector<std::function<void()>> disposers;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (auto it = g_queue.begin(); it != g_queue.end();) {
+      if (it->msg.hwnd == hwnd) {
+        disposers.push_back(std::move(it->disposer));
+        it = g_queue.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  RunDisposers(disposers);
+}
+
+void Listen() {
+  static std::once_flag once;
+  std::call_once(once, [] { AddDestroyListener(&Purge); });
+}
+
+bool InRange(UINT message, UINT first, UINT last) {
+  return (first == 0 && last == 0) || (message >= first && message <= last);
+}
+
+}  // namespace
+
+bool PostMessageWithDisposer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::function<void()> disposer) {
+  Listen();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  // Checked under the queue's lock: a destruction after this purges the
+  // entry and runs its disposer.
+  if (g_closed || !QCoreApplication::instance() || !WindowExists(hwnd)) return false;
+  g_queue.push_back(Posted{MSG{hwnd, msg, wParam, lParam}, std::move(disposer)});
+  WakeLocked();
+  return true;
+}
+
+void ClosePostedQueue() {
+  std::vector<std::function<void()>> disposers;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_closed = true;
+    for (auto& posted : g_queue) disposers.push_back(std::move(posted.disposer));
+    g_queue.clear();
+  }
+  RunDisposers(disposers);
+}
+
+}  // namespace orvo::ui
+
+BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!orvo::ui::PostMessageWithDisposer(hwnd, msg, wParam, lParam, nullptr)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+  using namespace orvo::ui;
+  if (!msg || !IsUiThread()) return FALSE;
+  ServeSentMessages();  // a peek serves sent messages, as every wait does
+  std::lock_guard<std::mutex> lock(g_mutex);
+  for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+    if (hwnd && it->msg.hwnd != hwnd) continue;
+    if (!InRange(it->msg.message, first, last)) continue;
+    *msg = it->msg;
+    if (remove & PM_REMOVE) g_queue.erase(it);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+LRESULT DispatchMessageW(const MSG* msg) {
+  if (!msg) return 0;
+  LRESULT result = 0;
+  orvo::ui::CallWindowProcedure(*msg, &result);
+  return result;
+}

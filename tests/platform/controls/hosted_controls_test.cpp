@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "platform/ui/controls/combo_box.h"
+#include "platform/ui/controls/edit_control.h"
+#include "platform/ui/controls/progress_control.h"
+#include "tests/support/test_window.h"
+
+namespace {
+
+using orvo::test::TestWindow;
+
+// A page that swallows Enter before any control sees it.
+class SwallowingPage : public TestWindow {
+ public:
+  BOOL PreTranslateMessage(MSG* msg) override {
+    return msg->message == WM_KEYDOWN && msg->wParam == 0x0D;
+  }
+};
+
+// An edit that refuses the character 'x' by not passing it on.
+class NoXEdit : public CEdit {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CHAR && wParam == 'x') return 0;
+    if (message == WM_KEYDOWN) keys.push_back(static_cast<UINT>(wParam));
+    return CEdit::WindowProc(message, wParam, lParam);
+  }
+
+ public:
+  std::vector<UINT> keys;
+};
+
+void Type(QWidget* widget, int key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(widget, &press);
+}
+
+TEST(HostedEdit, KeysPassTheLayerBeforeTheQtField) {
+  SwallowingPage page;
+  NoXEdit edit;
+  ASSERT_TRUE(edit.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, &page, 7));
+  QLineEdit* line = edit.lineEdit();
+  bool returned = false;
+  QObject::connect(line, &QLineEdit::returnPressed, line, [&] { returned = true; });
+  Type(line, Qt::Key_A, "a");
+  Type(line, Qt::Key_X, "x");
+  Type(line, Qt::Key_B, "b");
+  Type(line, Qt::Key_Return, "\r");
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, CString(L"ab"));
+  EXPECT_FALSE(returned);  // the page took Enter
+  EXPECT_EQ(edit.keys, (std::vector<UINT>{'A', 'X', 'B'}));
+  EXPECT_EQ(page.Count(WM_COMMAND), 2);  // EN_CHANGE for "a" and "b"
+  EXPECT_EQ(page.received().back().wParam, MAKEWPARAM(7, EN_CHANGE));
+  edit.SetSel(0, -1);
+  edit.ReplaceSel(L"12");
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, CString(L"12"));
+  EXPECT_EQ(edit.SendMessage(WM_GETTEXTLENGTH), 2);
+}
+
+TEST(HostedCombo, EntriesSelectionAndItemData) {
+  TestWindow page;
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, RECT{0, 0, 120, 24}, &page, 9));
+  EXPECT_EQ(combo.AddString(L"Korean"), 0);
+  EXPECT_EQ(combo.AddString(L"English"), 0);  // sorted
+  EXPECT_EQ(combo.GetCount(), 2);
+  EXPECT_EQ(combo.FindStringExact(-1, L"korean"), 1);
+  EXPECT_EQ(combo.FindStringExact(-1, L"French"), CB_ERR);
+  combo.SetItemData(1, 82);
+  EXPECT_EQ(combo.GetItemData(1), 82u);
+  EXPECT_EQ(combo.GetCurSel(), -1);
+  EXPECT_EQ(combo.SetCurSel(1), 1);
+  EXPECT_EQ(page.Count(WM_COMMAND), 0);  // set by a message: not reported
+  CString text;
+  combo.GetWindowText(text);
+  EXPECT_EQ(text, CString(L"Korean"));
+  EXPECT_EQ(combo.SetCurSel(5), CB_ERR);
+  EXPECT_EQ(combo.GetCurSel(), -1);
+}
+
+TEST(HostedProgress, PositionsStayInRangeAndStepsWrap) {
+  TestWindow page;
+  CProgressCtrl progress;
+  ASSERT_TRUE(progress.Create(WS_VISIBLE, RECT{0, 0, 120, 16}, &page, 10));
+  progress.SetRange(0, 10);
+  progress.SetStep(4);
+  EXPECT_EQ(progress.SetPos(8), 0);
+  EXPECT_EQ(progress.StepIt(), 8);
+  EXPECT_EQ(progress.GetPos(), 2);  // 12 wraps to 2
+  progress.OffsetPos(50);
+  EXPECT_EQ(progress.GetPos(), 10);
+}
+
+}  // namespace
