@@ -3,6 +3,7 @@
 #include <QEventLoop>
 
 #include "platform/ui/app.h"
+#include "platform/ui/internal/nested_loops.h"
 #include "platform/ui/program_resources.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/virtual_keys.h"
@@ -42,7 +43,10 @@ INT_PTR CDialog::DoModal() {
     ShowWindow(SW_SHOW);
     QEventLoop loop;
     loop_ = &loop;
-    loop.exec();
+    {
+      orvo::ui::NestedLoopScope nested;
+      loop.exec();
+    }
     loop_ = nullptr;
     // The owner may have been destroyed meanwhile: look it up again.
     if (CWnd* again = CWnd::FromHandle(owner); disabledOwner && again) again->EnableWindow(TRUE);

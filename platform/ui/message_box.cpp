@@ -6,6 +6,7 @@
 
 #include "platform/base/cstring.h"
 #include "platform/ui/app.h"
+#include "platform/ui/internal/nested_loops.h"
 #include "platform/ui/wnd.h"
 
 namespace {
@@ -48,6 +49,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
     default: break;
   }
+  orvo::ui::NestedLoopScope nested;
   switch (type & 0x0F) {
     case MB_YESNO:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -9,6 +9,7 @@
 
 #include "platform/ui/icon.h"
 #include "platform/ui/input.h"
+#include "platform/ui/internal/nested_loops.h"
 #include "platform/ui/surface.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/window_widget.h"
@@ -83,7 +84,7 @@ BOOL CWnd::DestroyWindow() {
   if (widget_) {
     widget_->Detach();
     widget_->hide();
-    widget_->deleteLater();
+    orvo::ui::DisposeWidget(widget_);
     widget_ = nullptr;
   }
   m_hWnd = nullptr;

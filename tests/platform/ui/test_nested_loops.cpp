@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "platform/ui/dialog.h"
@@ -41,17 +42,22 @@ TEST(NestedLoops, OwnerDestroyedInsideAMessageBoxLoopLeavesTheBoxAlone) {
     return 0;
   };
   PostMessageW(owner->GetSafeHwnd(), WM_TEST, 0, 0);
-  // Once the owner's widget is really gone, answer the box.
+  // Once the owner is destroyed and Qt had the chance to delete what it
+  // was asked to, answer the box.
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QMessageBox* box = OpenMessageBox();
-    if (!ownerWidget && box) box->button(QMessageBox::No)->click();
+    if (owner || !box) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    box->button(QMessageBox::No)->click();
   });
   poll.start(1);
   const int answer = MessageBoxW(owner->GetSafeHwnd(), L"text", L"caption", MB_YESNO);
   orvo::test::MessageBoxRecorder::InstallDefault();
   EXPECT_EQ(answer, IDNO);
   EXPECT_FALSE(owner);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(ownerWidget.isNull());
 }
 
 namespace {
@@ -126,4 +132,32 @@ TEST(Windows, MovingAHiddenWindowResizesItAtOnce) {
   EXPECT_EQ(surface->height(), 130);
   window.ShowWindow(SW_SHOW);
   EXPECT_EQ(window.Count(WM_SIZE), 1);  // no second report when shown
+}
+
+TEST(NestedLoops, AWindowDestroyedInsideAModalLoopOpenedByItsOwnPaintOutlivesThatPaint) {
+  orvo::test::ScopedTestDialogs dialogs;
+  TestWindow window;
+  window.ShowWindow(SW_SHOW);
+  QPointer<QWidget> widget = window.widget();
+  ASSERT_TRUE(orvo::test::PumpUntil([&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); }));
+  bool widgetAliveInLoop = false;
+  bool armed = true;
+  window.onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+    if (m != WM_PAINT || !armed) return 0;
+    armed = false;
+    CDialog dialog(orvo::test::kTestDialogId);
+    QTimer::singleShot(0, [&] {
+      window.DestroyWindow();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      widgetAliveInLoop = !widget.isNull();
+      dialog.EndDialog(IDOK);
+    });
+    dialog.DoModal();
+    return 0;
+  };
+  widget->repaint();  // the paint event's frame continues after the loop
+  EXPECT_TRUE(widgetAliveInLoop);
+  // Handed to Qt once the loop ended, deleted once Qt's loop gets to it.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(widget.isNull());
 }
