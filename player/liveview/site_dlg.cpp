@@ -6,6 +6,7 @@
 #include "platform/sys/sound.h"
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/gdi/window_dc.h"
+#include "platform/ui/window_registry.h"
 #include "platform/ui/input.h"
 #include "platform/ui/virtual_keys.h"
 #include "player/core/player_messages.h"
