@@ -99,6 +99,8 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
 LRESULT DispatchMessageW(const MSG* msg);
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL IsWindow(HWND hwnd);
+// The parent of a child window; null for top-level windows. Any thread.
+HWND GetParent(HWND hwnd);
 
 namespace orvo::ui {
 

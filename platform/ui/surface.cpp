@@ -54,9 +54,11 @@ SurfaceLock::SurfaceLock(WindowSurface& surface) : lock_(surface.lock(), std::de
   if (IsUiThread()) {
     lock_.lock();
   } else {
-    while (!lock_.try_lock_for(kLockStep)) {
+    // A stopped worker draws nothing, whether it was stopped before or
+    // while waiting.
+    do {
       if (!orvo::platform::ThreadAlive()) return;
-    }
+    } while (!lock_.try_lock_for(kLockStep));
   }
   ++t_surfaceLocks;
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/ui/internal/window_classes.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/surface.h"
 
 namespace {

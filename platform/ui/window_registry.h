@@ -51,5 +51,3 @@ std::vector<HWND> FindWindows(const wchar_t* className, const wchar_t* title);
 
 // The first window of a class and/or title in this process; null if none.
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
-// The parent of a child window; null for top-level windows. Any thread.
-HWND GetParent(HWND hwnd);

@@ -141,3 +141,29 @@ TEST(Threads, WaitTimesOutWhileRunningAndSleepEndsWhenTheAliveFlagClears) {
   EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
   EXPECT_EQ(worker->ExitCode(), 5u);
 }
+
+namespace {
+struct ParentJob {
+  HWND child;
+  std::atomic<HWND> parent{nullptr};
+};
+}  // namespace
+
+TEST(MessageDelivery, AWorkerReadsParentsFromTheRegistryAndChildrenDieWithTheirParent) {
+  auto parent = std::make_unique<TestWindow>();
+  TestWindow child(L"Child", WS_CHILD, parent.get(), RECT{0, 0, 10, 10}, 77);
+  ParentJob job{child.GetSafeHwnd()};
+  auto worker = AfxBeginThread(
+      [](LPVOID p) -> UINT {
+        auto* job = static_cast<ParentJob*>(p);
+        job->parent = GetParent(job->child);
+        return 0;
+      },
+      &job);
+  ASSERT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
+  EXPECT_EQ(job.parent.load(), parent->GetSafeHwnd());
+  EXPECT_EQ(parent->GetDlgItem(77), &child);
+  parent.reset();
+  EXPECT_FALSE(IsWindow(child.GetSafeHwnd()));
+  EXPECT_EQ(child.Count(WM_DESTROY), 1);
+}
