@@ -8,6 +8,7 @@
 
 #include "platform/sys/sound.h"
 #include "platform/ui/surface.h"
+#include "platform/ui/timers.h"
 #include "platform/ui/virtual_keys.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/liveview_wnd2.h"
@@ -160,6 +161,19 @@ TEST(LivePage, PageButtonsPostToTheMainWindow) {
   EXPECT_EQ(rig.main.received().back().wParam, HTCAPTION);
   rig.Click(IDC_CLOSE_PLAYER);
   EXPECT_TRUE(rig.main.WaitFor(WM_CLOSE_PLAYER));
+}
+
+TEST(LivePage, TooltipGoesWhenThePointerLeavesItsButton) {
+  LivePageRig rig;
+  rig.Open();
+  CHoverButton& play = *rig.page->Button(IDC_PLAY_TILE);
+  play.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  ASSERT_TRUE(PumpUntil([&] { return orvo::ui::FireTimer(play.ToolTip().GetSafeHwnd(), 1); }));
+  ASSERT_TRUE(play.ToolTip().IsTipShown());
+  EXPECT_EQ(play.ToolTip().ShownText(), L"Start");
+  // Straight onto the playback page, say: no move outside the button.
+  play.PostMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !play.ToolTip().IsTipShown(); }));
 }
 
 TEST(LivePage, CellViewFollowsTheVideoFormatAndEventsRingTheAlarm) {
