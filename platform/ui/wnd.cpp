@@ -118,6 +118,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // Unhandled wheel turns go to the parent, as scrolling containers expect.
       if (const HWND parent = orvo::ui::ParentOf(m_hWnd)) return SendMessageW(parent, message, wParam, lParam);
       return 0;
+    case WM_NCLBUTTONDOWN:
+      // A press "on the caption": the window system moves the window with
+      // the pointer.
+      if (wParam == HTCAPTION) StartWindowMove();
+      return 0;
     case WM_SETICON:
       return reinterpret_cast<LRESULT>(SetIcon(reinterpret_cast<HICON>(lParam), wParam == ICON_BIG));
     case WM_ERASEBKGND:

@@ -119,6 +119,16 @@ class CWnd {
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const;
   DWORD GetStyle() const { return style_; }
+  // Changes the style record; WS_CHILD and WS_POPUP take effect with the
+  // next SetParent.
+  BOOL ModifyStyle(DWORD remove, DWORD add);
+  // Moves the window under another parent (null: top-level, frameless).
+  // Its position numbers are kept, now in the new parent's coordinates (the
+  // screen's for a top-level window); a visible window stays visible.
+  // Returns the previous parent.
+  CWnd* SetParent(CWnd* parent);
+  // A top-level window kept above the others (or no longer).
+  void SetTopMost(BOOL topMost);
   DWORD GetExStyle() const { return exStyle_; }
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
@@ -152,6 +162,7 @@ class CWnd {
  private:
   friend class orvo::ui::WindowWidget;
   void PaintFromQt();
+  void StartWindowMove();
   void DestroyChildren();
 
   orvo::ui::WindowWidget* widget_ = nullptr;

@@ -69,6 +69,8 @@ void CKPX_CCTVDlg::CreateViews() {
     m_pLiveviewDlg = new CLiveviewDlg(this);
     m_pLiveviewDlg->m_nPageWidth = width;
     m_pLiveviewDlg->m_nPageHeight = height;
+    m_pLiveviewDlg->m_nDesignWidth = width;
+    m_pLiveviewDlg->m_nDesignHeight = height;
     m_pLiveviewDlg->m_ppCameraList = m_ppCameraList;
     m_pLiveviewDlg->Create(IDD_LIVEVIEW_DIALOG, this);
     m_pLiveviewDlg->MoveWindow(0, 0, width, height);

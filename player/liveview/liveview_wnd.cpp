@@ -96,6 +96,12 @@ void CLiveviewWnd::SetProfile(const CString& profile) {
   if (lower == L"primary" || lower == L"secondary") m_profile = lower;
 }
 
+void CLiveviewWnd::SetProfileFromResolution(const CString& resolution) {
+  m_profile = resolution;
+  m_profile.MakeLower();
+  m_streamQuery.Empty();
+}
+
 const CString& CLiveviewWnd::HeaderTimeText() const { return m_headerTimeCopy; }
 
 // --- The view interface ---------------------------------------------------

@@ -117,6 +117,12 @@ class CLiveviewWnd : public CWnd {
   void SetCameraName(const CString& name) { m_cameraName = name; }
   // "primary" or "secondary" (any case); other values leave the profile.
   void SetProfile(const CString& profile);
+  // The profile named by a camera's default resolution, in lower case
+  // (the stream request checks it); the profile query text is emptied.
+  void SetProfileFromResolution(const CString& resolution);
+  const CString& CameraName() const { return m_cameraName; }
+  int TileIndex() const { return m_tileIndex; }
+  int IsSelected() const { return m_selected; }
   void SetTileIndex(int index) { m_tileIndex = index; }
 
   // Thread slots of this view.

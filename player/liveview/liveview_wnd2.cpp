@@ -92,7 +92,10 @@ void CLiveviewWnd2::SyncOptions() {
 
 bool CLiveviewWnd2::CheckConnectionFields() const {
   if (UsesRelay(m_camera)) return !m_camera.StreamingServerIP.IsEmpty() && !m_camera.MacAddress.IsEmpty();
-  if (m_host.IsEmpty() || m_port.IsEmpty() || m_rtspPort.IsEmpty()) return false;
+  if (m_host.IsEmpty() || m_port.IsEmpty() || m_rtspPort.IsEmpty()) {
+    OutputDebugStringW(L"H.264 view: the camera's address, port or RTSP port is empty; nothing is requested\n");
+    return false;
+  }
   if (!IsUrlHost(m_host) || !IsUrlPort(m_port) || !IsUrlPort(m_rtspPort)) {
     OutputDebugStringW(L"H.264 view: the camera's address or port is not usable\n");
     return false;

@@ -1,19 +1,14 @@
 #include "player/liveview/snapshot_folder.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <ctime>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/base/debug_output.h"
+#include "platform/sys/spawn.h"
 #include "player/controls/protected_mode_saver.h"
 #include "player/controls/save_folders.h"
 #include "player/resources/resource.h"
-
-extern char** environ;
 
 namespace {
 std::mutex showerLock;
@@ -34,16 +29,8 @@ void ShowSnapshotFolder(const CString& folder) {
     }
   }
   // The folder goes to the opener as one argument, never through a shell.
-  const std::string path = CStringA(folder).GetString();
-  char opener[] = "xdg-open";
-  char* argv[] = {opener, const_cast<char*>(path.c_str()), nullptr};
-  pid_t child = 0;
-  if (posix_spawnp(&child, opener, nullptr, nullptr, argv, environ) != 0) {
+  if (orvo::sys::SpawnDetached({"xdg-open", CStringA(folder).GetString()}) < 0)
     OutputDebugStringW(L"Live view: the snapshot folder cannot be shown\n");
-    return;
-  }
-  // Reaped on a helper so the window thread never waits for the opener.
-  std::thread([child] { waitpid(child, nullptr, 0); }).detach();
 }
 
 CString SnapshotFileName() {

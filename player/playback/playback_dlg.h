@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "player/controls/hover_button.h"
 #include "player/core/player_page.h"
 
 class CPlaybackDlg : public CPlayerPage {
@@ -17,6 +18,9 @@ class CPlaybackDlg : public CPlayerPage {
   bool IsPlaying() const { return playing_; }
 
  protected:
+  BOOL OnInitDialog() override;
+  // The live-view button: back to the live page.
+  void OnLiveviewButton();
   LRESULT OnPlaybackStopRequest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
@@ -24,4 +28,5 @@ class CPlaybackDlg : public CPlayerPage {
 
  private:
   std::vector<CString> cameraNames_;
+  CHoverButton liveButton_;
 };

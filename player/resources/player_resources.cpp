@@ -27,6 +27,10 @@ constexpr OrvoStringTable kPlayerStringTable{kPlayerStrings, sizeof(kPlayerStrin
 // is replaced by 1000 x 600 pixels at start. The pages are children of it.
 const orvo::ui::DialogTemplate kDialogs[] = {
     {IDD_KPX_CCTV_DIALOG, WS_POPUP, WS_EX_APPWINDOW, L"KPX_CCTV", nullptr, L"MS Shell Dlg", 9, 0, 0, 396, 262},
+    // The tile layout and its camera cells: bare children, no caption or
+    // border, so the client area is the whole window.
+    {IDD_SITE_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 186, 114},
+    {IDD_LAYOUT_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 533, 300},
     {IDD_LIVEVIEW_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 571, 343},
     {IDD_PLAYBACK_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 571, 343},
     // The full-screen host: a bare pop-up; it sizes itself to its area.

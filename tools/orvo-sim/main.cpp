@@ -10,7 +10,7 @@
 // With --devmgr-settings the simulator also runs the account service
 // (HTTPS, its own test authority) with one demo account whose devices are
 // the H.264 and relay cameras, and writes the device manager's settings
-// file FILE that points at it (scripts/run-devicemanager.sh).
+// file FILE that points at it (scripts/run.sh).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>

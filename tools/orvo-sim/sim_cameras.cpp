@@ -100,6 +100,9 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     if (!options.password.empty()) camera->RequireAuth(kH264StreamPath, "Digest", options.user, options.password);
     Json::Value entry = CameraEntry("Sim H.264 " + std::to_string(i + 1), ++number, options);
     entry["Port"] = std::to_string(camera->port());
+    // The view wants an RTSP port beside the HTTP one (a "0" reads as
+    // none); it is asked only when the HTTP stream is missing.
+    entry["RtspPort"] = "554";
     AddCamera(entry);
     http_.push_back(std::move(camera));
   }

@@ -92,6 +92,15 @@ CString CToolTipCtrl::ShownText() const {
 }
 
 void CToolTipCtrl::Relay(const MSG& msg) {
+  // The pointer left the tool's window while its tip shows (perhaps
+  // straight onto another window, or the tool was hidden under it): no move
+  // outside the tool will follow.
+  if (msg.message == WM_MOUSELEAVE && msg.hwnd == pendingWindow_ && shown_) {
+    KillTimer(kToolTipShowTimer);
+    HideTip();
+    pendingWindow_ = nullptr;
+    return;
+  }
   if (msg.message != WM_MOUSEMOVE) {
     const bool button = msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MBUTTONDBLCLK;
     if (button) {

@@ -14,6 +14,7 @@
 #include "player/liveview/liveview_dlg.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/resource.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -143,6 +144,28 @@ TEST_F(MainDialogTest, SwitchesPagesOnceEachWayAndReplaysTheTiles) {
     EXPECT_TRUE(dialog.LivePage()->IsWindowVisible());
     EXPECT_FALSE(dialog.PlaybackPage()->IsWindowVisible());
     EXPECT_EQ(layout->PlayingTileCount(), 2);
+    dialog.PostMessage(WM_CLOSE_PLAYER);
+  });
+}
+
+TEST_F(MainDialogTest, PageButtonsSwitchToPlaybackAndBack) {
+  CKPX_CCTVDlg dialog;
+  AddCameras(dialog, 2);
+  // Inside the script the queued messages are taken and dispatched here.
+  const auto deliverUntil = [](const std::function<bool()>& done) {
+    return orvo::test::PumpUntil([&] {
+      for (MSG msg; PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&msg);
+      return done();
+    });
+  };
+  RunModal(dialog, [&] {
+    dialog.LivePage()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SHOW_PLAYBACK, BN_CLICKED), 0);
+    EXPECT_TRUE(deliverUntil([&] { return dialog.Mode() == 2; }));
+    EXPECT_EQ(dialog.LivePage()->GetLayout()->PlayingTileCount(), 0);
+    dialog.PlaybackPage()->SendMessage(WM_COMMAND, MAKEWPARAM(109, BN_CLICKED), 0);  // its live-view button
+    EXPECT_TRUE(deliverUntil([&] { return dialog.Mode() == 1; }));
+    EXPECT_TRUE(dialog.LivePage()->IsWindowVisible());
+    EXPECT_EQ(dialog.LivePage()->GetLayout()->PlayingTileCount(), 2);
     dialog.PostMessage(WM_CLOSE_PLAYER);
   });
 }
