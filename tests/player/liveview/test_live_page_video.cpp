@@ -54,6 +54,7 @@ TEST_P(LivePageVideo, EveryCameraTileShowsVideo) {
   // Cameras from a command line are always H.264: over HTTP and through
   // the relay server.
   options.mjpegCameras = 0;
+  options.rtspCameras = 0;
   options.relayCameras = cameras / 8 + (cameras < 8 ? 1 : 0);
   options.h264Cameras = cameras - options.relayCameras;
   options.width = 160;
@@ -96,7 +97,7 @@ TEST_P(LivePageVideo, EveryCameraTileShowsVideo) {
   // The selected (first) tile's snapshot lands in the snapshot folder.
   const fs::path home = out / "live-page-home";
   fs::remove_all(home);
-  fs::create_directories(home);
+  fs::create_directories(home / "Documents");
   const std::string previousHome = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("HOME", home.c_str(), 1);
   CString shown;
