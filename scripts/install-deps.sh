@@ -7,7 +7,7 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
   libjpeg-dev libjsoncpp-dev libcurl4-openssl-dev libpugixml-dev libssl-dev openssl
   libcpp-httplib-dev libgtest-dev libgmock-dev
-  fonts-dejavu-core fonts-noto-cjk xvfb xauth
+  fonts-dejavu-core fonts-liberation fonts-noto-cjk xvfb xauth
   clang
   alsa-utils xdg-utils imagemagick
   libgstrtspserver-1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad

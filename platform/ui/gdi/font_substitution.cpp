@@ -19,7 +19,9 @@ std::wstring SubstituteFontFace(const std::wstring& face) {
       {L"meiryo", L"Noto Sans CJK JP"},
       {L"\ub9d1\uc740 \uace0\ub515", L"Noto Sans CJK KR"},  // the Korean UI face
       {L"malgun gothic", L"Noto Sans CJK KR"},
-      {L"arial", L"DejaVu Sans"},
+      // Same advance widths as the Windows face, so fixed layouts (the
+      // live page's clock) keep their room.
+      {L"arial", L"Liberation Sans"},
       {L"ms sans serif", L"DejaVu Sans"},
       {L"ms shell dlg", L"DejaVu Sans"},
       {L"ms shell dlg 2", L"DejaVu Sans"},

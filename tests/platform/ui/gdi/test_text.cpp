@@ -40,12 +40,21 @@ void SelectFont(CDC& dc, CFont& font, int height, int weight = FW_NORMAL) {
 }
 
 TEST(GdiFonts, WindowsFacesMapToShippedFaces) {
-  EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"Arial"), L"DejaVu Sans");
+  EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"Arial"), L"Liberation Sans");
   EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"MS Shell Dlg"), L"DejaVu Sans");
   EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"MS Sans Serif"), L"DejaVu Sans");
   EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"Meiryo UI"), L"Noto Sans CJK JP");
   EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"\ub9d1\uc740 \uace0\ub515"), L"Noto Sans CJK KR");
   EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"Some Face"), L"Some Face");
+}
+
+// Texts placed for Arial keep their room: its digits are 1139/2048 of the
+// em wide, and the face standing in for it draws them as wide.
+TEST(GdiFonts, ArialKeepsItsAdvanceWidths) {
+  MemoryCanvas canvas(10, 10);
+  CFont font;
+  SelectFont(canvas.dc, font, -100);
+  EXPECT_NEAR(canvas.dc.GetTextExtent(L"0123456789").cx, 10 * 100 * 1139 / 2048, 3);
 }
 
 TEST(GdiFonts, PositiveHeightIsTheCellHeight) {
