@@ -143,10 +143,17 @@ TEST(LivePage, FullScreenOnTheNearestMonitorAndBackWithEsc) {
   EXPECT_TRUE(layout.IsWindowVisible());
   EXPECT_EQ(Edges(orvo::ui::RectInParent(&layout)), Edges(RECT{7, 60, 807, 510}));
   EXPECT_EQ(Edges(rig.CellRect(15)), Edges(RECT{600, 336, 799, 447}));
-  // Esc on the page outside full screen changes nothing and closes nothing.
-  MSG pageEsc{rig.page->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
-  EXPECT_TRUE(CWnd::WalkPreTranslate(&pageEsc));
+  // Esc and Enter on the page outside full screen change nothing: the page
+  // takes them, so the main dialog's manager never sees them (where they
+  // would close the player).
+  for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+    for (const HWND target : {rig.page->GetSafeHwnd(), rig.page->Button(IDC_SNAPSHOT)->GetSafeHwnd()}) {
+      MSG message{target, WM_KEYDOWN, key, 0};
+      EXPECT_TRUE(CWnd::WalkPreTranslate(&message)) << key;
+    }
+  }
   EXPECT_TRUE(rig.page->IsWindowVisible());
+  EXPECT_FALSE(layout.IsFullScreen());
 }
 
 TEST(LivePage, PageButtonsPostToTheMainWindow) {

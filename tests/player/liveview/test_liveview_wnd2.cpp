@@ -10,6 +10,7 @@
 #include "platform/ui/timers.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/relay_message.h"
+#include "player/liveview/live_stream_context.h"
 #include "player/liveview/liveview_wnd2.h"
 #include "player/liveview/snapshot_folder.h"
 #include "player/resources/language_string_ids.h"
@@ -158,6 +159,24 @@ TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
   rig.view->Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
   EXPECT_EQ(rig.view->ViewState(), VIEW_STOPPED);
+  rig.Destroy();
+}
+
+// Stop during a stalled read, then Play at once: the stream thread held in
+// its read has ended before the new one starts, and one slot is alive.
+TEST(LiveviewWnd2, StopThenPlayNeverRunsTwoStreamThreads) {
+  ShowingRed showing;
+  ViewRig& rig = *showing.rig;
+  ASSERT_TRUE(rig.ShowsRed());
+  const CWinThreadPtr stalled = rig.view->Threads().Thread(rig.view->Threads().current());
+  ASSERT_TRUE(stalled && stalled->IsRunning());
+  rig.view->Stop();
+  rig.view->Play();
+  EXPECT_FALSE(stalled->IsRunning());
+  int alive = 0;
+  for (int slot = 0; slot < ThreadSlotTable::kSlotCount; ++slot) alive += rig.view->Threads().IsAlive(slot);
+  EXPECT_EQ(alive, 1);
+  EXPECT_TRUE(showing.camera.WaitForRequests(2));
   rig.Destroy();
 }
 
@@ -347,6 +366,41 @@ TEST(LiveviewWnd2, NotFoundSwitchesToRtspWhichShowsAndRecovers) {
   EXPECT_FALSE(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT).has_value());
   EXPECT_EQ(rig.view->Scheme(), L"rtsp");
   rig.Destroy();
+}
+
+// A refused RTSP login is a lost connection like any other: the failure
+// text, the connection given back, a reconnect 10 s later.
+TEST(LiveviewWnd2, RefusedRtspLoginShowsTheFailureAndReconnects) {
+  RtspCamera camera("right");
+  ViewRig rig(camera.http.port(), camera.rtsp->port(), "wrong");
+  rig.Play();
+  ASSERT_TRUE(PumpUntil([&] { return rig.view->Scheme() == L"rtsp" && rig.view->ViewState() == VIEW_STOPPED; }));
+  EXPECT_EQ(rig.view->ConnectionStatusText(), LanguageText(IDS_LANG_CONNECT_FAILED));
+  EXPECT_FALSE(rig.view->HasRtspConnection());
+  EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT), kReconnectMs);
+  rig.Destroy();
+}
+
+// Every unit the library delivers to a playing view is queued and re-arms
+// the watchdog (one notice to the window thread until it takes it); a
+// stopped view takes neither.
+TEST(LiveviewWnd2, RtspUnitsQueueAndRearmTheWatchdogOnlyWhilePlaying) {
+  TestWindow window;
+  LiveStreamContext context;
+  context.window = window.GetSafeHwnd();
+  const BYTE unit[] = {0, 0, 0, 1, 0x65, 0x88, 0x84};
+  constexpr UINT kMarker = 0x8001;  // posted after any notice, so it arrives after it
+
+  CLiveviewWnd2::OnRtspFrame(unit, sizeof unit, 1, 64, 48, &context);
+  PostMessageW(window.GetSafeHwnd(), kMarker, 0, 0);
+  ASSERT_TRUE(window.WaitFor(kMarker));
+  EXPECT_EQ(context.QueuedFrames(), 0u);
+  EXPECT_EQ(window.Count(WM_LIVE_RTSP_ALIVE), 0);
+
+  context.playing = 1;
+  CLiveviewWnd2::OnRtspFrame(unit, sizeof unit, 1, 64, 48, &context);
+  EXPECT_EQ(context.QueuedFrames(), 1u);
+  EXPECT_TRUE(window.WaitFor(WM_LIVE_RTSP_ALIVE));
 }
 
 }  // namespace
