@@ -52,9 +52,16 @@ TEST(LivePage, ControlsSitAtTheirRecordsShiftedByTheContentOffset) {
 }
 
 TEST(LivePage, SelectionAndTheSingleCellToggle) {
+  CameraRecord ptz;  // outlives the page, whose cell points to it
+  ptz.VideoFormat = L"H264";
+  ptz.PanTiltSupport = L"true";
   LivePageRig rig;
   rig.Open();
   CLayoutDlg& layout = rig.layout();
+  rig.cell(2).m_pRecord = &ptz;
+  ASSERT_EQ(rig.cell(2).CreateView(), 1);
+  CLiveviewWnd& view = *rig.cell(2).View();
+  const auto panTilt = [&] { return rig.page->Button(IDC_TILT_UP)->IsWindowEnabled() != FALSE; };
 
   rig.cell(5).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   ASSERT_TRUE(PumpUntil([&] { return layout.SelectedIndex() == 5; }));
@@ -68,6 +75,14 @@ TEST(LivePage, SelectionAndTheSingleCellToggle) {
   rig.cell(2).SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));  // the right button selects too
   ASSERT_TRUE(PumpUntil([&] { return layout.SelectedIndex() == 2; }));
   EXPECT_FALSE(rig.cell(5).m_nSelected);
+  // The selection reaches the cell's view and, with its camera, the page.
+  EXPECT_TRUE(view.IsSelected());
+  EXPECT_TRUE(PumpUntil(panTilt));
+  rig.cell(5).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ASSERT_TRUE(PumpUntil([&] { return !panTilt(); }));
+  EXPECT_FALSE(view.IsSelected());
+  rig.cell(2).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ASSERT_TRUE(PumpUntil([&] { return layout.SelectedIndex() == 2; }));
 
   // Layout 1 shows the selected cell over the whole area; 16 brings all back.
   rig.Click(IDC_LAYOUT_1);
