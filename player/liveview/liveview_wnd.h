@@ -137,6 +137,8 @@ class CLiveviewWnd : public CWnd {
   int StartReader(int channel);
   void StartDecodeThread();
   void StopDecodeThread();
+  // The Motion-JPEG decode thread started last (null before the first).
+  CWinThreadPtr DecodeThread() const { return m_decodeThread; }
   void RestartReader();
   void SetChannel(int channel);
   void ResetPicture();

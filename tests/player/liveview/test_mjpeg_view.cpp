@@ -199,10 +199,14 @@ TEST(MjpegView, StopThenPlayReadsAgainWithOneDecodeThread) {
   rig.Create();
   rig.view->Play();
   ASSERT_TRUE(rig.WaitForColour(qRgb(0, 0, 255)));
+  const CWinThreadPtr first = rig.view->DecodeThread();
+  ASSERT_TRUE(first && first->IsRunning());
   rig.view->Stop();
   rig.view->Stop();  // a stopped view stays as it is
   rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kRed}}, {.ending = Ending::Repeat}));
   rig.view->Play();
+  EXPECT_FALSE(first->IsRunning()) << "the first decode thread ended before the next started";
+  ASSERT_TRUE(rig.view->DecodeThread() && rig.view->DecodeThread() != first);
   EXPECT_STREQ(rig.view->StateText().GetString(), L"LIVE");
   EXPECT_TRUE(rig.WaitForColour(qRgb(255, 0, 0)));
 }
