@@ -350,6 +350,16 @@ TEST(LiveviewWnd2, NotFoundSwitchesToRtspWhichShowsAndRecovers) {
   EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RTSP_WATCHDOG), kRtspWatchdogMs);
   EXPECT_FALSE(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RESTART_READERS).has_value());
 
+  // 15 s without a unit or a keep-alive: stopped, connected again 10 s later.
+  orvo::ui::FireTimer(rig.hwnd(), TIMER_RTSP_WATCHDOG);
+  EXPECT_EQ(rig.view->ViewState(), VIEW_STOPPED);
+  EXPECT_FALSE(rig.view->HasRtspConnection());
+  EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT), kReconnectMs);
+  orvo::ui::FireTimer(rig.hwnd(), TIMER_RECONNECT);
+  EXPECT_EQ(rig.view->ViewState(), VIEW_PLAYING);
+  EXPECT_TRUE(rig.view->HasRtspConnection());
+  ASSERT_TRUE(PumpUntil([&] { return orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RTSP_WATCHDOG).has_value(); }));
+
   camera.rtsp->Kill();
   ASSERT_TRUE(PumpUntil([&] { return rig.view->ViewState() == VIEW_STOPPED; }));
   EXPECT_EQ(rig.view->ConnectionStatusText(), LanguageText(IDS_LANG_CONNECT_FAILED));
