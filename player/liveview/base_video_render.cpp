@@ -91,6 +91,7 @@ Status BaseVideoRender::LockInputBuffer(MediaData* in) {
     picture->SetPlanePointer(planes[i], i);
     picture->SetPlanePitch(pitches[i], i);
   }
+  picture->SetAdopter(BufferAdopter(index));
   std::lock_guard guard(indexLock_);
   writeLocked_ = true;
   return kStatusOk;
@@ -99,6 +100,7 @@ Status BaseVideoRender::LockInputBuffer(MediaData* in) {
 Status BaseVideoRender::UnLockInputBuffer(MediaData* in, Status streamStatus) {
   auto* picture = dynamic_cast<VideoData*>(in);
   if (!picture) return kStatusNullPointer;
+  picture->SetAdopter(nullptr);  // the buffer is no longer the picture's to change
   if (!QueueOpen()) return kStatusNotInitialized;
   if (stopped_) return kStatusFailed;
   {

@@ -123,6 +123,8 @@ int UnifiedVideoRender::BufferPlanes(int index, uint8_t* address, uint8_t* plane
   return surface ? surface->Planes(address, planes, pitches) : 0;
 }
 
+PlaneAdopter* UnifiedVideoRender::BufferAdopter(int index) { return driver_->Buffer(index); }
+
 Status UnifiedVideoRender::DrawBuffer(int index) {
   // The destination in the presenting window's client coordinates: the
   // fixed (full-screen) rectangle fills that window, else the client area.
