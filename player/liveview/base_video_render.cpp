@@ -189,8 +189,10 @@ Status BaseVideoRender::RenderFrame(int draw) {
   const Status status = draw ? DrawUnderLock(index) : kStatusOk;
   if (status != kStatusOk) return status;
   bool release = false;
+  int previous;
   {
     std::lock_guard guard(indexLock_);
+    previous = lastDrawnIndex_;
     lastDrawnIndex_ = index;
     if (currentPending_) {
       currentPending_ = false;
@@ -198,7 +200,12 @@ Status BaseVideoRender::RenderFrame(int draw) {
       release = true;
     }
   }
-  if (release) freeBuffers_.Release();
+  if (release) {
+    // The picture drawn before this one is neither current nor last drawn
+    // any more; the decoder cannot reach its buffer before the release.
+    if (previous >= 0 && previous != index) ReleaseBufferPicture(previous);
+    freeBuffers_.Release();
+  }
   return kStatusOk;
 }
 

@@ -55,6 +55,9 @@ class BaseVideoRender : public VideoRender {
   // Buffer `index` when it can keep a decoded picture's planes in place
   // of a copy while locked for writing, else null.
   virtual PlaneAdopter* BufferAdopter(int) { return nullptr; }
+  // Buffer `index` goes back to the decoder: a decoded picture it still
+  // keeps is no longer needed.
+  virtual void ReleaseBufferPicture(int) {}
   // Draws buffer `index`: the driver's render with the overlay record.
   virtual Status DrawBuffer(int index) = 0;
 

@@ -74,6 +74,14 @@ bool VideoSurface::AdoptPlanes(uint8_t* const planes[3], const int pitches[3], i
   return true;
 }
 
+void VideoSurface::ReleaseAdopted() {
+  UMC::PlaneOwner released;  // given back outside the lock
+  std::lock_guard guard(mutex_);
+  if (writing_ || readers_ > 0) return;
+  released = std::move(adoptedOwner_);
+  adoptedOwner_.reset();
+}
+
 LockResult VideoSurface::LockRead(SurfaceLock* lock) {
   std::lock_guard guard(mutex_);
   if (writing_) return LockResult::Busy;

@@ -54,6 +54,9 @@ class VideoSurface : public UMC::PlaneAdopter {
   // the surface's size.
   bool AdoptPlanes(uint8_t* const planes[3], const int pitches[3], int width, int height,
                    UMC::PlaneOwner owner) override;
+  // Gives the planes taken over back unless the surface is locked; it then
+  // shows its own memory again.
+  void ReleaseAdopted();
 
  private:
   VideoSurface(int width, int height, UMC::ColorFormat format, const UMC::ColorFormatLayout& layout);
