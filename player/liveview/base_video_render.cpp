@@ -91,6 +91,7 @@ Status BaseVideoRender::LockInputBuffer(MediaData* in) {
     picture->SetPlanePointer(planes[i], i);
     picture->SetPlanePitch(pitches[i], i);
   }
+  picture->SetAdopter(BufferAdopter(index));
   std::lock_guard guard(indexLock_);
   writeLocked_ = true;
   return kStatusOk;
@@ -99,6 +100,7 @@ Status BaseVideoRender::LockInputBuffer(MediaData* in) {
 Status BaseVideoRender::UnLockInputBuffer(MediaData* in, Status streamStatus) {
   auto* picture = dynamic_cast<VideoData*>(in);
   if (!picture) return kStatusNullPointer;
+  picture->SetAdopter(nullptr);  // the buffer is no longer the picture's to change
   if (!QueueOpen()) return kStatusNotInitialized;
   if (stopped_) return kStatusFailed;
   {
@@ -187,8 +189,10 @@ Status BaseVideoRender::RenderFrame(int draw) {
   const Status status = draw ? DrawUnderLock(index) : kStatusOk;
   if (status != kStatusOk) return status;
   bool release = false;
+  int previous;
   {
     std::lock_guard guard(indexLock_);
+    previous = lastDrawnIndex_;
     lastDrawnIndex_ = index;
     if (currentPending_) {
       currentPending_ = false;
@@ -196,7 +200,12 @@ Status BaseVideoRender::RenderFrame(int draw) {
       release = true;
     }
   }
-  if (release) freeBuffers_.Release();
+  if (release) {
+    // The picture drawn before this one is neither current nor last drawn
+    // any more; the decoder cannot reach its buffer before the release.
+    if (previous >= 0 && previous != index) ReleaseBufferPicture(previous);
+    freeBuffers_.Release();
+  }
   return kStatusOk;
 }
 

@@ -52,6 +52,12 @@ class BaseVideoRender : public VideoRender {
   virtual void BufferShape(int* width, int* height, ColorFormat* format) = 0;
   // Plane pointers and pitches of buffer `index` locked at `address`.
   virtual int BufferPlanes(int index, uint8_t* address, uint8_t* planes[3], int pitches[3]) = 0;
+  // Buffer `index` when it can keep a decoded picture's planes in place
+  // of a copy while locked for writing, else null.
+  virtual PlaneAdopter* BufferAdopter(int) { return nullptr; }
+  // Buffer `index` goes back to the decoder: a decoded picture it still
+  // keeps is no longer needed.
+  virtual void ReleaseBufferPicture(int) {}
   // Draws buffer `index`: the driver's render with the overlay record.
   virtual Status DrawBuffer(int index) = 0;
 

@@ -123,6 +123,12 @@ int UnifiedVideoRender::BufferPlanes(int index, uint8_t* address, uint8_t* plane
   return surface ? surface->Planes(address, planes, pitches) : 0;
 }
 
+PlaneAdopter* UnifiedVideoRender::BufferAdopter(int index) { return driver_->Buffer(index); }
+
+void UnifiedVideoRender::ReleaseBufferPicture(int index) {
+  if (VideoSurface* surface = driver_->Buffer(index)) surface->ReleaseAdopted();
+}
+
 Status UnifiedVideoRender::DrawBuffer(int index) {
   // The destination in the presenting window's client coordinates: the
   // fixed (full-screen) rectangle fills that window, else the client area.

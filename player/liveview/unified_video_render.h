@@ -33,6 +33,8 @@ class UnifiedVideoRender : public BaseVideoRender {
 
   void BufferShape(int* width, int* height, ColorFormat* format) override;
   int BufferPlanes(int index, uint8_t* address, uint8_t* planes[3], int pitches[3]) override;
+  PlaneAdopter* BufferAdopter(int index) override;
+  void ReleaseBufferPicture(int index) override;
   Status DrawBuffer(int index) override;
 
  private:

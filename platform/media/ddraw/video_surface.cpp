@@ -32,6 +32,13 @@ int VideoSurface::PlanePitch(int plane) const {
 }
 
 int VideoSurface::Planes(uint8_t* address, uint8_t* planes[3], int pitches[3]) const {
+  if (adoptedOwner_) {
+    for (int i = 0; i < layout_.planes; ++i) {
+      planes[i] = adopted_[i];
+      pitches[i] = adoptedPitches_[i];
+    }
+    return layout_.planes;
+  }
   uint8_t* next = address;
   for (int i = 0; i < layout_.planes; ++i) {
     pitches[i] = PlanePitch(i);
@@ -42,11 +49,37 @@ int VideoSurface::Planes(uint8_t* address, uint8_t* planes[3], int pitches[3]) c
 }
 
 LockResult VideoSurface::LockWrite(SurfaceLock* lock) {
+  UMC::PlaneOwner released;  // given back outside the lock
   std::lock_guard guard(mutex_);
   if (writing_ || readers_ > 0) return LockResult::Busy;
   writing_ = true;
+  released = std::move(adoptedOwner_);
+  adoptedOwner_.reset();
   *lock = {memory_.data(), pitch_};
   return LockResult::Ok;
+}
+
+bool VideoSurface::AdoptPlanes(uint8_t* const planes[3], const int pitches[3], int width, int height,
+                               UMC::PlaneOwner owner) {
+  std::lock_guard guard(mutex_);
+  if (!writing_ || format_ != UMC::YV12 || !owner || width != width_ || height != height_) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!planes[i] || pitches[i] < UMC::PlaneWidth(width_, layout_.plane[i])) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    adopted_[i] = planes[i];
+    adoptedPitches_[i] = pitches[i];
+  }
+  adoptedOwner_ = std::move(owner);
+  return true;
+}
+
+void VideoSurface::ReleaseAdopted() {
+  UMC::PlaneOwner released;  // given back outside the lock
+  std::lock_guard guard(mutex_);
+  if (writing_ || readers_ > 0) return;
+  released = std::move(adoptedOwner_);
+  adoptedOwner_.reset();
 }
 
 LockResult VideoSurface::LockRead(SurfaceLock* lock) {

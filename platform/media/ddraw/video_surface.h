@@ -6,6 +6,11 @@
 // A surface is locked either by one writer or by readers (blits, copies);
 // a lock that cannot be had at once answers Busy, as a surface still being
 // drawn does, and the caller tries again.
+//
+// While locked for writing a YV12 surface may take over a decoded
+// picture's shared planes instead of having them copied in: it then
+// presents those planes until it is locked for writing again, which gives
+// them back and hands the writer the surface's own memory.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "platform/media/umc/color_format.h"
+#include "platform/media/umc/media_data.h"
 
 namespace orvo::ddraw {
 
@@ -24,7 +30,7 @@ struct SurfaceLock {
   int pitch = 0;
 };
 
-class VideoSurface {
+class VideoSurface : public UMC::PlaneAdopter {
  public:
   // Null for a size below 1 or a format without a layout.
   static std::unique_ptr<VideoSurface> Create(int width, int height, UMC::ColorFormat format);
@@ -40,8 +46,17 @@ class VideoSurface {
   void UnlockRead();
 
   // The planes of a locked surface at `address`: pointers and pitches in
-  // the format's plane order (YV12: Y, V, U).
+  // the format's plane order (YV12: Y, V, U); the planes taken over, if
+  // any.
   int Planes(uint8_t* address, uint8_t* planes[3], int pitches[3]) const;
+
+  // Only while locked for writing, only for YV12, and only a picture of
+  // the surface's size.
+  bool AdoptPlanes(uint8_t* const planes[3], const int pitches[3], int width, int height,
+                   UMC::PlaneOwner owner) override;
+  // Gives the planes taken over back unless the surface is locked; it then
+  // shows its own memory again.
+  void ReleaseAdopted();
 
  private:
   VideoSurface(int width, int height, UMC::ColorFormat format, const UMC::ColorFormatLayout& layout);
@@ -56,6 +71,10 @@ class VideoSurface {
   std::mutex mutex_;
   bool writing_ = false;
   int readers_ = 0;
+  // Planes taken over (changed only by the writer).
+  UMC::PlaneOwner adoptedOwner_;
+  uint8_t* adopted_[3] = {};
+  int adoptedPitches_[3] = {};
 };
 
 }  // namespace orvo::ddraw

@@ -72,7 +72,9 @@ Status H264VideoDecoder::Impl::Send(const uint8_t* data, size_t size) {
 
 Status H264VideoDecoder::Impl::Deliver(MediaData* out) {
   if (held.empty()) return kStatusNeedMoreData;
-  AVFrame* frame = held.front();
+  // The picture's buffers stay shared: a renderer surface may keep them
+  // in place of a copy.
+  const std::shared_ptr<AVFrame> frame(held.front(), [](AVFrame* f) { av_frame_free(&f); });
   held.pop_front();
   VideoData picture;
   ColorFormat format;
@@ -86,10 +88,10 @@ Status H264VideoDecoder::Impl::Deliver(MediaData* out) {
     }
     picture.SetFullRange(fullRange || frame->color_range == AVCOL_RANGE_JPEG);
     picture.SetFrameType(frame->pict_type == AV_PICTURE_TYPE_I ? 1 : 2);
+    picture.SetPlaneOwner(frame);
     VideoProcessing* stage = postProcessing ? postProcessing : &ownConverter;
     status = stage->GetFrame(&picture, out);
   }
-  av_frame_free(&frame);
   return status;
 }
 

@@ -38,6 +38,8 @@ Status VideoData::Init(int width, int height, ColorFormat format, int bitDepth) 
     pitches_[i] = 0;
   }
   own_.clear();
+  owner_.reset();
+  adopter_ = nullptr;
   fullRange_ = false;
   return kStatusOk;
 }

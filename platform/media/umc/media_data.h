@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/media/umc/color_format.h"
@@ -40,6 +41,24 @@ class MediaData {
   int frameType_ = 0;
 };
 
+// Memory that keeps a picture's planes alive (a decoded picture's buffers,
+// shared with the decoder, which may still refer to them: never written).
+using PlaneOwner = std::shared_ptr<const void>;
+
+// A destination that can take a picture's planes over instead of a copy
+// of them (a renderer surface locked for writing). It keeps `owner` until
+// it is written again and only reads the planes. Planes of a picture of
+// `width` x `height` in the destination's format order; false when it
+// cannot take them.
+class PlaneAdopter {
+ public:
+  virtual bool AdoptPlanes(uint8_t* const planes[3], const int pitches[3], int width, int height,
+                           PlaneOwner owner) = 0;
+
+ protected:
+  ~PlaneAdopter() = default;
+};
+
 // An access unit in Annex B form (start codes before every NAL unit).
 class MediaDataEx : public MediaData {};
 
@@ -68,6 +87,13 @@ class VideoData : public MediaData {
   bool IsFullRange() const { return fullRange_; }
   // True once every plane has memory.
   bool HasPlanes() const;
+  // The owner of the planes' memory, when they may be shared (Init
+  // clears it, like the adopter).
+  void SetPlaneOwner(PlaneOwner owner) { owner_ = std::move(owner); }
+  const PlaneOwner& GetPlaneOwner() const { return owner_; }
+  // The destination behind the planes that may take a source's planes over.
+  void SetAdopter(PlaneAdopter* adopter) { adopter_ = adopter; }
+  PlaneAdopter* GetAdopter() const { return adopter_; }
 
  private:
   int width_ = 0;
@@ -78,6 +104,8 @@ class VideoData : public MediaData {
   int pitches_[3] = {0, 0, 0};
   bool fullRange_ = false;
   std::vector<uint8_t> own_;
+  PlaneOwner owner_;
+  PlaneAdopter* adopter_ = nullptr;
 };
 
 }  // namespace UMC

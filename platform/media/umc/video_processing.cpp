@@ -48,6 +48,31 @@ void CompressRange(VideoData& picture) {
   }
 }
 
+// Lets a destination that can take them over (a renderer surface) keep
+// the source's shared planes instead of a copy; the destination then
+// describes those planes. Only 4:2:0 planes qualify, with no change.
+bool HandOver(const VideoData& src, VideoData& dst) {
+  PlaneAdopter* adopter = dst.GetAdopter();
+  const auto planar420 = [](ColorFormat f) { return f == YV12 || f == YUV420; };
+  if (!adopter || !src.GetPlaneOwner() || !planar420(src.GetColorFormat()) || !planar420(dst.GetColorFormat()))
+    return false;
+  // YV12 holds V before U.
+  const bool swap = (src.GetColorFormat() == YV12) != (dst.GetColorFormat() == YV12);
+  uint8_t* planes[3];
+  int pitches[3];
+  for (int i = 0; i < 3; ++i) {
+    const int from = swap && i > 0 ? 3 - i : i;
+    planes[i] = src.GetPlanePointer(from);
+    pitches[i] = src.GetPlanePitch(from);
+  }
+  if (!adopter->AdoptPlanes(planes, pitches, src.GetWidth(), src.GetHeight(), src.GetPlaneOwner())) return false;
+  for (int i = 0; i < 3; ++i) {
+    dst.SetPlanePointer(planes[i], i);
+    dst.SetPlanePitch(pitches[i], i);
+  }
+  return true;
+}
+
 }  // namespace
 
 VideoProcessing::VideoProcessing() : impl_(std::make_unique<Impl>()) {}
@@ -73,6 +98,7 @@ Status VideoProcessing::GetFrame(MediaData* in, MediaData* out) {
   const bool compress = s.fullRange && !d.fullRange && !IsRgb(d.format) && !IsPacked(dst->GetColorFormat());
   const bool sameRange = s.fullRange == d.fullRange || IsRgb(d.format) || compress;
   if (s.format == d.format && s.width == d.width && s.height == d.height && sameRange) {
+    if (s.fullRange == d.fullRange && HandOver(*src, *dst)) return kStatusOk;
     av_image_copy(d.data, d.linesize, const_cast<const uint8_t**>(s.data), s.linesize, s.format, s.width, s.height);
     if (compress) CompressRange(*dst);
     return kStatusOk;

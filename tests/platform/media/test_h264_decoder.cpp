@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/media/ddraw/video_surface.h"
 #include "platform/media/umc/h264_decoder.h"
 #include "tests/peers/h264_test_encoder.h"
 
@@ -142,6 +143,55 @@ TEST(H264Decoder, ConvertsFourTwoTwoAndFullRangeInput) {
     ASSERT_EQ(d.Feed(units[0]), UMC::kStatusOk) << c.format;
     EXPECT_NEAR(PlaneMean(d.output, 0), c.outY, 3) << c.format;
     EXPECT_NEAR(PlaneMean(d.output, 1), c.v == 128 ? 128 : 240, 4) << c.format;
+  }
+}
+
+// A renderer surface of the picture's size keeps the decoded planes instead
+// of a copy, and its next writer gets the surface's own memory, never the
+// decoder's; a surface of another size gets a copy.
+TEST(H264Decoder, HandsPicturesToASurfaceOfTheirSizeWithoutACopy) {
+  EncoderOptions options;
+  options.frames = 1;
+  const auto units = EncodeH264(options, [](AVFrame* frame, int) {
+    const uint8_t values[3] = {81, 90, 240};
+    for (int p = 0; p < 3; ++p)
+      for (int r = 0; r < (p == 0 ? frame->height : frame->height / 2); ++r)
+        std::fill_n(frame->data[p] + r * frame->linesize[p], frame->linesize[p], values[p]);
+  });
+  struct Case {
+    int surfaceWidth;
+    bool kept;
+  };
+  for (const Case c : {Case{options.width, true}, Case{options.width + 16, false}}) {
+    auto surface = orvo::ddraw::VideoSurface::Create(c.surfaceWidth, options.height, UMC::YV12);
+    orvo::ddraw::SurfaceLock lock;
+    ASSERT_EQ(surface->LockWrite(&lock), orvo::ddraw::LockResult::Ok);
+    uint8_t* planes[3];
+    int pitches[3];
+    surface->Planes(lock.address, planes, pitches);
+    Decoding d;
+    ASSERT_EQ(d.Init(units[0]), UMC::kStatusOk);
+    d.output.Init(options.width, options.height, UMC::YV12);
+    for (int p = 0; p < 3; ++p) {
+      d.output.SetPlanePointer(planes[p], p);
+      d.output.SetPlanePitch(pitches[p], p);
+    }
+    d.output.SetAdopter(surface.get());
+    ASSERT_EQ(d.Feed(units[0]), UMC::kStatusOk);
+    surface->UnlockWrite();
+
+    ASSERT_EQ(surface->LockRead(&lock), orvo::ddraw::LockResult::Ok);
+    surface->Planes(lock.address, planes, pitches);
+    EXPECT_EQ(planes[0] != lock.address, c.kept) << c.surfaceWidth;
+    EXPECT_EQ(lock.address[0], c.kept ? 16 : 81) << "the surface's own memory, " << c.surfaceWidth;
+    EXPECT_NEAR(planes[0][0], 81, 3) << c.surfaceWidth;
+    EXPECT_NEAR(planes[1][0], 240, 4) << "V comes first in YV12, " << c.surfaceWidth;
+    surface->UnlockRead();
+
+    ASSERT_EQ(surface->LockWrite(&lock), orvo::ddraw::LockResult::Ok);
+    surface->Planes(lock.address, planes, pitches);
+    EXPECT_EQ(planes[0], lock.address) << "a writer gets the surface's own memory, " << c.surfaceWidth;
+    surface->UnlockWrite();
   }
 }
 

@@ -152,6 +152,40 @@ TEST(VideoRender, FailingDrawsGiveNoBufferBack) {
   EXPECT_EQ(status, UMC::kStatusTimeout);
 }
 
+// The buffers keep the decoded pictures instead of copies, but only the
+// one they may still show: a buffer going back to the decoder lets its
+// picture go.
+TEST(VideoRender, KeepsOnlyTheDecodedPictureItMayStillShow) {
+  constexpr int kWidth = 64, kHeight = 48;
+  RenderRig rig(kWidth, kHeight);
+  const auto units = Stream(kWidth, kHeight, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]), 1);
+  ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+  UMC::VideoProcessing conversion;
+  std::vector<std::weak_ptr<std::vector<uint8_t>>> pictures;
+  for (int n = 0; n < 5; ++n) {
+    auto memory = std::make_shared<std::vector<uint8_t>>(kWidth * kHeight * 3 / 2, kGreyYuv[0]);
+    UMC::VideoData decoded;
+    decoded.Init(kWidth, kHeight, UMC::YUV420);
+    const int offsets[3] = {0, kWidth * kHeight, kWidth * kHeight * 5 / 4};
+    for (int p = 0; p < 3; ++p) {
+      decoded.SetPlanePointer(memory->data() + offsets[p], p);
+      decoded.SetPlanePitch(p == 0 ? kWidth : kWidth / 2, p);
+    }
+    decoded.SetPlaneOwner(memory);
+    pictures.push_back(memory);
+    memory.reset();
+    ASSERT_EQ(rig.renderer.LockInputBuffer(&rig.output), UMC::kStatusOk);
+    ASSERT_EQ(conversion.GetFrame(&decoded, &rig.output), UMC::kStatusOk);
+    ASSERT_EQ(rig.renderer.UnLockInputBuffer(&rig.output), UMC::kStatusOk);
+    double time;
+    ASSERT_EQ(rig.renderer.GetRenderFrame(&time), UMC::kStatusOk);
+    ASSERT_EQ(rig.renderer.RenderFrame(1), UMC::kStatusOk);
+  }
+  for (int n = 0; n < 4; ++n) EXPECT_TRUE(pictures[n].expired()) << n;
+  EXPECT_FALSE(pictures[4].expired()) << "the last picture drawn stays in its buffer";
+  EXPECT_EQ(rig.renderer.ShowLastFrame(), UMC::kStatusOk);
+}
+
 TEST(VideoRender, AnUnlockWithoutItsLockHandsNoPictureOn) {
   RenderRig rig(64, 48);
   const auto units = Stream(64, 48, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]), 1);
