@@ -1,6 +1,5 @@
 #include "devicemanager/orvo_device_manager_dlg.h"
 
-#include <initializer_list>
 
 #include "devicemanager/api_request.h"
 #include "devicemanager/api_result_actions.h"
@@ -109,12 +108,6 @@ void COrvoDeviceManagerDlg::CreateControls() {
   m_ModifyButton.Create(L"Modify", 0, CRect(0, 0, 60, 24), this, IDC_MODIFY_DEVICE);
   m_DeleteButton.Create(L"Delete", 0, CRect(0, 0, 60, 24), this, IDC_DELETE_DEVICE);
   m_DeviceGroup.Create(L"Device", BS_GROUPBOX, CRect(0, 0, 200, 40), this, IDC_DEVICE_GROUP);
-  // A child made without WS_VISIBLE would still show with its dialog.
-  for (CWnd* hidden :
-       std::initializer_list<CWnd*>{&m_ArrowButton, &m_AddButton, &m_ModifyButton, &m_DeleteButton, &m_DeviceGroup}) {
-    hidden->ShowWindow(SW_HIDE);
-  }
-  for (auto& button : m_PageButtons) button.ShowWindow(SW_HIDE);
 }
 
 BOOL COrvoDeviceManagerDlg::OnInitDialog() {

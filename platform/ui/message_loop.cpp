@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QThread>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -32,6 +33,7 @@ std::mutex g_sentMutex;
 std::condition_variable g_sentDone;
 std::deque<std::shared_ptr<SentMessage>> g_sentQueue;
 std::atomic<bool> g_loopEnded{false};
+std::atomic<void (*)()> g_beforeSendQueued{nullptr};
 
 // The object whose thread runs queued calls: the UI thread.
 QObject* g_dispatcher = nullptr;
@@ -80,6 +82,8 @@ void ServeSentMessages() {
   }
 }
 
+void SetBeforeSendQueuedHook(void (*hook)()) { g_beforeSendQueued = hook; }
+
 std::size_t PendingSendCount() {
   std::lock_guard<std::mutex> lock(g_sentMutex);
   return g_sentQueue.size();
@@ -125,6 +129,7 @@ bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
   }
   QObject* dispatcher = TheDispatcher();
   auto m = std::make_shared<SentMessage>(SentMessage{hwnd, msg, wParam, lParam});
+  if (auto hook = g_beforeSendQueued.load()) hook();
   {
     // The window is looked up under the queue's lock: a destruction either
     // came before (not delivered now) or cancels this entry after.

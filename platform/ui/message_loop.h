@@ -21,6 +21,10 @@ void ClosePostedQueue();
 void EndUiLoop();
 // Sends from other threads waiting to be served (a test seam).
 std::size_t PendingSendCount();
+// Test seam, null in the product: called by a cross-thread send just before
+// it takes the sent-message queue's lock to look its window up and queue
+// itself, so a test can destroy the window at that very point.
+void SetBeforeSendQueuedHook(void (*hook)());
 // Makes sure the dispatcher exists; call on the UI thread after the
 // QApplication was created.
 void InitializeUiThread();

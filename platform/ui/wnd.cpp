@@ -63,7 +63,12 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     DestroyWindow();
     return FALSE;
   }
-  if (m_hWnd && (style & WS_VISIBLE)) widget_->show();
+  if (m_hWnd && (style & WS_VISIBLE)) {
+    widget_->show();
+  } else if (m_hWnd && child) {
+    // Hidden on purpose: otherwise the child would show with its parent.
+    widget_->hide();
+  }
   return m_hWnd != nullptr;
 }
 

@@ -49,9 +49,6 @@ void CLayoutDlg::InitLayout(int cellCount, int eventDisplay, int unread, int ala
     ApplyCellSettings(i, eventDisplay, unread, alarmSound, alarmBeepSeconds, frameRateDisplay, alarmSoundFile);
     m_pCells[i].SetIdlePicture(IDB_IDLE_PICTURE);
     m_pCells[i].Create(IDD_SITE_DIALOG, this);
-    // Hidden until placed: a child the layer made without WS_VISIBLE would
-    // otherwise show with its parent.
-    m_pCells[i].ShowWindow(SW_HIDE);
     m_pCells[i].m_nIndex = i;
   }
   for (int i = 0; i < m_nVisibleCount && i < cellCount; ++i) {

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/base/thread.h"
@@ -84,6 +85,46 @@ TEST(MessageDelivery, PendingSendEndsWhenTheWindowIsDestroyedFirst) {
   }
   ASSERT_EQ(orvo::ui::PendingSendCount(), 1u);
   window->DestroyWindow();
+  EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
+  EXPECT_EQ(job.delivered, 0);
+  EXPECT_EQ(window->Count(WM_TEST), 0);
+}
+
+namespace {
+
+// Waits without serving sends: only the sender itself may end its wait.
+bool SpinUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+std::atomic<int> g_queueStage{0};  // 1: the sender is about to queue; 2: the window is gone
+
+}  // namespace
+
+TEST(MessageDelivery, WindowDestroyedJustBeforeTheSendIsQueuedEndsThatSendAtOnce) {
+  auto window = std::make_unique<TestWindow>();
+  g_queueStage = 0;
+  orvo::ui::SetBeforeSendQueuedHook([] {
+    g_queueStage = 1;
+    SpinUntil([] { return g_queueStage == 2; });
+  });
+  SendJob job{window->GetSafeHwnd()};
+  auto worker = AfxBeginThread(SendFromWorker, &job);
+  ASSERT_TRUE(SpinUntil([] { return g_queueStage == 1; }));
+  window->DestroyWindow();
+  g_queueStage = 2;
+  // The UI thread does not look at its queue here: a send that queued
+  // itself for a window already gone would wait for the next drain.
+  const bool ended = SpinUntil([&] { return job.delivered != -1; });
+  orvo::ui::SetBeforeSendQueuedHook(nullptr);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(orvo::ui::PendingSendCount(), 0u);
+  orvo::ui::ServeSentMessages();
   EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
   EXPECT_EQ(job.delivered, 0);
   EXPECT_EQ(window->Count(WM_TEST), 0);

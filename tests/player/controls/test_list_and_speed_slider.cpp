@@ -67,6 +67,7 @@ TEST_F(ListAndSpeedSliderTest, SpeedTipFollowsThePositionAndKeepsItOutsideTheTab
                    Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(hosted, &over);
   EXPECT_EQ(slider.TipText(), CString(L"x 2"));
+  SaveScreenshot(parent.widget()->grab(QRect(0, 0, 150, 30)).toImage(), "speed_slider");
 }
 
 TEST_F(ListAndSpeedSliderTest, CheckBoxesAndSelectionReportTheirStateChanges) {

@@ -6,6 +6,8 @@
 
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit_control.h"
+#include "platform/ui/controls/list_control.h"
+#include "platform/ui/controls/month_calendar.h"
 #include "platform/ui/controls/progress_control.h"
 #include "tests/support/test_window.h"
 
@@ -96,6 +98,30 @@ TEST(HostedProgress, PositionsStayInRangeAndStepsWrap) {
   EXPECT_EQ(progress.GetPos(), 2);  // 12 wraps to 2
   progress.OffsetPos(50);
   EXPECT_EQ(progress.GetPos(), 10);
+}
+
+TEST(HostedControls, AreChildWindowsFoundByIdShownAsStyledAndDestroyedWithTheirPage) {
+  auto page = std::make_unique<TestWindow>();
+  CEdit edit;
+  CComboBox combo;
+  CListCtrl list;
+  CMonthCalCtrl calendar;
+  CProgressCtrl progress;
+  ASSERT_TRUE(edit.Create(WS_VISIBLE, RECT{0, 0, 80, 20}, page.get(), 11));
+  ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST, RECT{0, 20, 80, 44}, page.get(), 12));
+  ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, RECT{0, 44, 80, 90}, page.get(), 13));
+  ASSERT_TRUE(calendar.Create(0, RECT{0, 0, 200, 160}, page.get(), 14));  // no WS_VISIBLE
+  ASSERT_TRUE(progress.Create(WS_VISIBLE, RECT{0, 90, 80, 100}, page.get(), 15));
+  const std::vector<CWnd*> controls{&edit, &combo, &list, &calendar, &progress};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(page->GetDlgItem(11 + i), controls[i]) << "id " << 11 + i;
+  page->ShowWindow(SW_SHOW);
+  for (CWnd* control : controls) EXPECT_EQ(control->IsWindowVisible(), control != &calendar);
+  calendar.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(calendar.IsWindowVisible());
+  std::vector<HWND> handles;
+  for (CWnd* control : controls) handles.push_back(control->GetSafeHwnd());
+  page.reset();
+  for (HWND handle : handles) EXPECT_FALSE(IsWindow(handle));
 }
 
 }  // namespace
