@@ -91,6 +91,9 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
   HttpAnswer slow = HttpAnswer::Ok(FakeAccountService::SignInAccepted("late"));
   slow.stallAfter = 2;
   service.Answer("/slow/signin", slow);
+  HttpAnswer cut = HttpAnswer::Ok(FakeAccountService::SignInAccepted("cut"));
+  cut.closeAfter = 5;
+  service.Answer("/cut/signin", cut);
 
   struct Case {
     const char* language;
@@ -112,6 +115,7 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
       {"nouuid", 1, 0, Outcome::NotParsed, L""},
       {"deep", 1, 0, Outcome::NotParsed, L""},
       {"slow", -1, ERROR_INTERNET_TIMEOUT, Outcome::NotParsed, L""},
+      {"cut", -1, ERROR_INTERNET_CONNECTION_ABORTED, Outcome::NotParsed, L""},  // not a short success
       {"huge", 1, 0, Outcome::NotParsed, L""},  // cut to the block
   };
   orvo::devmgr::SetAccountService(L"localhost", service.port());
