@@ -17,6 +17,7 @@
 #include "devicemanager/search_tool_report.h"
 #include "devicemanager/text_encodings.h"
 #include "platform/base/textconv.h"
+#include "platform/sys/ipc/window_ipc.h"
 #include "platform/sys/profile.h"
 #include "tests/devicemanager/device_manager_fixture.h"
 #include "tests/peers/fake_account_service.h"
@@ -202,6 +203,13 @@ TEST(ClosePlayers, ClosesEveryWindowOfTheClassAndGivesUpAHungOne) {
   EXPECT_EQ(CloseWindowsOf(cls.c_str(), nullptr, 3000, 3), 0);
   EXPECT_EQ(first.Wait(), 0);
   EXPECT_EQ(second.Wait(), 0);
+
+  // A window that takes a moment to go after answering is not given up.
+  orvo::test::ChildProcess lingering({ORVO_IPC_HELPER, narrow, "linger"});
+  ASSERT_TRUE(lingering.ReadLine(line));
+  EXPECT_EQ(CloseWindowsOf(cls.c_str(), nullptr, 3000, 3), 0);
+  EXPECT_TRUE(orvo::ipc::FindWindows(cls.c_str(), nullptr).empty());
+  EXPECT_EQ(lingering.Wait(), 0);
 
   orvo::test::ChildProcess hung({ORVO_IPC_HELPER, narrow, "hang"});
   ASSERT_TRUE(hung.ReadLine(line));
