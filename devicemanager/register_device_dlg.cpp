@@ -17,6 +17,7 @@
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/gdi_constants.h"
+#include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/message_box.h"
 
 extern char** environ;
@@ -29,7 +30,15 @@ ON_BN_CLICKED(IDC_CONNECT_SERVER, &CRegisterDeviceDlg::OnConnectChoice)
 ON_MESSAGE(WM_CTLCOLORSTATIC, &CRegisterDeviceDlg::OnCtlColor)
 ON_MESSAGE(WM_CTLCOLOREDIT, &CRegisterDeviceDlg::OnCtlColor)
 ON_MESSAGE(WM_CTLCOLORBTN, &CRegisterDeviceDlg::OnCtlColor)
+ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+namespace {
+// The edit control of this layer draws no border of its own, and on the
+// form's white face a field would not show where it is: the form draws
+// each shown field's frame around it.
+constexpr COLORREF kFieldFrame = RGB(122, 122, 122);
+}  // namespace
 
 bool StartSearchTool(const CString& programFolder) {
   if (!orvo::ipc::FindWindows(L"Kembrall", nullptr).empty()) return true;
@@ -80,8 +89,12 @@ void CRegisterDeviceDlg::CreateControls() {
       {&m_Password, IDC_DEVICE_PASSWORD, ES_PASSWORD, 32, 214, L"Password:", 0xFFFF},
   };
   int label = 0;
+  int field = 0;
   for (const Field& f : fields) {
-    f.edit->Create(f.style | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE | WS_TABSTOP, CRect(110, f.y, 290, f.y + 24), this,
+    CRect frame(110, f.y, 290, f.y + 24);
+    m_FieldFrames[field++] = {f.edit, frame};
+    frame.DeflateRect(1, 1);
+    f.edit->Create(f.style | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE | WS_TABSTOP, frame, this,
                    static_cast<UINT>(f.id));
     if (f.limit > 0) f.edit->LimitText(f.limit);
     m_Labels[label++].Create(f.label, SS_LEFT | WS_VISIBLE, CRect(12, f.y + 3, 106, f.y + 24), this,
@@ -93,6 +106,7 @@ void CRegisterDeviceDlg::CreateControls() {
   m_ConnectServer.Create(L"Streaming Server", BS_AUTORADIOBUTTON | WS_VISIBLE | WS_TABSTOP, CRect(184, 44, 320, 66),
                          this, IDC_CONNECT_SERVER);
   m_SearchButton.Create(L"", BS_OWNERDRAW | WS_VISIBLE | WS_TABSTOP, CRect(296, 84, 320, 108), this, IDC_DEVICE_SEARCH);
+  m_Labels[label++].Create(L"Stream:", SS_LEFT | WS_VISIBLE, CRect(12, 249, 106, 270), this);
   m_Stream.Create(CBS_DROPDOWNLIST | WS_VISIBLE | WS_TABSTOP, CRect(110, 246, 290, 272), this, IDC_DEVICE_STREAM);
   m_Stream.AddString(L"Primary");
   m_Stream.AddString(L"Secondary");
@@ -164,6 +178,14 @@ void CRegisterDeviceDlg::ShowConnectControls() {
   for (int id :
        {IDC_DEVICE_ADDRESS, IDC_WEB_PORT_LABEL, IDC_WEB_PORT, IDC_RTSP_PORT_LABEL, IDC_RTSP_PORT, IDC_DEVICE_SEARCH}) {
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(server ? SW_HIDE : SW_SHOW);
+  }
+  Invalidate();
+}
+
+void CRegisterDeviceDlg::OnPaint() {
+  CPaintDC dc(this);
+  for (const FieldFrame& f : m_FieldFrames) {
+    if (f.edit && f.edit->GetSafeHwnd() && f.edit->IsWindowVisible()) dc.FillSolidRect(&f.frame, kFieldFrame);
   }
 }
 

@@ -42,6 +42,7 @@ class CRegisterDeviceDlg : public CDialog {
  protected:
   void OnConnectChoice();
   LRESULT OnCtlColor(WPARAM wParam, LPARAM lParam);
+  void OnPaint();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -56,7 +57,13 @@ class CRegisterDeviceDlg : public CDialog {
   CCheckButton m_ConnectDevice, m_ConnectServer, m_PanTilt, m_Zoom, m_Preset;
   CHoverButton m_SearchButton;
   CButton m_SaveButton, m_CancelButton;
-  CTextStatic m_Labels[9];
+  CTextStatic m_Labels[10];
+  // Each edit field with the frame drawn around it (client coordinates).
+  struct FieldFrame {
+    CEdit* edit = nullptr;
+    CRect frame;
+  };
+  FieldFrame m_FieldFrames[8];
 };
 
 // Starts the device search tool "Kembrall" of the program folder (no

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the programs and the simulator, and runs
-# the suite against 16 simulated cameras on loopback (14 H.264 over HTTP, 2
-# through the relay server).
+# the suite against simulated cameras on loopback (H.264 over HTTP, 2 through
+# the relay server): 20 for the device manager (two pages), 16 for the player.
 #
 #   bash scripts/run.sh          the device manager, signed in against the
 #                                simulator's account service (demo account
@@ -37,7 +37,11 @@ trap cleanup EXIT
 # simulator offers H.264 over HTTP and the relay server, no Motion-JPEG.
 mkdir -m 0700 -p "$data/TELMIR"
 settings="$data/TELMIR/EnvInfo.ini"
-sim=("$build/bin/orvo-sim" --mjpeg 0 --h264 14 --relay 2 --rtsp 0)
+# The player shows at most 16 cameras; the device manager's account gets 20,
+# so its list has a second page.
+h264=14
+[ "$mode" = devicemanager ] && h264=18
+sim=("$build/bin/orvo-sim" --mjpeg 0 --h264 "$h264" --relay 2 --rtsp 0)
 [ "$mode" = devicemanager ] && sim+=(--devmgr-settings "$settings")
 "${sim[@]}" > "$data/cameras.json" &
 sim_pid=$!

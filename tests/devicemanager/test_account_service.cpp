@@ -91,6 +91,9 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
   HttpAnswer slow = HttpAnswer::Ok(FakeAccountService::SignInAccepted("late"));
   slow.stallAfter = 2;
   service.Answer("/slow/signin", slow);
+  HttpAnswer cut = HttpAnswer::Ok(FakeAccountService::SignInAccepted("cut"));
+  cut.closeAfter = 5;
+  service.Answer("/cut/signin", cut);
 
   struct Case {
     const char* language;
@@ -112,6 +115,7 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
       {"nouuid", 1, 0, Outcome::NotParsed, L""},
       {"deep", 1, 0, Outcome::NotParsed, L""},
       {"slow", -1, ERROR_INTERNET_TIMEOUT, Outcome::NotParsed, L""},
+      {"cut", -1, ERROR_INTERNET_CONNECTION_ABORTED, Outcome::NotParsed, L""},  // not a short success
       {"huge", 1, 0, Outcome::NotParsed, L""},  // cut to the block
   };
   orvo::devmgr::SetAccountService(L"localhost", service.port());
@@ -125,12 +129,16 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
   orvo::devmgr::SetAccountService(L"127.0.0.1", ClosedPort());
   ResultWindow refused;
   SendSignInRequest(refused.GetSafeHwnd(), L"x", L"y", L"kr");
+  // No service host set: nothing to resolve.
+  orvo::devmgr::SetAccountService(L"", 5443);
+  ResultWindow unnamed;
+  SendSignInRequest(unnamed.GetSafeHwnd(), L"x", L"y", L"kr");
 
   ASSERT_TRUE(orvo::test::PumpUntil([&] {
     for (auto& w : windows) {
       if (w->Count(WM_API_RESULT) == 0) return false;
     }
-    return refused.Count(WM_API_RESULT) > 0;
+    return refused.Count(WM_API_RESULT) > 0 && unnamed.Count(WM_API_RESULT) > 0;
   }, std::chrono::seconds(20)));
   orvo::net::LimitTimeoutsForTests(0);
 
@@ -160,6 +168,9 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
   EXPECT_EQ(windows.back()->reply.size(), RESPONSE_BLOCK_SIZE - 1);
   EXPECT_EQ(refused.status, -1);
   EXPECT_EQ(refused.error, ERROR_INTERNET_CANNOT_CONNECT);
+  EXPECT_EQ(unnamed.status, -1);
+  EXPECT_EQ(unnamed.error, ERROR_INTERNET_NAME_NOT_RESOLVED);
+  EXPECT_GE(unnamed.arrived - start, std::chrono::milliseconds(1500));
   EXPECT_EQ(orvo::devmgr::FailedRequestText(nullptr, texts),
             L"There was no response from the server. After a while, please try again(-1).");
 

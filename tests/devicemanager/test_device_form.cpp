@@ -12,14 +12,18 @@
 #include "devicemanager/des_cipher.h"
 #include "devicemanager/device_form.h"
 #include "devicemanager/device_list_reply.h"
+#include "devicemanager/register_device_dlg.h"
 #include "devicemanager/resources/devmgr_resources.h"
 #include "devicemanager/search_tool_report.h"
 #include "devicemanager/text_encodings.h"
 #include "platform/base/textconv.h"
+#include "platform/sys/ipc/window_ipc.h"
 #include "platform/sys/profile.h"
+#include "tests/devicemanager/device_manager_fixture.h"
 #include "tests/peers/fake_account_service.h"
 #include "tests/support/child_process.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -200,7 +204,33 @@ TEST(ClosePlayers, ClosesEveryWindowOfTheClassAndGivesUpAHungOne) {
   EXPECT_EQ(first.Wait(), 0);
   EXPECT_EQ(second.Wait(), 0);
 
+  // A window that takes a moment to go after answering is not given up.
+  orvo::test::ChildProcess lingering({ORVO_IPC_HELPER, narrow, "linger"});
+  ASSERT_TRUE(lingering.ReadLine(line));
+  EXPECT_EQ(CloseWindowsOf(cls.c_str(), nullptr, 3000, 3), 0);
+  EXPECT_TRUE(orvo::ipc::FindWindows(cls.c_str(), nullptr).empty());
+  EXPECT_EQ(lingering.Wait(), 0);
+
   orvo::test::ChildProcess hung({ORVO_IPC_HELPER, narrow, "hang"});
   ASSERT_TRUE(hung.ReadLine(line));
   EXPECT_EQ(CloseWindowsOf(cls.c_str(), nullptr, 100, 3), 1);
+}
+
+TEST(SearchTool, StartsFromTheProgramFolderOrSaysWhyNot) {
+  orvo::test::DeviceManagerFixture f;
+  const std::string folder = f.program.path() + "/";
+  const CString programFolder(orvo::platform::NarrowToWide(folder));
+  // The tool is not installed: the operator's log says so.
+  EXPECT_FALSE(StartSearchTool(programFolder));
+  ASSERT_EQ(f.lines.size(), 1u);
+  EXPECT_EQ(f.lines[0], L"[Orvo Device Manager] the search tool cannot be started, " +
+                            orvo::platform::NarrowToWide(folder) + L"Kembrall, No such file or directory\n");
+
+  // Installed: started with no arguments.
+  f.program.WriteFile("Kembrall", "#!/bin/sh\necho \"$#\" > '" + folder + ".args' && mv '" + folder + ".args' '" +
+                                      folder + "args'\n");
+  std::filesystem::permissions(folder + "Kembrall", std::filesystem::perms::owner_all);
+  EXPECT_TRUE(StartSearchTool(programFolder));
+  ASSERT_TRUE(orvo::test::PumpUntil([&] { return std::filesystem::exists(folder + "args"); }));
+  EXPECT_EQ(orvo::test::DeviceManagerFixture::ReadAll(folder + "args"), "0\n");
 }

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QTimer>
 
 #include <algorithm>
@@ -244,6 +245,7 @@ TEST_F(DeviceListWindow, TheSearchToolsReportFillsTheOpenDeviceForm) {
   std::memcpy(block.data() + 86, name, sizeof name);
   std::atomic<LRESULT> answer{-1};
   CString shownName, shownPort;
+  QRgb nameFieldEdge = 0;
   QObject scope;
   QTimer::singleShot(0, &scope, [&] {
     // The tool is another program: its report comes through the registry.
@@ -262,12 +264,15 @@ TEST_F(DeviceListWindow, TheSearchToolsReportFillsTheOpenDeviceForm) {
     static_cast<CEdit*>(form->GetDlgItem(IDC_DEVICE_NAME))->GetWindowText(shownName);
     static_cast<CEdit*>(form->GetDlgItem(IDC_WEB_PORT))->GetWindowText(shownPort);
     SavePicture(*form, "device_form");
+    // The white form shows where each field is by its frame.
+    nameFieldEdge = form->widget()->grab().toImage().pixel(110, 24);
     form->PostMessage(WM_COMMAND, IDCANCEL);
   });
   Click(*window, IDC_MODIFY_DEVICE);
   EXPECT_EQ(answer.load(), 1);
   EXPECT_EQ(shownName, L"Camera 1 (2)");
   EXPECT_EQ(shownPort, L"8080");
+  EXPECT_EQ(nameFieldEdge, qRgb(122, 122, 122));
   EXPECT_EQ(window->OpenDeviceForm(), nullptr);
   // With no form open the report is refused.
   COPYDATASTRUCT copy{COPYDATA_SEARCH_DEVICE, static_cast<DWORD>(block.size()), block.data()};

@@ -2,11 +2,14 @@
 // the class given as its first argument, prints "ready", reports every
 // WM_COPYDATA on standard output ("copydata <dwData> <bytes>") and ends on
 // WM_CLOSE. With "hang" as its second argument it never answers WM_CLOSE,
-// like a program whose UI is stuck.
+// like a program whose UI is stuck; with "linger" its window stays for half
+// a second after it answered WM_CLOSE, like a program winding down.
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/window_ipc.h"
@@ -15,6 +18,7 @@
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const bool hang = argc > 2 && std::string(argv[2]) == "hang";
+  const bool linger = argc > 2 && std::string(argv[2]) == "linger";
   std::mutex mutex;
   std::condition_variable changed;
   bool closing = false;
@@ -41,6 +45,7 @@ int main(int argc, char** argv) {
   std::unique_lock<std::mutex> lock(mutex);
   changed.wait(lock, [&] { return closing; });
   lock.unlock();
+  if (linger) std::this_thread::sleep_for(std::chrono::milliseconds(500));
   publication.reset();
   return 0;
 }
