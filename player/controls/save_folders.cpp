@@ -1,8 +1,25 @@
 #include "player/controls/save_folders.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/base/debug_output.h"
+#include "platform/base/textconv.h"
 #include "platform/base/resources.h"
 #include "platform/sys/files.h"
+
+namespace {
+
+// A fresh account here may have no documents folder yet (where the desktop
+// always has one), and a snapshot must not be lost for that: the folder is
+// made with its missing parents. A path through a file stays an error.
+void MakeDocumentsFolder(const wchar_t* documents) {
+  if (GetFileAttributesW(documents) != INVALID_FILE_ATTRIBUTES) return;
+  std::error_code error;
+  std::filesystem::create_directories(orvo::platform::WideToNarrow(documents), error);
+}
+
+}  // namespace
 
 CString EnsureDocumentsSubfolder(const CString& name) {
   wchar_t documents[MAX_PATH] = {};
@@ -10,6 +27,7 @@ CString EnsureDocumentsSubfolder(const CString& name) {
     OutputDebugStringW(L"The documents folder is not known; nothing is saved.\n");
     return CString();
   }
+  MakeDocumentsFolder(documents);
   CString path;
   path.Format(L"%s/%s", documents, name.GetString());
   const DWORD attributes = GetFileAttributesW(path.GetString());

@@ -65,6 +65,15 @@ TEST_F(SaveFolders, TheSubfolderIsMadeOnceAndNamedFromTheStringTable) {
   EXPECT_TRUE(debug_.empty());
 }
 
+TEST_F(SaveFolders, AMissingDocumentsFolderIsMadeWithItsParents) {
+  const fs::path documents = documents_.path() / "home" / "Documents";
+  orvo::platform::SetDocumentsFolderForTesting(NarrowToWide(documents.string()).c_str());
+  EXPECT_EQ(std::wstring(EnsureDocumentsSubfolderById(IDS_SNAPSHOT_FOLDER).GetString()),
+            NarrowToWide((documents / "Orvo Player - Snapshots").string()));
+  EXPECT_TRUE(fs::is_directory(documents / "Orvo Player - Snapshots"));
+  EXPECT_TRUE(debug_.empty());
+}
+
 TEST_F(SaveFolders, APathThatCannotBeAFolderGivesNothingAndSaysWhy) {
   std::ofstream(documents_.path() / "Orvo Player - Records") << "not a folder";
   EXPECT_TRUE(EnsureDocumentsSubfolderById(IDS_RECORD_FOLDER).IsEmpty());
