@@ -11,6 +11,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/net/internet_session.h"
+#include "player/core/percent_encoding.h"
 
 using orvo::platform::NarrowToWide;
 using orvo::platform::WideToNarrow;
@@ -30,22 +31,7 @@ void SetAccountService(const CString& host, int port) {
   g_servicePort = port;
 }
 
-std::string EncodePathSegment(const CString& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char ch : WideToNarrow(text.str())) {
-    const auto c = static_cast<unsigned char>(ch);
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
-    }
-  }
-  return out;
-}
+std::string EncodePathSegment(const CString& text) { return PercentEncode(WideToNarrow(text.str())); }
 
 namespace {
 

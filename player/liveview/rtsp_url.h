@@ -5,9 +5,7 @@
 #include <string_view>
 
 #include "platform/base/cstring.h"
-
-// Every byte of `text` (UTF-8) outside A-Z a-z 0-9 - . _ ~ as %XX.
-std::string PercentEncode(std::string_view text);
+#include "player/core/percent_encoding.h"
 
 // A host name or numeric IPv4 address: letters, digits, '.', '-' only
 // (nothing that could end the authority or start a path).
