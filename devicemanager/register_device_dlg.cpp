@@ -1,12 +1,7 @@
 #include "devicemanager/register_device_dlg.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "devicemanager/env_settings.h"
 #include "devicemanager/orvo_device_manager_app.h"
@@ -15,12 +10,11 @@
 #include "platform/base/resources.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/window_ipc.h"
+#include "platform/sys/spawn.h"
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/message_box.h"
-
-extern char** environ;
 
 BEGIN_MESSAGE_MAP(CRegisterDeviceDlg, CDialog)
 ON_BN_CLICKED(IDC_DEVICE_SAVE, &CRegisterDeviceDlg::OnSave)
@@ -42,24 +36,15 @@ constexpr COLORREF kFieldFrame = RGB(122, 122, 122);
 
 bool StartSearchTool(const CString& programFolder) {
   if (!orvo::ipc::FindWindows(L"Kembrall", nullptr).empty()) return true;
+  // Nothing waits for the tool; the spawner reaps it.
   const std::string path = orvo::platform::WideToNarrow(programFolder.str()) + "Kembrall";
-  char arg0[] = "Kembrall";
-  char* argv[] = {arg0, nullptr};
-  pid_t child = 0;
-  const int error = posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ);
-  if (error != 0) {
+  if (orvo::sys::SpawnDetached({path}) < 0) {
     CString line;
     line.Format(L"the search tool cannot be started, %s, %s", orvo::platform::NarrowToWide(path).c_str(),
-                orvo::platform::NarrowToWide(std::strerror(error)).c_str());
+                orvo::platform::NarrowToWide(std::strerror(errno)).c_str());
     orvo::devmgr::DeviceManagerTrace(line);
     return false;
   }
-  // Nothing waits for the tool; a thread of its own reaps it.
-  std::thread([child] {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -28,7 +29,10 @@ pid_t SpawnDetached(const std::vector<std::string>& argv) {
   args.push_back(nullptr);
   pid_t child = 0;
   std::lock_guard lock(runningLock);
-  if (posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  if (const int error = posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ); error != 0) {
+    errno = error;
+    return -1;
+  }
   Running().insert(child);
   // Reaped on a helper so the caller never waits for the program.
   std::thread([child] {
