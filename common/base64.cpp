@@ -1,4 +1,4 @@
-#include "player/core/base64.h"
+#include "common/base64.h"
 
 #include <cstdlib>
 #include <cstring>

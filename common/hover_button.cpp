@@ -1,4 +1,4 @@
-#include "player/controls/hover_button.h"
+#include "common/hover_button.h"
 
 #include "platform/base/debug_output.h"
 #include "platform/base/resources.h"

@@ -1,10 +1,10 @@
-#include "devicemanager/api_reply.h"
+#include "devicemanager/account/api_reply.h"
 
 #include <json/reader.h>
 
 #include <memory>
 
-#include "devicemanager/text_encodings.h"
+#include "devicemanager/storage/text_encodings.h"
 
 namespace orvo::devmgr {
 

@@ -9,8 +9,8 @@
 
 #include <json/value.h>
 
-#include "devicemanager/api_request.h"
-#include "devicemanager/localized_strings.h"
+#include "devicemanager/account/api_request.h"
+#include "devicemanager/storage/localized_strings.h"
 #include "platform/base/cstring.h"
 
 namespace orvo::devmgr {

@@ -1,4 +1,4 @@
-#include "devicemanager/api_request.h"
+#include "devicemanager/account/api_request.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,12 +6,12 @@
 #include <mutex>
 #include <string>
 
-#include "devicemanager/env_settings.h"
-#include "devicemanager/text_encodings.h"
+#include "common/percent_encoding.h"
+#include "devicemanager/storage/env_settings.h"
+#include "devicemanager/storage/text_encodings.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/net/internet_session.h"
-#include "player/core/percent_encoding.h"
 
 using orvo::platform::NarrowToWide;
 using orvo::platform::WideToNarrow;

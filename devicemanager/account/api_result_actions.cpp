@@ -1,10 +1,10 @@
-#include "devicemanager/api_result_actions.h"
+#include "devicemanager/account/api_result_actions.h"
 
 #include <memory>
 #include <string>
 
-#include "devicemanager/api_reply.h"
-#include "devicemanager/device_list_reply.h"
+#include "devicemanager/account/api_reply.h"
+#include "devicemanager/account/device_list_reply.h"
 #include "platform/base/textconv.h"
 
 namespace orvo::devmgr {

@@ -3,9 +3,9 @@
 // (frees it) and says what to show and what comes next.
 #pragma once
 
-#include "devicemanager/api_request.h"
-#include "devicemanager/device_record.h"
-#include "devicemanager/localized_strings.h"
+#include "devicemanager/account/api_request.h"
+#include "devicemanager/devices/device_record.h"
+#include "devicemanager/storage/localized_strings.h"
 
 namespace orvo::devmgr {
 

@@ -1,8 +1,8 @@
-#include "devicemanager/device_list_reply.h"
+#include "devicemanager/account/device_list_reply.h"
 
-#include "devicemanager/api_reply.h"
-#include "devicemanager/env_settings.h"
-#include "devicemanager/text_encodings.h"
+#include "devicemanager/account/api_reply.h"
+#include "devicemanager/storage/env_settings.h"
+#include "devicemanager/storage/text_encodings.h"
 #include "platform/base/textconv.h"
 
 namespace {

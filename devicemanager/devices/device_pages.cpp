@@ -1,4 +1,4 @@
-#include "devicemanager/device_pages.h"
+#include "devicemanager/devices/device_pages.h"
 
 #include <algorithm>
 #include <cmath>

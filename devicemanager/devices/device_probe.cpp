@@ -1,6 +1,6 @@
-#include "devicemanager/device_probe.h"
+#include "devicemanager/devices/device_probe.h"
 
-#include "devicemanager/device_pages.h"
+#include "devicemanager/devices/device_pages.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/net/stream_socket.h"

@@ -1,11 +1,11 @@
-#include "devicemanager/close_players.h"
+#include "devicemanager/programs/close_players.h"
 
 #include <chrono>
 #include <map>
 #include <string>
 #include <thread>
 
-#include "devicemanager/env_settings.h"
+#include "devicemanager/storage/env_settings.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/messages.h"
 

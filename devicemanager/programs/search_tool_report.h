@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "devicemanager/device_form.h"
-#include "devicemanager/device_record.h"
+#include "devicemanager/devices/device_form.h"
+#include "devicemanager/devices/device_record.h"
 #include "platform/sys/ipc/window_ipc.h"
 
 constexpr ULONG_PTR COPYDATA_SEARCH_DEVICE = 1;

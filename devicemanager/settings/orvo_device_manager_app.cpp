@@ -1,4 +1,4 @@
-#include "devicemanager/orvo_device_manager_app.h"
+#include "devicemanager/settings/orvo_device_manager_app.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,12 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "devicemanager/api_request.h"
-#include "devicemanager/login_dlg.h"
-#include "devicemanager/orvo_device_manager_dlg.h"
-#include "devicemanager/resources/devmgr_resources.h"
+#include "common/language_setting.h"
+#include "devicemanager/account/api_request.h"
 #include "devicemanager/resources/resource.h"
-#include "devicemanager/saved_sign_in.h"
+#include "devicemanager/storage/saved_sign_in.h"
 #include "platform/base/resources.h"
 #include "platform/base/textconv.h"
 #include "platform/net/net_settings.h"
@@ -102,10 +100,6 @@ CString CreateDataFolder(const CString& name) {
   return CString();
 }
 
-COrvoDeviceManagerApp::COrvoDeviceManagerApp() : CWinAppEx(TRUE), m_strLanguageCode(L"jp") {
-  RegisterDeviceManagerResources();
-}
-
 COrvoDeviceManagerApp* GetDeviceManagerApp() { return static_cast<COrvoDeviceManagerApp*>(AfxGetApp()); }
 
 int COrvoDeviceManagerApp::InitPaths() {
@@ -144,12 +138,7 @@ int COrvoDeviceManagerApp::InitPaths() {
   return 1;
 }
 
-int COrvoDeviceManagerApp::ReadLanguage() {
-  wchar_t code[256] = {};
-  if (GetPrivateProfileStringW(L"General", L"Language", nullptr, code, 255, m_strSettingsPath) == 0) return 0;
-  m_strLanguageCode = code;
-  return 1;
-}
+int COrvoDeviceManagerApp::ReadLanguage() { return ReadLanguageSetting(m_strSettingsPath, m_strLanguageCode); }
 
 void COrvoDeviceManagerApp::WriteLanguage() {
   if (!WritePrivateProfileStringW(L"General", L"Language", m_strLanguageCode, m_strSettingsPath)) {
@@ -183,15 +172,9 @@ void COrvoDeviceManagerApp::WriteUserInfo(int saveEmail, int savePassword, const
 }
 
 void COrvoDeviceManagerApp::LoadLanguageModule() {
-  const wchar_t* file = L"English.dll";
-  if (m_strLanguageCode == L"kr") {
-    file = L"Korean.dll";
-  } else if (m_strLanguageCode == L"jp") {
-    file = L"Japanese.dll";
-  }
   // No fallback to another module: a missing module leaves the program's
   // own texts in force.
-  const HMODULE module = LoadLibraryW(m_strProgramFolder + file);
+  const HMODULE module = LoadLibraryW(m_strProgramFolder + LanguageModuleFile(m_strLanguageCode));
   const HINSTANCE previous = AfxGetResourceHandle();
   if (module) AfxSetResourceHandle(module);
   m_texts.LoadFrom(AfxGetResourceHandle());
@@ -205,45 +188,4 @@ void COrvoDeviceManagerApp::ReloadSettings() {
   int port = API_PORT;
   orvo::devmgr::SplitServiceHost(settings_.serviceHost, host, port, API_PORT);
   orvo::devmgr::SetAccountService(host, port);
-}
-
-BOOL COrvoDeviceManagerApp::InitInstance() {
-  const INITCOMMONCONTROLSEX controls{8, 0xFF};
-  InitCommonControlsEx(&controls);
-  WNDCLASSW dialogClass{};
-  if (GetClassInfoW(AfxGetInstanceHandle(), L"#32770", &dialogClass)) {
-    dialogClass.lpszClassName = L"OrvoDeviceManager";
-    AfxRegisterClass(&dialogClass);
-  }
-  InitPaths();
-  ReloadSettings();
-  m_strLanguageCode = L"jp";
-  ReadLanguage();
-  int saveEmail = 0;
-  int savePassword = 0;
-  CString email;
-  CString password;
-  CString lookupReply;
-  ReadUserInfo(saveEmail, savePassword, email, password);
-  for (;;) {
-    LoadLanguageModule();
-    // The values read at start-up, also after a change of language.
-    CLoginDlg login(saveEmail, savePassword, email, password);
-    if (login.DoModal() == IDOK) {
-      lookupReply = login.LookupReply();
-      break;
-    }
-    if (!login.RestartRequested()) return FALSE;
-  }
-  CWinAppEx::InitInstance();
-  COrvoDeviceManagerDlg devices(m_strSettingsPath, m_strProgramFolder);
-  m_pMainWnd = &devices;
-  if (devices.LoadDeviceList(lookupReply) != 0) {
-    // The operator is signed in: the window opens only to say so and sign
-    // out, rather than ending with the session open and no word.
-    devices.SignOutAtOnce();
-  }
-  devices.DoModal();
-  m_pMainWnd = nullptr;
-  return FALSE;
 }

@@ -1,10 +1,13 @@
 // The device manager's application object: where the program and its
 // settings live, the language code, the saved sign-in and the localised
-// texts; its start-up runs the sign-in and the device list.
+// texts. Its start-up (InitInstance, with the constructor) sits in
+// devicemanager/app above the windows, since it runs the sign-in and the
+// device list; the windows reach these settings through
+// GetDeviceManagerApp.
 #pragma once
 
-#include "devicemanager/env_settings.h"
-#include "devicemanager/localized_strings.h"
+#include "devicemanager/storage/env_settings.h"
+#include "devicemanager/storage/localized_strings.h"
 #include "platform/ui/app.h"
 
 // The data folder `name` under the user's local application data folder

@@ -1,10 +1,10 @@
-#include "devicemanager/camera_sections.h"
+#include "devicemanager/storage/camera_sections.h"
 
 #include <cwctype>
 #include <vector>
 
-#include "devicemanager/des_cipher.h"
-#include "devicemanager/text_encodings.h"
+#include "devicemanager/storage/des_cipher.h"
+#include "devicemanager/storage/text_encodings.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/profile.h"
 

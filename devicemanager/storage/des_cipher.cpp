@@ -1,4 +1,4 @@
-#include "devicemanager/des_cipher.h"
+#include "devicemanager/storage/des_cipher.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>

@@ -1,4 +1,4 @@
-#include "devicemanager/env_settings.h"
+#include "devicemanager/storage/env_settings.h"
 
 #include "platform/base/debug_output.h"
 #include "platform/sys/profile.h"

@@ -1,4 +1,4 @@
-#include "devicemanager/localized_strings.h"
+#include "devicemanager/storage/localized_strings.h"
 
 #include "platform/base/resources.h"
 

@@ -1,10 +1,10 @@
-#include "devicemanager/saved_sign_in.h"
+#include "devicemanager/storage/saved_sign_in.h"
 
 #include <cwchar>
 #include <vector>
 
-#include "devicemanager/des_cipher.h"
-#include "devicemanager/text_encodings.h"
+#include "devicemanager/storage/des_cipher.h"
+#include "devicemanager/storage/text_encodings.h"
 #include "platform/base/textconv.h"
 
 namespace orvo::devmgr {

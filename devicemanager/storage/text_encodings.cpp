@@ -1,10 +1,10 @@
-#include "devicemanager/text_encodings.h"
+#include "devicemanager/storage/text_encodings.h"
 
 #include <cstring>
 #include <vector>
 
+#include "common/base64.h"
 #include "platform/base/textconv.h"
-#include "player/core/base64.h"
 
 std::size_t Base64EncodedLength(std::size_t count) { return 4 * ((count + 2) / 3) + 1; }
 

@@ -1,4 +1,4 @@
-#include "devicemanager/check_list_ctrl.h"
+#include "devicemanager/windows/check_list_ctrl.h"
 
 #include "devicemanager/resources/resource.h"
 

@@ -1,4 +1,4 @@
-#include "devicemanager/dialog_font.h"
+#include "devicemanager/windows/dialog_font.h"
 
 #include "platform/ui/window_registry.h"
 

@@ -1,4 +1,4 @@
-#include "devicemanager/gif_reader.h"
+#include "devicemanager/windows/gif_reader.h"
 
 #include <cstring>
 

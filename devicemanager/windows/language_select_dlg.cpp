@@ -1,8 +1,8 @@
-#include "devicemanager/language_select_dlg.h"
+#include "devicemanager/windows/language_select_dlg.h"
 
-#include "devicemanager/dialog_font.h"
-#include "devicemanager/orvo_device_manager_app.h"
 #include "devicemanager/resources/resource.h"
+#include "devicemanager/settings/orvo_device_manager_app.h"
+#include "devicemanager/windows/dialog_font.h"
 #include "platform/base/resources.h"
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/icon.h"

@@ -1,4 +1,4 @@
-#include "devicemanager/loading_bar_dlg.h"
+#include "devicemanager/windows/loading_bar_dlg.h"
 
 #include "devicemanager/resources/resource.h"
 #include "platform/base/resources.h"

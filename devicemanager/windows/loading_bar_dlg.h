@@ -2,7 +2,7 @@
 // runs: the animated picture and a text, centred over its owner.
 #pragma once
 
-#include "devicemanager/picture_ex.h"
+#include "devicemanager/windows/picture_ex.h"
 #include "platform/ui/controls/text_static.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/gdi/gdi_objects.h"

@@ -4,12 +4,12 @@
 // flag, so the application opens it again in the new language.
 #pragma once
 
-#include "devicemanager/loading_bar_dlg.h"
+#include "common/hover_button.h"
+#include "devicemanager/windows/loading_bar_dlg.h"
 #include "platform/ui/controls/check_button.h"
 #include "platform/ui/controls/edit_control.h"
 #include "platform/ui/controls/text_static.h"
 #include "platform/ui/dialog.h"
-#include "player/controls/hover_button.h"
 
 constexpr int IDC_LOGIN_EMAIL = 108;
 constexpr int IDC_LOGIN_PASSWORD = 110;

@@ -7,14 +7,14 @@
 
 #include <vector>
 
-#include "devicemanager/check_list_ctrl.h"
-#include "devicemanager/device_form.h"
-#include "devicemanager/device_record.h"
-#include "devicemanager/loading_bar_dlg.h"
+#include "common/hover_button.h"
+#include "devicemanager/devices/device_form.h"
+#include "devicemanager/devices/device_record.h"
+#include "devicemanager/windows/check_list_ctrl.h"
+#include "devicemanager/windows/loading_bar_dlg.h"
 #include "platform/ui/controls/check_button.h"
 #include "platform/ui/controls/text_static.h"
 #include "platform/ui/dialog.h"
-#include "player/controls/hover_button.h"
 
 class CRegisterDeviceDlg;
 

@@ -1,13 +1,13 @@
-#include "devicemanager/picture_ex.h"
+#include "devicemanager/windows/picture_ex.h"
 
 #include <cstring>
 
 #include <QImage>
 #include <QPainter>
 
-#include "devicemanager/gif_reader.h"
 #include "devicemanager/resources/loading_gif.h"
 #include "devicemanager/resources/resource.h"
+#include "devicemanager/windows/gif_reader.h"
 #include "platform/base/debug_output.h"
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/gdi/gdi_constants.h"

@@ -1,12 +1,12 @@
-#include "devicemanager/register_device_dlg.h"
+#include "devicemanager/windows/register_device_dlg.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "devicemanager/env_settings.h"
-#include "devicemanager/orvo_device_manager_app.h"
+#include "devicemanager/programs/search_tool_report.h"
 #include "devicemanager/resources/resource.h"
-#include "devicemanager/search_tool_report.h"
+#include "devicemanager/settings/orvo_device_manager_app.h"
+#include "devicemanager/storage/env_settings.h"
 #include "platform/base/resources.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/window_ipc.h"

@@ -2,14 +2,14 @@
 // before it is saved; the device search tool may fill it while it is open.
 #pragma once
 
-#include "devicemanager/device_form.h"
+#include "common/hover_button.h"
+#include "devicemanager/devices/device_form.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/controls/check_button.h"
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit_control.h"
 #include "platform/ui/controls/text_static.h"
 #include "platform/ui/dialog.h"
-#include "player/controls/hover_button.h"
 
 constexpr int IDC_DEVICE_PASSWORD = 1019;
 constexpr int IDC_DEVICE_STREAM = 1020;

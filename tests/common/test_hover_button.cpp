@@ -4,9 +4,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "common/hover_button.h"
 #include "platform/ui/timers.h"
-#include "player/controls/hover_button.h"
-#include "tests/player/controls/controls_fixture.h"
+#include "tests/support/controls_fixture.h"
 
 namespace orvo::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/player/controls/controls_fixture.h"
+#include "tests/support/controls_fixture.h"
 
 #include <QDir>
 #include <QPainter>

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "devicemanager/api_reply.h"
-#include "devicemanager/api_request.h"
+#include "devicemanager/account/api_reply.h"
+#include "devicemanager/account/api_request.h"
 #include "platform/net/net_settings.h"
 #include "platform/net/wininet.h"
 #include "tests/peers/fake_account_service.h"

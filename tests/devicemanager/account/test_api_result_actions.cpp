@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "devicemanager/api_result_actions.h"
+#include "devicemanager/account/api_result_actions.h"
 #include "platform/base/debug_output.h"
 
 using orvo::devmgr::DeviceListAction;

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <vector>
 
-#include "devicemanager/camera_sections.h"
-#include "devicemanager/close_players.h"
-#include "devicemanager/des_cipher.h"
-#include "devicemanager/device_form.h"
-#include "devicemanager/device_list_reply.h"
-#include "devicemanager/register_device_dlg.h"
+#include "devicemanager/account/device_list_reply.h"
+#include "devicemanager/devices/device_form.h"
+#include "devicemanager/programs/close_players.h"
+#include "devicemanager/programs/search_tool_report.h"
 #include "devicemanager/resources/devmgr_resources.h"
-#include "devicemanager/search_tool_report.h"
-#include "devicemanager/text_encodings.h"
+#include "devicemanager/storage/camera_sections.h"
+#include "devicemanager/storage/des_cipher.h"
+#include "devicemanager/storage/text_encodings.h"
+#include "devicemanager/windows/register_device_dlg.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/sys/profile.h"

@@ -12,11 +12,11 @@
 
 #include <json/reader.h>
 
-#include "devicemanager/api_reply.h"
-#include "devicemanager/device_list_reply.h"
-#include "devicemanager/device_pages.h"
-#include "devicemanager/device_probe.h"
-#include "devicemanager/player_launch.h"
+#include "devicemanager/account/api_reply.h"
+#include "devicemanager/account/device_list_reply.h"
+#include "devicemanager/devices/device_pages.h"
+#include "devicemanager/devices/device_probe.h"
+#include "devicemanager/programs/player_launch.h"
 #include "platform/base/debug_output.h"
 #include "tests/devicemanager/loopback_listener.h"
 #include "tests/peers/fake_account_service.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "devicemanager/env_settings.h"
-#include "devicemanager/saved_sign_in.h"
+#include "devicemanager/storage/env_settings.h"
+#include "devicemanager/storage/saved_sign_in.h"
 #include "tests/devicemanager/device_manager_fixture.h"
 
 using orvo::test::DeviceManagerFixture;

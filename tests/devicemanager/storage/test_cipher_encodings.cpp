@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "devicemanager/des_cipher.h"
-#include "devicemanager/text_encodings.h"
+#include "devicemanager/storage/des_cipher.h"
+#include "devicemanager/storage/text_encodings.h"
 #include "platform/base/textconv.h"
 
 namespace {

@@ -19,10 +19,10 @@
 
 #include <json/reader.h>
 
-#include "devicemanager/orvo_device_manager_dlg.h"
-#include "devicemanager/register_device_dlg.h"
+#include "devicemanager/programs/search_tool_report.h"
 #include "devicemanager/resources/resource.h"
-#include "devicemanager/search_tool_report.h"
+#include "devicemanager/windows/orvo_device_manager_dlg.h"
+#include "devicemanager/windows/register_device_dlg.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/controls/edit_control.h"
 #include "tests/devicemanager/loopback_listener.h"

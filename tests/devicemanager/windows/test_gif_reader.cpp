@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "devicemanager/gif_reader.h"
+#include "devicemanager/windows/gif_reader.h"
 
 namespace {
 

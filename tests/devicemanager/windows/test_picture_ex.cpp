@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "devicemanager/picture_ex.h"
 #include "devicemanager/resources/loading_gif.h"
+#include "devicemanager/windows/picture_ex.h"
 #include "platform/ui/timers.h"
 #include "tests/support/test_window.h"
 

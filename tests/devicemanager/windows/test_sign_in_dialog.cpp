@@ -5,9 +5,9 @@
 
 #include <QTimer>
 
-#include "devicemanager/language_select_dlg.h"
-#include "devicemanager/login_dlg.h"
 #include "devicemanager/resources/resource.h"
+#include "devicemanager/windows/language_select_dlg.h"
+#include "devicemanager/windows/login_dlg.h"
 #include "platform/ui/controls/check_button.h"
 #include "platform/ui/controls/edit_control.h"
 #include "platform/ui/virtual_keys.h"

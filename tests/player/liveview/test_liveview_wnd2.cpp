@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/language_string_ids.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/timers.h"
@@ -13,7 +14,6 @@
 #include "player/liveview/live_stream_context.h"
 #include "player/liveview/liveview_wnd2.h"
 #include "player/liveview/snapshot_folder.h"
-#include "player/resources/language_string_ids.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/h264_record_stream.h"
 #include "tests/peers/rtsp_test_server.h"
