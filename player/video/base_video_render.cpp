@@ -1,4 +1,4 @@
-#include "player/liveview/base_video_render.h"
+#include "player/video/base_video_render.h"
 
 #include <string_view>
 

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "player/liveview/timed_semaphore.h"
-#include "player/liveview/video_render.h"
+#include "player/video/timed_semaphore.h"
+#include "player/video/video_render.h"
 
 namespace UMC {
 

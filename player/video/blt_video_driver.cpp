@@ -1,4 +1,4 @@
-#include "player/liveview/blt_video_driver.h"
+#include "player/video/blt_video_driver.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,8 +7,8 @@
 #include "platform/base/thread.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/surface.h"
-#include "player/liveview/base_video_render.h"
-#include "player/liveview/overlay_drawing.h"
+#include "player/video/base_video_render.h"
+#include "player/video/overlay_drawing.h"
 
 namespace UMC {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/media/ddraw/display.h"
-#include "player/liveview/video_driver.h"
+#include "player/video/video_driver.h"
 
 namespace UMC {
 

@@ -1,8 +1,8 @@
-#include "player/liveview/blt_video_render.h"
+#include "player/video/blt_video_render.h"
 
 #include <string_view>
 
-#include "player/liveview/blt_video_driver.h"
+#include "player/video/blt_video_driver.h"
 
 namespace UMC {
 

@@ -2,7 +2,7 @@
 // "BLT(DX driver extension)" driver.
 #pragma once
 
-#include "player/liveview/unified_video_render.h"
+#include "player/video/unified_video_render.h"
 
 namespace UMC {
 

@@ -1,4 +1,4 @@
-#include "player/liveview/bmp_image.h"
+#include "player/video/bmp_image.h"
 
 #include <cstring>
 #include <new>

@@ -1,4 +1,4 @@
-#include "player/liveview/h264_decoder_setup.h"
+#include "player/video/h264_decoder_setup.h"
 
 #include <new>
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/media/umc/h264_decoder.h"
-#include "player/liveview/timed_color_converter.h"
-#include "player/liveview/video_render.h"
+#include "player/video/timed_color_converter.h"
+#include "player/video/video_render.h"
 
 // Creates the decoder in `slot` (deleting one already there) and
 // initialises it from the access unit in `input`; `params` then holds the

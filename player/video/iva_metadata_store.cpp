@@ -1,4 +1,4 @@
-#include "player/liveview/iva_metadata_store.h"
+#include "player/video/iva_metadata_store.h"
 
 #include <mutex>
 

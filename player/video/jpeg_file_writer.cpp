@@ -1,4 +1,4 @@
-#include "player/liveview/jpeg_file_writer.h"
+#include "player/video/jpeg_file_writer.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "player/liveview/jpeg_to_bgr.h"
+#include "player/video/jpeg_to_bgr.h"
 
 #include "platform/media/jpeg/jpeg_decoder.h"
 

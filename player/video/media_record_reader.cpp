@@ -1,4 +1,4 @@
-#include "player/liveview/media_record_reader.h"
+#include "player/video/media_record_reader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include <cwchar>
 #include <mutex>
 
-#include "player/liveview/iva_metadata_store.h"
-#include "player/liveview/overlay_drawing.h"
+#include "player/video/iva_metadata_store.h"
+#include "player/video/overlay_drawing.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Bitmaps and the translucent box of the overlay.
-#include "player/liveview/overlay_drawing.h"
+#include "player/video/overlay_drawing.h"
 
 void DrawTransparentBitmap(CDC& dc, int x, int y, HBITMAP bitmap, int width, int height, COLORREF transparent) {
   if (!bitmap) return;

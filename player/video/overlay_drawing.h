@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/ui/gdi/dc.h"
-#include "player/liveview/render_overlay_state.h"
+#include "player/video/render_overlay_state.h"
 
 class IvaMetadataStore;
 

@@ -1,7 +1,7 @@
 // Motion areas and the motion map of the overlay.
 #include <cmath>
 
-#include "player/liveview/overlay_drawing.h"
+#include "player/video/overlay_drawing.h"
 
 void DrawMotionAreas(const uint8_t* mask, CDC& dc, const RECT& rect) {
   if (!mask) return;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "player/liveview/overlay_drawing.h"
+#include "player/video/overlay_drawing.h"
 
 namespace {
 

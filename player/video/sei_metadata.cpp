@@ -1,4 +1,4 @@
-#include "player/liveview/sei_metadata.h"
+#include "player/video/sei_metadata.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "player/liveview/snapshot_folder.h"
+#include "player/video/snapshot_folder.h"
 
 #include <ctime>
 #include <mutex>

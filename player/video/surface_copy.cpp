@@ -1,4 +1,4 @@
-#include "player/liveview/surface_copy.h"
+#include "player/video/surface_copy.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "player/liveview/thread_slot_table.h"
+#include "player/video/thread_slot_table.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "player/liveview/timed_color_converter.h"
+#include "player/video/timed_color_converter.h"
 
 #include <chrono>
 

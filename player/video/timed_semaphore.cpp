@@ -1,4 +1,4 @@
-#include "player/liveview/timed_semaphore.h"
+#include "player/video/timed_semaphore.h"
 
 #include "platform/base/thread.h"
 

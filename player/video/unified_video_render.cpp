@@ -1,4 +1,4 @@
-#include "player/liveview/unified_video_render.h"
+#include "player/video/unified_video_render.h"
 
 #include <chrono>
 #include <string_view>
@@ -6,7 +6,7 @@
 
 #include "platform/base/thread.h"
 #include "platform/media/ddraw/display.h"
-#include "player/liveview/surface_copy.h"
+#include "player/video/surface_copy.h"
 
 namespace UMC {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "player/liveview/base_video_render.h"
-#include "player/liveview/video_driver.h"
+#include "player/video/base_video_render.h"
+#include "player/video/video_driver.h"
 
 namespace UMC {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/media/ddraw/video_surface.h"
-#include "player/liveview/render_overlay_state.h"
 #include "platform/media/umc/umc_status.h"
+#include "player/video/render_overlay_state.h"
 
 namespace UMC {
 

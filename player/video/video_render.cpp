@@ -1,4 +1,4 @@
-#include "player/liveview/video_render.h"
+#include "player/video/video_render.h"
 
 #include <cstring>
 #include <string_view>

@@ -15,7 +15,7 @@
 
 #include "platform/base/wintypes.h"
 #include "platform/media/umc/media_data.h"
-#include "player/liveview/render_overlay_state.h"
+#include "player/video/render_overlay_state.h"
 
 namespace UMC {
 

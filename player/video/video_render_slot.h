@@ -8,7 +8,7 @@
 #include <mutex>
 #include <utility>
 
-#include "player/liveview/video_render.h"
+#include "player/video/video_render.h"
 
 class VideoRenderSlot {
  public:

@@ -1,8 +1,8 @@
-#include "player/liveview/layout_dlg.h"
+#include "player/liveview/page/layout_dlg.h"
 
 #include "platform/ui/virtual_keys.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/liveview_wnd.h"
+#include "player/liveview/views/liveview_wnd.h"
 #include "player/resources/resource.h"
 
 namespace {

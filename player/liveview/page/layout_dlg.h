@@ -10,9 +10,9 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/gdi/gdi_objects.h"
 #include "player/core/camera_record.h"
-#include "player/liveview/button_info.h"
-#include "player/liveview/site_dlg.h"
-#include "player/liveview/tile_geometry.h"
+#include "player/liveview/page/button_info.h"
+#include "player/liveview/page/site_dlg.h"
+#include "player/liveview/page/tile_geometry.h"
 
 class CLayoutDlg : public CDialog {
  public:

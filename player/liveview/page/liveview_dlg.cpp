@@ -1,4 +1,4 @@
-#include "player/liveview/liveview_dlg.h"
+#include "player/liveview/page/liveview_dlg.h"
 
 #include <cwchar>
 
@@ -10,8 +10,8 @@
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/monitors.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/liveview_wnd.h"
-#include "player/liveview/pc_rec.h"
+#include "player/liveview/page/pc_rec.h"
+#include "player/liveview/views/liveview_wnd.h"
 #include "player/resources/resource.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "player/controls/bitmap_slider.h"
 #include "player/controls/hover_button.h"
 #include "player/core/player_page.h"
-#include "player/liveview/button_info.h"
-#include "player/liveview/layout_dlg.h"
+#include "player/liveview/page/button_info.h"
+#include "player/liveview/page/layout_dlg.h"
 
 constexpr UINT_PTR TIMER_CLOCK = 300;
 constexpr UINT kClockPeriodMs = 500;

@@ -1,6 +1,6 @@
 // The live page's control table: where each control sits, its picture and
 // its tooltip string.
-#include "player/liveview/liveview_dlg.h"
+#include "player/liveview/page/liveview_dlg.h"
 
 #include <iterator>
 

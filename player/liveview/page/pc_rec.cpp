@@ -1,4 +1,4 @@
-#include "player/liveview/pc_rec.h"
+#include "player/liveview/page/pc_rec.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "player/liveview/site_dlg.h"
+#include "player/liveview/page/site_dlg.h"
 
 #include <cwchar>
 
@@ -6,12 +6,12 @@
 #include "platform/sys/sound.h"
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/window_registry.h"
 #include "platform/ui/input.h"
 #include "platform/ui/virtual_keys.h"
+#include "platform/ui/window_registry.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/liveview_wnd.h"
-#include "player/liveview/liveview_wnd2.h"
+#include "player/liveview/views/liveview_wnd.h"
+#include "player/liveview/views/liveview_wnd2.h"
 #include "player/resources/resource.h"
 
 namespace {

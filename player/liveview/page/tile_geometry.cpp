@@ -1,4 +1,4 @@
-#include "player/liveview/tile_geometry.h"
+#include "player/liveview/page/tile_geometry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "player/liveview/h264_stream_thread.h"
+#include "player/liveview/streams/h264_stream_thread.h"
 
 #include <exception>
 #include <memory>
@@ -7,9 +7,9 @@
 #include "platform/base/debug_output.h"
 #include "platform/ui/messages.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/live_decode_pipeline.h"
-#include "player/liveview/live_stream_source.h"
-#include "player/liveview/media_record_reader.h"
+#include "player/liveview/streams/live_decode_pipeline.h"
+#include "player/liveview/streams/live_stream_source.h"
+#include "player/video/media_record_reader.h"
 
 namespace {
 

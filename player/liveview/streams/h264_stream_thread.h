@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "platform/base/cstring.h"
-#include "player/liveview/live_stream_context.h"
-#include "player/liveview/thread_slot_table.h"
+#include "player/liveview/streams/live_stream_context.h"
+#include "player/video/thread_slot_table.h"
 
 // The start record of a view's stream or decode thread: a heap record
 // filled by the view, owned and freed by the thread.

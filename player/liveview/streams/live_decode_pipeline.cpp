@@ -1,8 +1,8 @@
-#include "player/liveview/live_decode_pipeline.h"
+#include "player/liveview/streams/live_decode_pipeline.h"
 
 #include "platform/base/thread.h"
-#include "player/liveview/blt_video_render.h"
-#include "player/liveview/h264_decoder_setup.h"
+#include "player/video/blt_video_render.h"
+#include "player/video/h264_decoder_setup.h"
 
 LiveDecodePipeline::LiveDecodePipeline(std::shared_ptr<LiveStreamContext> context, RendererSetup setup)
     : context_(std::move(context)), setup_(std::move(setup)) {}

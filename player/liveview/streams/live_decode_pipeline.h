@@ -8,8 +8,8 @@
 
 #include "platform/base/cstring.h"
 #include "platform/media/umc/h264_decoder.h"
-#include "player/liveview/live_stream_context.h"
-#include "player/liveview/timed_color_converter.h"
+#include "player/liveview/streams/live_stream_context.h"
+#include "player/video/timed_color_converter.h"
 
 class LiveDecodePipeline {
  public:

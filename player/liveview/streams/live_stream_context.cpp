@@ -1,4 +1,4 @@
-#include "player/liveview/live_stream_context.h"
+#include "player/liveview/streams/live_stream_context.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -12,9 +12,9 @@
 
 #include "platform/base/wintypes.h"
 #include "player/core/video_frame.h"
-#include "player/liveview/iva_metadata_store.h"
-#include "player/liveview/liveview_wnd.h"
-#include "player/liveview/video_render_slot.h"
+#include "player/liveview/views/liveview_wnd.h"
+#include "player/video/iva_metadata_store.h"
+#include "player/video/video_render_slot.h"
 
 struct LiveStreamContext {
   LiveStreamContext() = default;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "player/core/http_request_open.h"
-#include "player/liveview/live_stream_source.h"
+#include "player/liveview/streams/live_stream_source.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "player/core/relay_receive.h"
 #include "player/core/relay_reply_values.h"
 #include "player/core/request_socket.h"
-#include "player/liveview/live_stream_source.h"
+#include "player/liveview/streams/live_stream_source.h"
 
 namespace {
 

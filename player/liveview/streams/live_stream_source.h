@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "player/liveview/h264_stream_thread.h"
+#include "player/liveview/streams/h264_stream_thread.h"
 
 class LiveStreamSource {
  public:

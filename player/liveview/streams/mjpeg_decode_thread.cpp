@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "player/core/time_text.h"
-#include "player/liveview/jpeg_to_bgr.h"
-#include "player/liveview/mjpeg_stream.h"
+#include "player/liveview/streams/mjpeg_stream.h"
+#include "player/video/jpeg_to_bgr.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/net/internet_session.h"
 #include "player/core/http_request_open.h"
-#include "player/liveview/mjpeg_stream.h"
+#include "player/liveview/streams/mjpeg_stream.h"
 
 namespace {
 

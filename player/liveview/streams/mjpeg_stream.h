@@ -18,10 +18,10 @@
 #include "platform/base/wintypes.h"
 #include "platform/ui/messages.h"
 #include "player/core/request_records.h"
-#include "player/liveview/jpeg_comment_events.h"
-#include "player/liveview/liveview_wnd.h"
-#include "player/liveview/mjpeg_part_parser.h"
-#include "player/liveview/thread_slot_table.h"
+#include "player/liveview/streams/mjpeg_part_parser.h"
+#include "player/liveview/views/liveview_wnd.h"
+#include "player/video/jpeg_comment_events.h"
+#include "player/video/thread_slot_table.h"
 
 constexpr int kMjpegRingSlots = 8;
 constexpr int kMjpegReadBufferBytes = 524288;

@@ -1,4 +1,4 @@
-#include "player/liveview/parameter_set_gate.h"
+#include "player/liveview/streams/parameter_set_gate.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "player/liveview/rtsp_decode_thread.h"
+#include "player/liveview/streams/rtsp_decode_thread.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,9 +8,9 @@
 #include "platform/base/debug_output.h"
 #include "platform/ui/messages.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/h264_stream_thread.h"
-#include "player/liveview/live_decode_pipeline.h"
-#include "player/liveview/parameter_set_gate.h"
+#include "player/liveview/streams/h264_stream_thread.h"
+#include "player/liveview/streams/live_decode_pipeline.h"
+#include "player/liveview/streams/parameter_set_gate.h"
 
 UINT RtspDecodeThread(LPVOID param) {
   std::unique_ptr<LiveThreadStart> start(static_cast<LiveThreadStart*>(param));

@@ -1,4 +1,4 @@
-#include "player/liveview/rtsp_url.h"
+#include "player/liveview/streams/rtsp_url.h"
 
 #include <cwctype>
 

@@ -1,4 +1,4 @@
-#include "player/liveview/full_dlg.h"
+#include "player/liveview/views/full_dlg.h"
 
 #include "platform/ui/icon.h"
 #include "platform/ui/message_map.h"

@@ -4,7 +4,7 @@
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/menu.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/liveview_wnd.h"
+#include "player/liveview/views/liveview_wnd.h"
 
 void CLiveviewWnd::ForwardMouse(UINT message, UINT flags, CPoint point) {
   CWnd* parent = GetParent();

@@ -7,8 +7,8 @@
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "player/controls/dib.h"
-#include "player/liveview/liveview_wnd.h"
-#include "player/liveview/mjpeg_stream.h"
+#include "player/liveview/streams/mjpeg_stream.h"
+#include "player/liveview/views/liveview_wnd.h"
 
 namespace {
 

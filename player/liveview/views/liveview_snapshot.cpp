@@ -3,8 +3,8 @@
 // folder or handed out as a bitmap file in memory.
 #include "platform/ui/gdi/window_dc.h"
 #include "player/controls/dib.h"
-#include "player/liveview/liveview_wnd.h"
-#include "player/liveview/snapshot_folder.h"
+#include "player/liveview/views/liveview_wnd.h"
+#include "player/video/snapshot_folder.h"
 
 void CLiveviewWnd::GrabSnapshot() {
   m_snapshotRequest = 1;

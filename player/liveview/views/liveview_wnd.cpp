@@ -1,4 +1,4 @@
-#include "player/liveview/liveview_wnd.h"
+#include "player/liveview/views/liveview_wnd.h"
 
 #include <cstring>
 #include <cwchar>
@@ -8,9 +8,9 @@
 #include "platform/ui/timers.h"
 #include "player/controls/dib.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/full_dlg.h"
-#include "player/liveview/mjpeg_stream.h"
-#include "player/liveview/view_icons.h"
+#include "player/liveview/streams/mjpeg_stream.h"
+#include "player/liveview/views/full_dlg.h"
+#include "player/liveview/views/view_icons.h"
 #include "player/resources/resource.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "platform/ui/gdi/gdi_objects.h"
 #include "platform/ui/wnd.h"
 #include "player/core/camera_record.h"
-#include "player/liveview/thread_slot_table.h"
 #include "player/resources/resource.h"
+#include "player/video/thread_slot_table.h"
 
 class CDC;
 class CMenu;

@@ -1,4 +1,4 @@
-#include "player/liveview/liveview_wnd2.h"
+#include "player/liveview/views/liveview_wnd2.h"
 
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
@@ -7,10 +7,10 @@
 #include "platform/ui/timers.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/h264_stream_thread.h"
-#include "player/liveview/rtsp_decode_thread.h"
-#include "player/liveview/rtsp_url.h"
-#include "player/liveview/view_icons.h"
+#include "player/liveview/streams/h264_stream_thread.h"
+#include "player/liveview/streams/rtsp_decode_thread.h"
+#include "player/liveview/streams/rtsp_url.h"
+#include "player/liveview/views/view_icons.h"
 #include "player/resources/language_string_ids.h"
 
 namespace {

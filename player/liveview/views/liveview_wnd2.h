@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/media/rtsp/haldrun_rtsp.h"
-#include "player/liveview/live_stream_context.h"
-#include "player/liveview/liveview_wnd.h"
+#include "player/liveview/streams/live_stream_context.h"
+#include "player/liveview/views/liveview_wnd.h"
 
 constexpr UINT_PTR TIMER_RECONNECT = 201;
 constexpr UINT_PTR TIMER_RTSP_WATCHDOG = 40000;

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "platform/base/textconv.h"
-#include "player/liveview/bmp_image.h"
-#include "player/liveview/jpeg_file_writer.h"
-#include "player/liveview/liveview_wnd2.h"
-#include "player/liveview/snapshot_folder.h"
+#include "player/liveview/views/liveview_wnd2.h"
+#include "player/video/bmp_image.h"
+#include "player/video/jpeg_file_writer.h"
+#include "player/video/snapshot_folder.h"
 
 namespace {
 

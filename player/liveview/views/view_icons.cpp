@@ -1,4 +1,4 @@
-#include "player/liveview/view_icons.h"
+#include "player/liveview/views/view_icons.h"
 
 #include <QImage>
 

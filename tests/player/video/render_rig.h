@@ -8,8 +8,8 @@
 
 #include "platform/ui/surface.h"
 #include "platform/ui/wnd.h"
-#include "player/liveview/blt_video_render.h"
-#include "player/liveview/h264_decoder_setup.h"
+#include "player/video/blt_video_render.h"
+#include "player/video/h264_decoder_setup.h"
 #include "tests/peers/h264_test_encoder.h"
 
 namespace orvo::test {

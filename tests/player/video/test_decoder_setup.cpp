@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "player/liveview/bmp_image.h"
-#include "player/liveview/h264_decoder_setup.h"
-#include "player/liveview/jpeg_to_bgr.h"
+#include "player/video/bmp_image.h"
+#include "player/video/h264_decoder_setup.h"
+#include "player/video/jpeg_to_bgr.h"
 #include "tests/peers/h264_test_encoder.h"
 #include "tests/peers/test_jpeg.h"
 

@@ -9,7 +9,7 @@
 
 #include <QImage>
 
-#include "player/liveview/jpeg_file_writer.h"
+#include "player/video/jpeg_file_writer.h"
 
 namespace fs = std::filesystem;
 

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cwchar>
 
-#include "player/liveview/iva_metadata_store.h"
-#include "player/liveview/overlay_drawing.h"
-#include "tests/player/liveview/overlay_canvas.h"
+#include "player/video/iva_metadata_store.h"
+#include "player/video/overlay_drawing.h"
+#include "tests/player/video/overlay_canvas.h"
 
 using orvo::test::FramedBitmap;
 using orvo::test::OverlayCanvas;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "player/liveview/sei_metadata.h"
+#include "player/video/sei_metadata.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "player/liveview/thread_slot_table.h"
+#include "player/video/thread_slot_table.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/media/ddraw/display.h"
-#include "player/liveview/video_render_slot.h"
-#include "tests/player/liveview/render_rig.h"
+#include "player/video/video_render_slot.h"
+#include "tests/player/video/render_rig.h"
 
 using namespace orvo::test;
 
