@@ -5,7 +5,7 @@
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/icon.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/liveview_dlg.h"
+#include "player/liveview/page/liveview_dlg.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/resource.h"
 
