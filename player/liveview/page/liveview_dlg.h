@@ -9,9 +9,9 @@
 #include <ctime>
 #include <memory>
 
+#include "common/hover_button.h"
 #include "platform/ui/gdi/gdi_objects.h"
 #include "player/controls/bitmap_slider.h"
-#include "player/controls/hover_button.h"
 #include "player/core/player_page.h"
 #include "player/liveview/page/button_info.h"
 #include "player/liveview/page/layout_dlg.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/percent_encoding.h"
 #include "platform/base/cstring.h"
-#include "player/core/percent_encoding.h"
 
 // A host name or numeric IPv4 address: letters, digits, '.', '-' only
 // (nothing that could end the authority or start a path).

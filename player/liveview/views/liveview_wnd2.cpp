@@ -1,5 +1,6 @@
 #include "player/liveview/views/liveview_wnd2.h"
 
+#include "common/language_string_ids.h"
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/gdi/window_dc.h"
@@ -11,7 +12,6 @@
 #include "player/liveview/streams/rtsp_decode_thread.h"
 #include "player/liveview/streams/rtsp_url.h"
 #include "player/liveview/views/view_icons.h"
-#include "player/resources/language_string_ids.h"
 
 namespace {
 

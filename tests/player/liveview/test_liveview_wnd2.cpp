@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/language_string_ids.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/timers.h"
@@ -12,7 +13,6 @@
 #include "player/core/relay_message.h"
 #include "player/liveview/streams/live_stream_context.h"
 #include "player/liveview/views/liveview_wnd2.h"
-#include "player/resources/language_string_ids.h"
 #include "player/video/snapshot_folder.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/h264_record_stream.h"
