@@ -1,0 +1,32 @@
+#include "player/playback/utc_time.h"
+
+#include <ctime>
+
+SYSTEMTIME UtcSystemTime(int32_t seconds) {
+  const std::time_t t = seconds;
+  std::tm parts{};
+  gmtime_r(&t, &parts);
+  SYSTEMTIME out;
+  out.wYear = static_cast<WORD>(parts.tm_year + 1900);
+  out.wMonth = static_cast<WORD>(parts.tm_mon + 1);
+  out.wDay = static_cast<WORD>(parts.tm_mday);
+  out.wHour = static_cast<WORD>(parts.tm_hour);
+  out.wMinute = static_cast<WORD>(parts.tm_min);
+  out.wSecond = static_cast<WORD>(parts.tm_sec);
+  return out;
+}
+
+int32_t UtcSeconds(const SYSTEMTIME& time) {
+  std::tm parts{};
+  parts.tm_year = time.wYear - 1900;
+  parts.tm_mon = time.wMonth - 1;
+  parts.tm_mday = time.wDay;
+  parts.tm_hour = time.wHour;
+  parts.tm_min = time.wMinute;
+  parts.tm_sec = time.wSecond;
+  return static_cast<int32_t>(timegm(&parts));
+}
+
+bool IsSameDate(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+  return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay;
+}
