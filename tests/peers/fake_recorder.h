@@ -52,7 +52,9 @@ class FakeRecorder {
   FakeRecorder(const SyntheticRecording& recording, RecorderOptions options);
 
   // Serves the recorder's paths on `camera` (which may serve live streams
-  // too), or its commands on `relay` (any "CAMID"). Both stay the caller's.
+  // too), or its commands on `relay` (any "CAMID"). Both stay the caller's
+  // and must stop before the recorder and its recording go (declare them
+  // after the recorder).
   void ServeOn(FakeHttpCamera& camera);
   void ServeOn(FakeRelayServer& relay);
   // For a relay server shared by several recorders: answers one request.

@@ -96,8 +96,8 @@ TEST(RecordSearch, TheClockChoosesTheViewAndTheDayFillsTheTimelines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeHttpCamera camera;
     FakeRecorder recorder(recording, Recorder(c.secondProtocol, c.kind));
+    FakeHttpCamera camera;
     recorder.ServeOn(camera);
     SearchRig rig;
     const CameraRecord selected = RecorderCamera(L"Hall", camera.port());
@@ -120,8 +120,8 @@ TEST(RecordSearch, TheClockChoosesTheViewAndTheDayFillsTheTimelines) {
 
 TEST(RecordSearch, ThroughTheRelayServerTheRequestsCarryTheCameraAndTheDate) {
   const SyntheticRecording recording = MakeRecording();
-  FakeRelayServer relay;
   FakeRecorder recorder(recording, Recorder(true, 2));
+  FakeRelayServer relay;
   recorder.ServeOn(relay);
   SearchRig rig;
   const CameraRecord selected = RelayRecorderCamera(L"Gate", relay.port());
@@ -159,8 +159,8 @@ TEST(RecordSearch, ARelayCameraWithoutRelayMessagesIsAskedNothing) {
 
 TEST(RecordSearch, TheMonthMarksTheRecordedDaysBold) {
   const SyntheticRecording recording = MakeRecording();
-  FakeHttpCamera camera;
   FakeRecorder recorder(recording, Recorder(true, 2));
+  FakeHttpCamera camera;
   recorder.ServeOn(camera);
   SearchRig rig;
   const CameraRecord selected = RecorderCamera(L"Hall", camera.port());
@@ -187,8 +187,8 @@ TEST(RecordSearch, TheMonthMarksTheRecordedDaysBold) {
 
 TEST(RecordSearch, TheRefreshAsksMonthAndDayAgainWithoutPlayingAgain) {
   const SyntheticRecording recording = MakeRecording();
-  FakeHttpCamera camera;
   FakeRecorder recorder(recording, Recorder(true, 2));
+  FakeHttpCamera camera;
   recorder.ServeOn(camera);
   SearchRig rig;
   const CameraRecord selected = RecorderCamera(L"Hall", camera.port());
@@ -225,10 +225,10 @@ TEST(RecordSearch, FailuresShowTheConnectionFailureOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeHttpCamera camera;
     RecorderOptions options = Recorder(c.secondProtocol, 2);
     options.notFoundWithBody = c.notFoundWithBody;
     FakeRecorder recorder(recording, options);
+    FakeHttpCamera camera;
     recorder.SetFault(c.request, c.fault);
     recorder.ServeOn(camera);
     SearchRig rig;
@@ -246,11 +246,11 @@ TEST(RecordSearch, FailuresShowTheConnectionFailureOnce) {
 
 TEST(RecordSearch, AnswersForTheCameraSelectedBeforeAreDropped) {
   const SyntheticRecording recording = MakeRecording();
-  FakeHttpCamera first;
   FakeRecorder firstRecorder(recording, Recorder(true, 2));
+  FakeHttpCamera first;
   firstRecorder.ServeOn(first);
-  FakeHttpCamera second;
   FakeRecorder secondRecorder(recording, Recorder(true, 2));
+  FakeHttpCamera second;
   secondRecorder.SetFault(RecorderRequest::RecordCfg, RecorderFault::Stall);
   secondRecorder.ServeOn(second);
   SearchRig rig;
@@ -270,11 +270,11 @@ TEST(RecordSearch, AnswersForTheCameraSelectedBeforeAreDropped) {
 
 TEST(RecordSearch, TheRecorderKindOfTheCameraBeforeIsForgotten) {
   const SyntheticRecording recording = MakeRecording();
-  FakeHttpCamera video;
   FakeRecorder videoRecorder(recording, Recorder(true, 2));
+  FakeHttpCamera video;
   videoRecorder.ServeOn(video);
-  FakeHttpCamera jpeg;
   FakeRecorder jpegRecorder(recording, Recorder(false, 0));  // 4-byte clock: no kind of its own
+  FakeHttpCamera jpeg;
   jpegRecorder.ServeOn(jpeg);
   SearchRig rig;
   const CameraRecord a = RecorderCamera(L"Video", video.port());
