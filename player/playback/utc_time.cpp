@@ -2,17 +2,14 @@
 
 #include <ctime>
 
+#include "player/core/time_text.h"
+
 SYSTEMTIME UtcSystemTime(int32_t seconds) {
   const std::time_t t = seconds;
   std::tm parts{};
   gmtime_r(&t, &parts);
   SYSTEMTIME out;
-  out.wYear = static_cast<WORD>(parts.tm_year + 1900);
-  out.wMonth = static_cast<WORD>(parts.tm_mon + 1);
-  out.wDay = static_cast<WORD>(parts.tm_mday);
-  out.wHour = static_cast<WORD>(parts.tm_hour);
-  out.wMinute = static_cast<WORD>(parts.tm_min);
-  out.wSecond = static_cast<WORD>(parts.tm_sec);
+  TmToSystemTime(parts, out);
   return out;
 }
 

@@ -48,6 +48,21 @@ std::vector<std::string> Targets(const FakeHttpCamera& camera) {
 
 bool ShowsDay(SearchRig& rig) { return !rig.playedBlocks.empty(); }
 
+// A recorder reached directly; the recorder outlives the server it uses.
+struct DirectRecorder {
+  DirectRecorder(const SyntheticRecording& recording, const RecorderOptions& options) : recorder(recording, options) {
+    recorder.ServeOn(camera);
+  }
+  FakeRecorder recorder;
+  FakeHttpCamera camera;
+};
+
+// Selects `camera` and runs the search until the newest slot is played.
+void SearchUntilShown(SearchRig& rig, const CameraRecord& camera) {
+  rig.search.SelectCamera(&camera);
+  ASSERT_TRUE(rig.WaitFor([&] { return ShowsDay(rig); }));
+}
+
 void ExpectDayShown(SearchRig& rig) {
   std::vector<int> day(24, 0);
   day[1] = 50;
@@ -96,9 +111,8 @@ TEST(RecordSearch, TheClockChoosesTheViewAndTheDayFillsTheTimelines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeRecorder recorder(recording, Recorder(c.secondProtocol, c.kind));
-    FakeHttpCamera camera;
-    recorder.ServeOn(camera);
+    DirectRecorder direct(recording, Recorder(c.secondProtocol, c.kind));
+    FakeHttpCamera& camera = direct.camera;
     SearchRig rig;
     const CameraRecord selected = RecorderCamera(L"Hall", camera.port());
     rig.search.SelectCamera(&selected);
@@ -124,9 +138,7 @@ TEST(RecordSearch, ThroughTheRelayServerTheRequestsCarryTheCameraAndTheDate) {
   FakeRelayServer relay;
   recorder.ServeOn(relay);
   SearchRig rig;
-  const CameraRecord selected = RelayRecorderCamera(L"Gate", relay.port());
-  rig.search.SelectCamera(&selected);
-  ASSERT_TRUE(rig.WaitFor([&] { return ShowsDay(rig); }));
+  ASSERT_NO_FATAL_FAILURE(SearchUntilShown(rig, RelayRecorderCamera(L"Gate", relay.port())));
   EXPECT_EQ(rig.viewKinds, std::vector<int32_t>{2});
   EXPECT_EQ(rig.search.RefreshInterval(), REFRESH_INTERVAL_RELAY_MS);
   ExpectDayShown(rig);
@@ -159,13 +171,10 @@ TEST(RecordSearch, ARelayCameraWithoutRelayMessagesIsAskedNothing) {
 
 TEST(RecordSearch, TheMonthMarksTheRecordedDaysBold) {
   const SyntheticRecording recording = MakeRecording();
-  FakeRecorder recorder(recording, Recorder(true, 2));
-  FakeHttpCamera camera;
-  recorder.ServeOn(camera);
+  DirectRecorder direct(recording, Recorder(true, 2));
+  FakeHttpCamera& camera = direct.camera;
   SearchRig rig;
-  const CameraRecord selected = RecorderCamera(L"Hall", camera.port());
-  rig.search.SelectCamera(&selected);
-  ASSERT_TRUE(rig.WaitFor([&] { return ShowsDay(rig); }));
+  ASSERT_NO_FATAL_FAILURE(SearchUntilShown(rig, RecorderCamera(L"Hall", camera.port())));
   ASSERT_TRUE(rig.picker.OpenCalendar());
   CMonthCalCtrl* calendar = rig.picker.CalendarWnd()->GetMonthCalCtrl();
   calendar->SetCurSel(rig.selected);  // the calendar shows the selected month
@@ -187,13 +196,10 @@ TEST(RecordSearch, TheMonthMarksTheRecordedDaysBold) {
 
 TEST(RecordSearch, TheRefreshAsksMonthAndDayAgainWithoutPlayingAgain) {
   const SyntheticRecording recording = MakeRecording();
-  FakeRecorder recorder(recording, Recorder(true, 2));
-  FakeHttpCamera camera;
-  recorder.ServeOn(camera);
+  DirectRecorder direct(recording, Recorder(true, 2));
+  FakeHttpCamera& camera = direct.camera;
   SearchRig rig;
-  const CameraRecord selected = RecorderCamera(L"Hall", camera.port());
-  rig.search.SelectCamera(&selected);
-  ASSERT_TRUE(rig.WaitFor([&] { return ShowsDay(rig); }));
+  ASSERT_NO_FATAL_FAILURE(SearchUntilShown(rig, RecorderCamera(L"Hall", camera.port())));
   const int before = rig.recordResults;
   rig.search.OnRefreshTimer();
   EXPECT_EQ(rig.search.Block().MonthDayStarts[5], 0);  // cleared until the month answers
@@ -227,10 +233,9 @@ TEST(RecordSearch, FailuresShowTheConnectionFailureOnce) {
     SCOPED_TRACE(c.name);
     RecorderOptions options = Recorder(c.secondProtocol, 2);
     options.notFoundWithBody = c.notFoundWithBody;
-    FakeRecorder recorder(recording, options);
-    FakeHttpCamera camera;
-    recorder.SetFault(c.request, c.fault);
-    recorder.ServeOn(camera);
+    DirectRecorder direct(recording, options);
+    direct.recorder.SetFault(c.request, c.fault);
+    FakeHttpCamera& camera = direct.camera;
     SearchRig rig;
     const CameraRecord selected = RecorderCamera(L"Hall", camera.port());
     rig.search.SelectCamera(&selected);
@@ -246,18 +251,16 @@ TEST(RecordSearch, FailuresShowTheConnectionFailureOnce) {
 
 TEST(RecordSearch, AnswersForTheCameraSelectedBeforeAreDropped) {
   const SyntheticRecording recording = MakeRecording();
-  FakeRecorder firstRecorder(recording, Recorder(true, 2));
-  FakeHttpCamera first;
-  firstRecorder.ServeOn(first);
-  FakeRecorder secondRecorder(recording, Recorder(true, 2));
-  FakeHttpCamera second;
-  secondRecorder.SetFault(RecorderRequest::RecordCfg, RecorderFault::Stall);
-  secondRecorder.ServeOn(second);
+  DirectRecorder a(recording, Recorder(true, 2));
+  FakeHttpCamera& first = a.camera;
+  DirectRecorder b(recording, Recorder(true, 2));
+  b.recorder.SetFault(RecorderRequest::RecordCfg, RecorderFault::Stall);
+  FakeHttpCamera& second = b.camera;
   SearchRig rig;
-  const CameraRecord a = RecorderCamera(L"A", first.port());
-  const CameraRecord b = RecorderCamera(L"B", second.port());
-  rig.search.SelectCamera(&a);
-  rig.search.SelectCamera(&b);
+  const CameraRecord cameraA = RecorderCamera(L"A", first.port());
+  const CameraRecord cameraB = RecorderCamera(L"B", second.port());
+  rig.search.SelectCamera(&cameraA);
+  rig.search.SelectCamera(&cameraB);
   // The first camera's two configuration answers, and the second camera's
   // video configuration.
   ASSERT_TRUE(rig.WaitFor([&] { return rig.textResults == 3; }));
@@ -270,23 +273,17 @@ TEST(RecordSearch, AnswersForTheCameraSelectedBeforeAreDropped) {
 
 TEST(RecordSearch, TheRecorderKindOfTheCameraBeforeIsForgotten) {
   const SyntheticRecording recording = MakeRecording();
-  FakeRecorder videoRecorder(recording, Recorder(true, 2));
-  FakeHttpCamera video;
-  videoRecorder.ServeOn(video);
-  FakeRecorder jpegRecorder(recording, Recorder(false, 0));  // 4-byte clock: no kind of its own
-  FakeHttpCamera jpeg;
-  jpegRecorder.ServeOn(jpeg);
+  DirectRecorder video(recording, Recorder(true, 2));
+  DirectRecorder jpeg(recording, Recorder(false, 0));  // 4-byte clock: no kind of its own
   SearchRig rig;
-  const CameraRecord a = RecorderCamera(L"Video", video.port());
-  const CameraRecord b = RecorderCamera(L"JPEG", jpeg.port());
-  rig.search.SelectCamera(&a);
-  ASSERT_TRUE(rig.WaitFor([&] { return ShowsDay(rig); }));
+  ASSERT_NO_FATAL_FAILURE(SearchUntilShown(rig, RecorderCamera(L"Video", video.camera.port())));
+  const CameraRecord b = RecorderCamera(L"JPEG", jpeg.camera.port());
   rig.search.SetCameraSelected(true);
   rig.search.SelectCamera(&b);
   EXPECT_FALSE(rig.hasView);
   ASSERT_TRUE(rig.WaitFor([&] { return rig.playedBlocks.size() == 2; }));
   EXPECT_EQ(rig.viewKinds, (std::vector<int32_t>{2, 0}));
-  EXPECT_EQ(jpeg.RequestCount("/user/nph-dbcmd.cgi?cmd=get_month&year=2024&month=3&type=0"), 1);
+  EXPECT_EQ(jpeg.camera.RequestCount("/user/nph-dbcmd.cgi?cmd=get_month&year=2024&month=3&type=0"), 1);
 }
 
 }  // namespace
