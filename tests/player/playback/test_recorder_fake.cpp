@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "player/liveview/jpeg_to_bgr.h"
-#include "player/liveview/sei_metadata.h"
+#include "player/video/jpeg_to_bgr.h"
+#include "player/video/sei_metadata.h"
 #include "tests/peers/synthetic_recording.h"
 
 namespace orvo::test {
