@@ -13,7 +13,7 @@
 #include "platform/ui/gdi/gdi_objects.h"
 #include "player/controls/bitmap_slider.h"
 #include "player/core/player_page.h"
-#include "player/liveview/page/button_info.h"
+#include "player/core/button_info.h"
 #include "player/liveview/page/layout_dlg.h"
 
 constexpr UINT_PTR TIMER_CLOCK = 300;
