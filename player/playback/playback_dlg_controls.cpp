@@ -31,6 +31,7 @@ constexpr RecordPlace kRecords[kPlaybackRecordCount] = {
     {829, 535, 73, 44, 10013},     // snapshot
 };
 
+constexpr COLORREF kListColour = RGB(27, 27, 27);
 constexpr int kSliderRecord = 4;
 constexpr int kBusyRecord = 5;
 constexpr int kCameraListRecord = 10;
@@ -148,6 +149,9 @@ void CPlaybackDlg::PlaceControls() {
   speedSlider_.SetPos(4);
   place(busy_, kBusyRecord);
   place(cameraList_, kCameraListRecord);
+  cameraList_.SetBkColor(kListColour);
+  cameraList_.SetTextBkColor(kListColour);
+  cameraList_.SetTextColor(RGB(255, 255, 255));
   for (CHoverButton& button : buttons_) button.ShowWindow(SW_SHOW);
   for (CWnd* control : {static_cast<CWnd*>(&datePicker_), static_cast<CWnd*>(&speedSlider_),
                         static_cast<CWnd*>(&busy_), static_cast<CWnd*>(&cameraList_),
@@ -162,6 +166,7 @@ void CPlaybackDlg::PlaceControls() {
 void CPlaybackDlg::FillCameraList() {
   if (!cameraList_.GetSafeHwnd()) return;
   if (!cameraImages_.GetSafeHandle()) cameraImages_.Create(IDB_CAMERA_LIST, 22, 1, CLR_NONE);
+  cameraList_.SetImageList(&cameraImages_, LVSIL_SMALL);
   cameraList_.DeleteAllItems();
   while (cameraList_.GetColumnCount() > 0) cameraList_.DeleteColumn(0);
   cameraList_.InsertColumn(0, L"Device Name", LVCFMT_LEFT, 160);
@@ -169,7 +174,7 @@ void CPlaybackDlg::FillCameraList() {
   int row = 0;
   for (CameraRecord* r = m_ppCameraList ? *m_ppCameraList : nullptr; r; r = r->Next) {
     if (r->Name.IsEmpty() || r->PlaybackSupport != L"true") continue;
-    const int index = cameraList_.InsertItem(row++, r->Name);
+    const int index = cameraList_.InsertItem(row++, r->Name, 0);
     cameraList_.SetItemData(index, reinterpret_cast<DWORD_PTR>(r));
   }
   cameraList_.SetExtendedStyle(cameraList_.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
