@@ -163,6 +163,7 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost {
   void OnPlay();
   void OnStop();
   void PlayOnDoubleClick();
+  void Step(bool forward);
   void OnSnapshot();
   void OnFullScreen();
   void OnSaveVideo();

@@ -53,24 +53,22 @@ LRESULT CPlaybackDlg::OnStopRequest(WPARAM, LPARAM) {
   return 0;
 }
 
-void CPlaybackDlg::OnStepBackward() {
-  if (playState_ == PLAYBACK_PLAYING && view_) {
-    playState_ = PLAYBACK_STOPPED;
-    view_->Stop();
-  }
-  if (!view_) return;
-  NewPlayRequest();
-  view_->StepBackward(selected_);
-}
+void CPlaybackDlg::OnStepBackward() { Step(false); }
 
-void CPlaybackDlg::OnStepForward() {
+void CPlaybackDlg::OnStepForward() { Step(true); }
+
+void CPlaybackDlg::Step(bool forward) {
   if (playState_ == PLAYBACK_PLAYING && view_) {
     playState_ = PLAYBACK_STOPPED;
     view_->Stop();
   }
   if (!view_) return;
   NewPlayRequest();
-  view_->StepForward(selected_);
+  if (forward) {
+    view_->StepForward(selected_);
+  } else {
+    view_->StepBackward(selected_);
+  }
 }
 
 void CPlaybackDlg::OnSnapshot() {

@@ -115,7 +115,19 @@ class PlaybackPageTest : public ::testing::Test {
     page.CameraList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
   }
   static bool Wait(const std::function<bool()>& done) { return PumpUntil(done, std::chrono::seconds(20)); }
+  // A page that shows the recorded day of its one camera, "Hall".
+  CPlaybackDlg& PageShowingHall() {
+    recorder_.ServeOn(camera_);
+    AddCamera(RecorderCamera(L"Hall", camera_.port()));
+    CPlaybackDlg& page = Page();
+    Choose(page, 0);
+    EXPECT_TRUE(Wait([] { return !g_log.playedBlocks.empty(); }));
+    return page;
+  }
 
+  const SyntheticRecording recording_ = MakeRecording();
+  FakeRecorder recorder_{recording_, Recorder()};
+  FakeHttpCamera camera_;  // stops before the recorder goes
   TestWindow owner_;
   CameraListHead cameras_ = nullptr;
   std::unique_ptr<CPlaybackDlg> page_;
@@ -196,19 +208,13 @@ TEST_F(PlaybackPageTest, SwitchingCamerasMidRequestShowsOnlyTheNewCamera) {
 }
 
 TEST_F(PlaybackPageTest, AFailedRequestLeavesThePageStoppedAndNotBusy) {
-  const SyntheticRecording recording = MakeRecording();
-  FakeRecorder recorder(recording, Recorder());
-  FakeHttpCamera camera;
-  recorder.ServeOn(camera);
-  AddCamera(RecorderCamera(L"Hall", camera.port()));
-  CPlaybackDlg& page = Page();
-  Choose(page, 0);
-  ASSERT_TRUE(Wait([] { return !g_log.playedBlocks.empty(); }));
+  CPlaybackDlg& page = PageShowingHall();
+  ASSERT_FALSE(g_log.playedBlocks.empty());
   page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
   ASSERT_EQ(page.PlayState(), PLAYBACK_PLAYING);
 
   // The next refresh fails: the recorder closes on every month request.
-  recorder.SetFault(RecorderRequest::Month, RecorderFault::Close);
+  recorder_.SetFault(RecorderRequest::Month, RecorderFault::Close);
   page.BusyAnimation().Play(0, static_cast<UINT>(-1), static_cast<UINT>(-1));
   page.Search().RequestMonth();
   ASSERT_TRUE(Wait([&] { return page.PlayState() == PLAYBACK_STOPPED; }));
@@ -217,14 +223,8 @@ TEST_F(PlaybackPageTest, AFailedRequestLeavesThePageStoppedAndNotBusy) {
 }
 
 TEST_F(PlaybackPageTest, OnlyTheCurrentRequestsEndStopsPlaying) {
-  const SyntheticRecording recording = MakeRecording();
-  FakeRecorder recorder(recording, Recorder());
-  FakeHttpCamera camera;
-  recorder.ServeOn(camera);
-  AddCamera(RecorderCamera(L"Hall", camera.port()));
-  CPlaybackDlg& page = Page();
-  Choose(page, 0);
-  ASSERT_TRUE(Wait([] { return !g_log.playedBlocks.empty(); }));
+  CPlaybackDlg& page = PageShowingHall();
+  ASSERT_FALSE(g_log.playedBlocks.empty());
 
   const int older = page.CurrentPlayRequest();
   page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
