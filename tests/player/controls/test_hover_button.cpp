@@ -23,9 +23,13 @@ class HoverButtonTest : public ControlTest {
     ASSERT_TRUE(button.LoadStateBitmap(kStripBitmap));
   }
   COLORREF Look() { return PixelAt(Paint(&button), 50, 20); }
-  // A mouse move at (x, y) that passes the message loop like real input.
+  // A mouse move at (x, y) that passes the message loop like real input,
+  // and what its handling posts: the tracker's leave notice (the pointer is
+  // not over the button) is queued behind the first flush's marker, so a
+  // second flush takes it before the test goes on.
   void QueuedMove(int x, int y) {
     button.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    Received({});
     Received({});
   }
 
