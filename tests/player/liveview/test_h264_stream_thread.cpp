@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "player/core/relay_message.h"
-#include "player/liveview/base_video_render.h"
-#include "player/liveview/live_decode_pipeline.h"
+#include "player/liveview/streams/live_decode_pipeline.h"
+#include "player/video/base_video_render.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/h264_record_stream.h"
 #include "tests/player/liveview/live_stream_rig.h"
