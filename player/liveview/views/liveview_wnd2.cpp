@@ -211,7 +211,7 @@ LRESULT CLiveviewWnd2::OnStreamEnded(WPARAM wParam, LPARAM lParam) {
     SetScheme(L"rtsp");
     // A view stopped while the answer was on its way stays stopped; its
     // next Play connects over RTSP.
-    if (m_viewState != VIEW_STOPPED) Connect();
+    if (ViewState() != VIEW_STOPPED) Connect();
   } else if (wParam == 2) {
     PostMessageW(GetSafeHwnd(), WM_LIVE_RTSP_STATUS, static_cast<WPARAM>(lParam), 0);
   }
