@@ -6,6 +6,12 @@
 
 namespace UMC {
 
+namespace {
+std::function<bool()> g_drawFault;
+}  // namespace
+
+void SetDrawFaultForTesting(std::function<bool()> fails) { g_drawFault = std::move(fails); }
+
 bool BaseVideoRender::IsKindOf(const char* name) const {
   return (name && std::string_view(name) == "BaseVideoRender") || VideoRender::IsKindOf(name);
 }
@@ -186,7 +192,8 @@ Status BaseVideoRender::RenderFrame(int draw) {
     index = readIndex_;
   }
   if (index < 0) return kStatusNotInitialized;
-  const Status status = draw ? DrawUnderLock(index) : kStatusOk;
+  Status status = kStatusOk;
+  if (draw) status = g_drawFault && g_drawFault() ? kStatusFailed : DrawUnderLock(index);
   if (status != kStatusOk) return status;
   bool release = false;
   int previous;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 #include "player/video/timed_semaphore.h"
@@ -85,5 +86,10 @@ class BaseVideoRender : public VideoRender {
   std::mutex indexLock_;
   std::mutex lockingLock_;
 };
+
+// For tests: a check asked before each draw of RenderFrame(1); true fails
+// that draw as a lost surface would. Set while no renderer draws (before
+// the stream thread starts, cleared after it ended); empty by default.
+void SetDrawFaultForTesting(std::function<bool()> fails);
 
 }  // namespace UMC

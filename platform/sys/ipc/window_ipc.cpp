@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -253,17 +254,21 @@ std::unique_ptr<Publication> MakePublication(const std::wstring& className, cons
   state->handler = std::move(handler);
   state->alive = std::move(alive);
   state->path = folder + "/" + std::to_string(getpid()) + "-" + std::to_string(g_sequence++) + ".sock";
+  // Bound and listening under a name finders skip, then renamed: a finder
+  // that reached the socket between bind and listen would be refused and
+  // take it for a stale one of an ended process.
+  const std::string unlisted = state->path + ".new";
   sockaddr_un address;
-  if (!FillAddress(state->path, address)) return nullptr;
-  unlink(state->path.c_str());
+  if (!FillAddress(unlisted, address)) return nullptr;
+  unlink(unlisted.c_str());
   state->listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (state->listenFd < 0) return nullptr;
   if (bind(state->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      chmod(state->path.c_str(), 0600) != 0 || listen(state->listenFd, 16) != 0 ||
-      pipe2(state->wakeFds, O_CLOEXEC) != 0) {
+      chmod(unlisted.c_str(), 0600) != 0 || listen(state->listenFd, 16) != 0 ||
+      pipe2(state->wakeFds, O_CLOEXEC) != 0 || rename(unlisted.c_str(), state->path.c_str()) != 0) {
     Trace(std::string("a window cannot be published: ") + std::strerror(errno));
     close(state->listenFd);
-    unlink(state->path.c_str());
+    unlink(unlisted.c_str());
     return nullptr;
   }
   return std::make_unique<SocketPublication>(std::move(state));

@@ -209,7 +209,9 @@ LRESULT CLiveviewWnd2::OnStreamEnded(WPARAM wParam, LPARAM lParam) {
   if (wParam == 2 && lParam == 404) {
     KillTimer(TIMER_RESTART_READERS);
     SetScheme(L"rtsp");
-    Connect();
+    // A view stopped while the answer was on its way stays stopped; its
+    // next Play connects over RTSP.
+    if (ViewState() != VIEW_STOPPED) Connect();
   } else if (wParam == 2) {
     PostMessageW(GetSafeHwnd(), WM_LIVE_RTSP_STATUS, static_cast<WPARAM>(lParam), 0);
   }

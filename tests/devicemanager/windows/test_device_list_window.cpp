@@ -196,6 +196,22 @@ TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
   window->DestroyWindow();
 }
 
+// Delete takes away the checked row's own device, also when an earlier
+// row has the same name.
+TEST_F(DeviceListWindow, DeleteRemovesTheCheckedDeviceNotTheFirstOfItsName) {
+  std::string reply = LoopbackDeviceList(3, ClosedPort());
+  reply.replace(reply.find("\"Camera 2\""), 10, "\"Camera 1\"");
+  auto window = Open(reply);
+  ASSERT_EQ(window->List().GetItemText(1, 1), L"Camera 1");
+  window->List().SetCheck(1, TRUE);
+  orvo::test::MessageBoxRecorder yes(IDYES);
+  Click(*window, IDC_DELETE_DEVICE);
+  ASSERT_EQ(CountDevices(window->Devices()), 2);
+  EXPECT_EQ(DeviceAt(window->Devices(), 0)->MacAddress, L"00AA00000001");
+  EXPECT_EQ(DeviceAt(window->Devices(), 1)->MacAddress, L"00AA00000003");
+  window->DestroyWindow();
+}
+
 TEST_F(DeviceListWindow, ClosingClosesTheRunningPlayerAndSignsOut) {
   service.Answer("/en/signout/session-7", HttpAnswer::Ok("{\"result\":\"ok\"}"));
   orvo::test::ChildProcess player({ORVO_BIN_DIR "/OrvoPlayer", "{\"NUM_CAMERAS\":0,\"Cameras\":null}"});

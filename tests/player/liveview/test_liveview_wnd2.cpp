@@ -378,6 +378,31 @@ TEST(LiveviewWnd2, NotFoundSwitchesToRtspWhichShowsAndRecovers) {
   rig.Destroy();
 }
 
+// A tile stopped while its first request's 404 is on its way stays
+// stopped: the late notice opens no RTSP connection and leaves no thread,
+// and the next Play connects over RTSP at once and shows.
+TEST(LiveviewWnd2, AViewStoppedBeforeItsNotFoundArrivesStaysUnconnected) {
+  RtspCamera camera("pw");
+  ViewRig rig(camera.http.port(), camera.rtsp->port(), "pw");
+  rig.Play();
+  const CWinThreadPtr first = rig.view->Threads().Thread(rig.view->Threads().current());
+  ASSERT_TRUE(first);
+  ASSERT_EQ(WaitForThread(first, 10000), WAIT_OBJECT_0);  // its notice is queued, not yet taken
+  rig.view->Stop();
+  ASSERT_TRUE(PumpUntil([&] { return rig.EndedToCell(2, 404) == 1; }));
+  EXPECT_EQ(rig.view->ViewState(), VIEW_STOPPED);
+  EXPECT_FALSE(rig.view->HasRtspConnection());
+  EXPECT_FALSE(rig.view->Threads().AnyAlive());
+  EXPECT_EQ(rig.view->Scheme(), L"rtsp");
+
+  const auto before = std::chrono::steady_clock::now();
+  rig.view->Play();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+  EXPECT_TRUE(rig.view->HasRtspConnection());
+  EXPECT_TRUE(rig.ShowsRed());
+  rig.Destroy();
+}
+
 // A refused RTSP login is a lost connection like any other: the failure
 // text, the connection given back, a reconnect 10 s later.
 TEST(LiveviewWnd2, RefusedRtspLoginShowsTheFailureAndReconnects) {
