@@ -12,6 +12,7 @@ namespace {
 struct Record {
   CWnd* wnd;
   HWND parent;
+  HWND owner;
   std::wstring className;
   UINT classStyle;
   std::wstring title;
@@ -38,7 +39,7 @@ HWND RegisterWindow(CWnd* wnd, const std::wstring& className, HWND parent, std::
   const UINT classStyle = WindowClassStyle(className);
   std::lock_guard<std::mutex> lock(g_mutex);
   const std::uintptr_t key = (g_nextHandle += 4);
-  g_windows.emplace(key, Record{wnd, parent, className, classStyle, {}, std::move(surface)});
+  g_windows.emplace(key, Record{wnd, parent, nullptr, className, classStyle, {}, std::move(surface)});
   return reinterpret_cast<HWND>(key);
 }
 
@@ -82,6 +83,21 @@ HWND ParentOf(HWND hwnd) {
 void SetParentOf(HWND hwnd, HWND parent) {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (auto it = g_windows.find(Key(hwnd)); it != g_windows.end()) it->second.parent = parent;
+}
+
+void SetOwnerOf(HWND hwnd, HWND owner) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (auto it = g_windows.find(Key(hwnd)); it != g_windows.end()) it->second.owner = owner;
+}
+
+std::vector<HWND> OwnedBy(HWND owner) {
+  std::vector<HWND> owned;
+  if (!owner) return owned;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  for (const auto& [key, record] : g_windows) {
+    if (record.owner == owner) owned.push_back(reinterpret_cast<HWND>(key));
+  }
+  return owned;
 }
 
 HWND TopLevelOf(HWND hwnd) {
