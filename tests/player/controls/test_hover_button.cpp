@@ -15,6 +15,12 @@ constexpr COLORREF kNormal = RGB(255, 0, 0);
 constexpr COLORREF kPressed = RGB(0, 255, 0);
 constexpr COLORREF kHover = RGB(0, 0, 255);
 
+void MoveOver(QWidget* widget, QPoint at) {
+  QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &event);
+}
+
 class HoverButtonTest : public ControlTest {
  protected:
   void SetUp() override {
@@ -23,8 +29,10 @@ class HoverButtonTest : public ControlTest {
     ASSERT_TRUE(button.LoadStateBitmap(kStripBitmap));
   }
   COLORREF Look() { return PixelAt(Paint(&button), 50, 20); }
-  // A mouse move at (x, y) that passes the message loop like real input.
+  // A mouse move at (x, y) that passes the message loop like real input,
+  // with the pointer over the button as for real input.
   void QueuedMove(int x, int y) {
+    MoveOver(button.widget(), {x, y});
     button.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     Received({});
   }
@@ -63,12 +71,6 @@ TEST_F(HoverButtonTest, LookFollowsHoverPressAndLatch) {
   for (int x = 0; x < 300; ++x)
     for (int y = 0; y < 40; ++y) strip.setPixel(x, y, (x < 100 ? normal : x < 200 ? pressed : hover).pixel(x % 100, y));
   SaveScreenshot(strip, "hover_button_normal_pressed_hover");
-}
-
-void MoveOver(QWidget* widget, QPoint at) {
-  QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(widget, &event);
 }
 
 TEST_F(HoverButtonTest, HoverLookAfterTheRestAndNormalAtOnceOnLeaving) {
@@ -128,6 +130,17 @@ TEST_F(HoverButtonTest, TooltipShowsItsTextAfterQueuedMovesAndKeepsItWhenSetTwic
   EXPECT_TRUE(tip.IsTipShown());
   button.PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 10));
   Received({});
+  EXPECT_FALSE(tip.IsTipShown());
+}
+
+TEST_F(HoverButtonTest, LeavingWithinTheShowDelayCancelsThePendingTip) {
+  button.SetToolTipText(L"Zoom in");
+  CToolTipCtrl& tip = button.ToolTip();
+  QueuedMove(30, 10);
+  ASSERT_TRUE(orvo::ui::TimerPeriod(tip.GetSafeHwnd(), kToolTipShowTimer).has_value());
+  MoveOver(parent.widget(), {300, 60});  // gone before the tip's delay ran out
+  ASSERT_TRUE(PumpUntil([&] { return !orvo::ui::TimerPeriod(tip.GetSafeHwnd(), kToolTipShowTimer).has_value(); },
+                        std::chrono::seconds(2)));
   EXPECT_FALSE(tip.IsTipShown());
 }
 
