@@ -31,6 +31,17 @@ const Record* Find(HWND hwnd) {
   return it == g_windows.end() ? nullptr : &it->second;
 }
 
+// The windows whose parent (or owner) is `window`, oldest first.
+std::vector<HWND> WindowsWhose(HWND Record::*field, HWND window) {
+  std::vector<HWND> found;
+  if (!window) return found;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  for (const auto& [key, record] : g_windows) {
+    if (record.*field == window) found.push_back(reinterpret_cast<HWND>(key));
+  }
+  return found;
+}
+
 }  // namespace
 
 namespace orvo::ui {
@@ -90,15 +101,7 @@ void SetOwnerOf(HWND hwnd, HWND owner) {
   if (auto it = g_windows.find(Key(hwnd)); it != g_windows.end()) it->second.owner = owner;
 }
 
-std::vector<HWND> OwnedBy(HWND owner) {
-  std::vector<HWND> owned;
-  if (!owner) return owned;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  for (const auto& [key, record] : g_windows) {
-    if (record.owner == owner) owned.push_back(reinterpret_cast<HWND>(key));
-  }
-  return owned;
-}
+std::vector<HWND> OwnedBy(HWND owner) { return WindowsWhose(&Record::owner, owner); }
 
 HWND TopLevelOf(HWND hwnd) {
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -118,15 +121,7 @@ UINT ClassStyleOf(HWND hwnd) {
   return r ? r->classStyle : 0;
 }
 
-std::vector<HWND> ChildrenOf(HWND parent) {
-  std::vector<HWND> children;
-  if (!parent) return children;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  for (const auto& [key, record] : g_windows) {
-    if (record.parent == parent) children.push_back(reinterpret_cast<HWND>(key));
-  }
-  return children;
-}
+std::vector<HWND> ChildrenOf(HWND parent) { return WindowsWhose(&Record::parent, parent); }
 
 std::shared_ptr<WindowSurface> RegisteredSurface(HWND hwnd) {
   std::lock_guard<std::mutex> lock(g_mutex);
