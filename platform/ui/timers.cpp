@@ -62,12 +62,15 @@ void Reschedule() {
   g_wake->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
 }
 
-// Whether the timer is still set; if so its countdown starts again.
-bool Rearm(const Key& key) {
+// Whether the timer is still set and due (a nested loop inside an earlier
+// handler may have served it already); if so its countdown starts again.
+bool RearmIfDue(const Key& key) {
   std::lock_guard<std::mutex> lock(g_mutex);
   auto it = g_timers.find(key);
   if (it == g_timers.end()) return false;
-  it->second.due = Clock::now() + std::chrono::milliseconds(it->second.period);
+  const auto now = Clock::now();
+  if (it->second.due > now) return false;
+  it->second.due = now + std::chrono::milliseconds(it->second.period);
   return true;
 }
 
@@ -83,8 +86,12 @@ void DeliverDue() {
     }
   }
   // A handler may kill or set any timer: each is checked as its turn comes.
+  // The wake-up is set again before each handler runs, so that timers keep
+  // firing while a handler runs a nested loop (a message box).
   for (const Key& key : due) {
-    if (Rearm(key)) Deliver(key);
+    if (!RearmIfDue(key)) continue;
+    Reschedule();
+    Deliver(key);
   }
   Reschedule();
 }

@@ -19,6 +19,14 @@ using orvo::ui::WindowWidget;
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
+  if (deletedDuringDestroy_) {
+    // Deleted by a handler of its own WM_DESTROY (or by the PostNcDestroy of
+    // a parent that handler destroyed): the destruction ends here, and the
+    // DestroyWindow below on the stack learns that the object is gone.
+    *deletedDuringDestroy_ = true;
+    FinishDestroy();
+    return;
+  }
   if (m_hWnd) DestroyWindow();
 }
 
@@ -78,10 +86,14 @@ void CWnd::DestroyChildren() {
   }
 }
 
-BOOL CWnd::DestroyWindow() {
-  if (!m_hWnd) return FALSE;
+void CWnd::DestroyOwned() {
+  for (HWND owned : orvo::ui::OwnedBy(m_hWnd)) {
+    if (CWnd* wnd = FromHandle(owned)) wnd->DestroyWindow();
+  }
+}
+
+void CWnd::FinishDestroy() {
   const HWND hwnd = m_hWnd;
-  WindowProc(WM_DESTROY, 0, 0);
   DestroyChildren();
   // Timers, pending sends, queued messages, focus, capture and tracking
   // learn of it from the registry.
@@ -93,6 +105,22 @@ BOOL CWnd::DestroyWindow() {
     widget_ = nullptr;
   }
   m_hWnd = nullptr;
+}
+
+BOOL CWnd::DestroyWindow() {
+  // A window gets WM_DESTROY once: a second call made while it is being
+  // destroyed (by its own WM_DESTROY handler, or through a parent that
+  // handler destroys) returns at once.
+  if (!m_hWnd || destroying_) return FALSE;
+  destroying_ = true;
+  DestroyOwned();
+  bool deleted = false;
+  deletedDuringDestroy_ = &deleted;
+  WindowProc(WM_DESTROY, 0, 0);
+  if (deleted) return TRUE;
+  deletedDuringDestroy_ = nullptr;
+  FinishDestroy();
+  destroying_ = false;
   PostNcDestroy();
   return TRUE;
 }
