@@ -18,6 +18,8 @@ class FakeAccountService {
 
   WORD port() const { return server_.port(); }
   FakeHttpCamera& server() { return server_; }
+  // The authority's PEM file, for a program started by the test.
+  const std::string& CaFile() const { return certificates_.CaFile(); }
   void Answer(const std::string& path, HttpAnswer answer) { server_.Answer(path, std::move(answer)); }
 
   // {"result":"ok","uuid":...}
