@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "devicemanager/api_request.h"
-#include "devicemanager/orvo_device_manager_app.h"
-#include "devicemanager/orvo_device_manager_dlg.h"
+#include "devicemanager/account/api_request.h"
+#include "devicemanager/settings/orvo_device_manager_app.h"
+#include "devicemanager/windows/orvo_device_manager_dlg.h"
 #include "platform/base/textconv.h"
 #include "platform/net/net_settings.h"
 #include "platform/ui/app.h"
