@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -230,6 +231,24 @@ TEST_F(DeviceListWindow, ClosingClosesTheRunningPlayerAndSignsOut) {
   EXPECT_EQ(requests[0].method, "DELETE");
   EXPECT_EQ(requests[0].path, "/en/signout/session-7");
   window->DestroyWindow();
+}
+
+TEST_F(DeviceListWindow, ASignalClosesTheProgramAndSignsOutWithoutAsking) {
+  service.Answer("/en/signout/session-9", HttpAnswer::Ok("{\"result\":\"ok\"}"));
+  orvo::test::ChildProcess program({ORVO_SIGNED_IN_HELPER, std::to_string(service.port()), service.CaFile()});
+  std::string line;
+  ASSERT_TRUE(program.ReadLine(line, std::chrono::seconds(30)));
+  ASSERT_EQ(line, "ready");
+  program.Signal(SIGTERM);
+  // The question would end unanswered with the program's loops: only the
+  // sign-out made without asking reaches the service.
+  ASSERT_TRUE(program.ReadLine(line, std::chrono::seconds(60)));
+  EXPECT_EQ(line, "closed");
+  EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 0);
+  const auto requests = service.server().Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "DELETE");
+  EXPECT_EQ(requests[0].path, "/en/signout/session-9");
 }
 
 TEST_F(DeviceListWindow, AStartReplyThatDoesNotParseIsReportedAndSignsOut) {
