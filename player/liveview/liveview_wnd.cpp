@@ -204,8 +204,19 @@ void CLiveviewWnd::ClearMotionCells() {}
 
 // --- Threads ----------------------------------------------------------------
 
+CString CLiveviewWnd::DiagnosticTag() const {
+  CString tag;
+  tag.Format(L"%s tile %d", m_cameraName.GetString(), m_tileIndex + 1);
+  return tag;
+}
+
+void CLiveviewWnd::Diagnostic(orvo::platform::DiagLevel level, const wchar_t* text) const {
+  orvo::platform::DiagLine(level, DiagnosticTag().GetString(), text);
+}
+
 int CLiveviewWnd::StartReader(int channel) {
   if (m_host.IsEmpty() || m_port.IsEmpty()) return 0;
+  const orvo::platform::DiagnosticTagScope subject(DiagnosticTag().GetString());
   const int slot = m_threads.Register();
   m_threads.SetCurrent(slot);
   if (slot < 0) return 0;
@@ -249,7 +260,7 @@ void CLiveviewWnd::StartDecodeThread() {
   if (m_stream->decodeRunning.load() != 0 && m_decodeThread && m_decodeThread->IsRunning()) return;  // running
   // One that is still ending is waited for first, so two never run.
   if (m_decodeThread && WaitForThread(m_decodeThread, ThreadSlotTable::kStopWaitMs) != WAIT_OBJECT_0) {
-    OutputDebugStringW(L"Live view: the previous decode thread has not ended; no new one starts\n");
+    Diagnostic(orvo::platform::DiagLevel::kWarning, L"Live view: the previous decode thread has not ended; no new one starts");
     return;
   }
   int token;
@@ -257,6 +268,7 @@ void CLiveviewWnd::StartDecodeThread() {
     token = m_stream->lastDecodeToken.fetch_add(1) + 1;
   } while (token <= 0);
   m_stream->decodeRunning = token;
+  const orvo::platform::DiagnosticTagScope subject(DiagnosticTag().GetString());
   auto* start = new MjpegDecodeStart{m_stream, token, GetSafeHwnd()};
   m_decodeThread = AfxBeginThread(MjpegDecodeThread, start);
   if (!m_decodeThread) {
