@@ -67,6 +67,11 @@ void FakeRelayServer::Serve(Handler handler) {
   handler_ = std::move(handler);
 }
 
+void FakeRelayServer::Route(WORD command, Handler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  routes_[command] = std::move(handler);
+}
+
 std::vector<RelayMessageSeen> FakeRelayServer::Messages() const { return log_.Items(); }
 
 bool FakeRelayServer::WaitForMessages(std::size_t count, std::chrono::milliseconds timeout) {
@@ -106,6 +111,7 @@ void FakeRelayServer::HandleConnection(PeerConnection& connection) {
     replies = replies_;
     ending = ending_;
     handler = handler_;
+    if (auto route = routes_.find(request.command); route != routes_.end()) handler = route->second;
   }
   if (handler) {
     handler(request, connection);

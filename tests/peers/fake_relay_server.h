@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -71,6 +72,10 @@ class FakeRelayServer {
   using Handler = std::function<void(const RelayMessageSeen& request, PeerConnection& connection)>;
   void Serve(Handler handler);
 
+  // A handler for the requests of one command, before Script and Serve
+  // (the recorder's commands beside a live stream).
+  void Route(WORD command, Handler handler);
+
   // The live stream of a camera: the first message must be a start-live
   // request (command 0x20, else the reply is a refusal with RESULT_CODE
   // 400); `refusalCode` other than 0 refuses it with that code. An accepted
@@ -89,6 +94,12 @@ class FakeRelayServer {
   void ServeLive(std::string records, LiveOptions options);
   void ServeLive(std::string records) { ServeLive(std::move(records), LiveOptions{}); }
 
+  // For handlers: reads (and records) the client's next message; false when
+  // the connection ended first. And: records the client's messages until it
+  // closes.
+  bool ReadMessage(PeerConnection& connection, RelayMessageSeen& message);
+  void ReadUntilClientCloses(PeerConnection& connection);
+
   // Every message received, in order, over all connections.
   std::vector<RelayMessageSeen> Messages() const;
   bool WaitForMessages(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -100,14 +111,12 @@ class FakeRelayServer {
 
  private:
   void HandleConnection(PeerConnection& connection);
-  bool ReadMessage(PeerConnection& connection, RelayMessageSeen& message);
-  // Records the client's messages until it closes.
-  void ReadUntilClientCloses(PeerConnection& connection);
 
   mutable std::mutex mutex_;  // guards the script
   std::vector<RelayFrame> replies_;
   Ending ending_ = Ending::WaitForClose;
   Handler handler_;
+  std::map<WORD, Handler> routes_;
   PeerLog<RelayMessageSeen> log_;
   std::unique_ptr<TcpPeerServer> server_;
 };
