@@ -62,8 +62,11 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
       std::lock_guard<std::mutex> live(g_liveMutex);
       ++g_live;
     }
-    worker = std::thread([state, proc, param] {
+    // The new thread speaks for the same subject as the one that started it
+    // (a view's stream threads name its camera) until it sets its own.
+    worker = std::thread([state, proc, param, tag = orvo::platform::CurrentDiagnosticTag()] {
       t_layerThread = true;
+      const orvo::platform::DiagnosticTagScope subject(tag);
       const DWORD code = proc(param);
       {
         std::lock_guard<std::mutex> done(state->mutex);

@@ -53,7 +53,7 @@ void WindowWidget::paintEvent(QPaintEvent*) {
   if (owner_ && !presentOnly) owner_->PaintFromQt();
   painting_ = false;
   QPainter painter(this);
-  std::lock_guard lock(surface_->lock());
+  SurfaceLock lock(*surface_);
   painter.drawImage(0, 0, surface_->image());
 }
 

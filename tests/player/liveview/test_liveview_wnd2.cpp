@@ -4,8 +4,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "common/language_string_ids.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/timers.h"
@@ -414,6 +418,32 @@ TEST(LiveviewWnd2, RefusedRtspLoginShowsTheFailureAndReconnects) {
   EXPECT_FALSE(rig.view->HasRtspConnection());
   EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT), kReconnectMs);
   rig.Destroy();
+}
+
+// Sixteen views talk at once: a view's lines, and those of the threads it
+// starts (here the RTSP session's refusal), name its camera and tile, and
+// never its password.
+TEST(LiveviewWnd2, ItsLinesAndThoseOfItsThreadsNameTheCameraAndTileButNoPassword) {
+  std::mutex linesMutex;
+  std::vector<std::wstring> lines;
+  orvo::platform::SetDebugOutputSink([&](const std::wstring& line) {
+    std::lock_guard lock(linesMutex);
+    lines.push_back(line);
+  });
+  const auto saw = [&](const std::wstring& text) {
+    std::lock_guard lock(linesMutex);
+    for (const auto& line : lines)
+      if (line.find(text) != std::wstring::npos) return true;
+    return false;
+  };
+  RtspCamera camera("right");
+  ViewRig rig(camera.http.port(), camera.rtsp->port(), "wr0ng-s3cret");
+  rig.view->SetTileIndex(2);
+  rig.Play();
+  EXPECT_TRUE(PumpUntil([&] { return saw(L"[Gate tile 3] RTSP rtsp://"); }));
+  rig.Destroy();
+  orvo::platform::SetDebugOutputSink(nullptr);
+  EXPECT_FALSE(saw(L"s3cret"));
 }
 
 // Every unit the library delivers to a playing view is queued and re-arms
