@@ -45,6 +45,9 @@ struct RelayFrame {
 };
 
 // A message as the fake received it.
+// A plain-text URL that a client sends unframed (to a server that takes no
+// JSON) is recorded as a message without magic whose body is that text; the
+// fake then closes the connection.
 struct RelayMessageSeen {
   bool magicOk = false;
   WORD version = 0;
@@ -89,6 +92,13 @@ class FakeRelayServer {
   void ServeLive(std::string records, LiveOptions options);
   void ServeLive(std::string records) { ServeLive(std::move(records), LiveOptions{}); }
 
+  // The relay's forwarding of camera control: a pan/tilt/zoom request
+  // (command 0x60) gets a reply without payload; a camera CGI request
+  // (command 0x80) gets the CGI's text as payload: `namesReply` for a "URL"
+  // with "method=inform", the camera's "OK" for any other. Served beside a
+  // live stream or a script, whatever the connection's first message.
+  void ServeCameraControl(std::string namesReply);
+
   // Every message received, in order, over all connections.
   std::vector<RelayMessageSeen> Messages() const;
   bool WaitForMessages(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -108,6 +118,7 @@ class FakeRelayServer {
   std::vector<RelayFrame> replies_;
   Ending ending_ = Ending::WaitForClose;
   Handler handler_;
+  Handler controlHandler_;  // camera control requests, before the others
   PeerLog<RelayMessageSeen> log_;
   std::unique_ptr<TcpPeerServer> server_;
 };
