@@ -7,6 +7,7 @@
 
 #include "tests/peers/h264_record_stream.h"
 #include "tests/peers/mjpeg_stream.h"
+#include "tests/peers/ptz_cgi.h"
 #include "tests/peers/test_jpeg.h"
 
 using namespace orvo::test;
@@ -17,6 +18,9 @@ constexpr std::chrono::milliseconds kFrameGap{40};  // 25 pictures a second
 
 // Colours the simulated cameras cycle through, one per picture.
 constexpr uint8_t kColours[][3] = {{200, 40, 40}, {40, 160, 60}, {40, 70, 200}, {200, 180, 40}};
+
+// The auxiliary outputs every simulated camera names.
+const std::string kAuxNames = AuxNamesReply({"Light", "Wiper", "Heater"});
 
 std::string MacOf(int n) {
   char mac[18];
@@ -36,10 +40,11 @@ Json::Value CameraEntry(const std::string& name, int number, const SimOptions& o
   camera["DefaultResolution"] = "primary";
   camera["StreamingServerIP"] = "0";
   camera["StreamingServerPort"] = "0";
-  for (const char* flag :
-       {"AudioSupport", "IOSupport", "PanTiltSupport", "ZoomSupport", "FocusSupport", "AuxSupport", "PlaybackSupport"})
-    camera[flag] = "no";
-  camera["PresetNo"] = "0";
+  for (const char* flag : {"AudioSupport", "IOSupport", "PlaybackSupport"}) camera[flag] = "no";
+  // Every simulated camera can be steered: its control CGI records the
+  // commands.
+  for (const char* flag : {"PanTiltSupport", "ZoomSupport", "FocusSupport", "AuxSupport"}) camera[flag] = "true";
+  camera["PresetNo"] = "10";
   camera["MacAddress"] = MacOf(number);
   camera["UseStreamingServer"] = "no";
   return camera;
@@ -71,6 +76,13 @@ std::string NewStreamFile() {
   return name;
 }
 
+// A camera fake whose control CGI answers.
+std::unique_ptr<FakeHttpCamera> NewControlledCamera() {
+  auto camera = std::make_unique<FakeHttpCamera>();
+  ServePtzCgi(*camera, kAuxNames);
+  return camera;
+}
+
 }  // namespace
 
 SimCameras::SimCameras(const SimOptions& options) : options_(options) {
@@ -80,7 +92,7 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     parts.push_back(
         {MakeTestJpeg(options.width, options.height, c[0], c[1], c[2], CameraEventComment("IO1:1 M0:1 TL0:C21.500"))});
   for (int i = 0; i < options.mjpegCameras; ++i) {
-    auto camera = std::make_unique<FakeHttpCamera>();
+    auto camera = NewControlledCamera();
     camera->Serve(kMjpegPathAxis, MjpegStreamHandler(parts, {.ending = MjpegStreamOptions::Ending::Repeat,
                                                              .repeatGap = kFrameGap * 4}));
     if (!options.password.empty()) camera->RequireAuth(kMjpegPathAxis, "Digest", options.user, options.password);
@@ -94,7 +106,7 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
                                             : std::vector<AccessUnit>{};
   const std::string records = LiveRecords(units, "IO0:0 M0:1");
   for (int i = 0; i < options.h264Cameras; ++i) {
-    auto camera = std::make_unique<FakeHttpCamera>();
+    auto camera = NewControlledCamera();
     camera->Serve(kH264StreamPath, RecordStreamHandler(records, {.ending = RecordStreamOptions::Ending::Repeat,
                                                                  .recordGap = kFrameGap}));
     if (!options.password.empty()) camera->RequireAuth(kH264StreamPath, "Digest", options.user, options.password);
@@ -110,6 +122,7 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     relay_ = std::make_unique<FakeRelayServer>();
     const std::size_t firstRecordSize = SplitMediaRecords(records).front().size();
     relay_->ServeLive(records, {.chunk = firstRecordSize, .repeatGap = kFrameGap});
+    relay_->ServeCameraControl(kAuxNames);
   }
   for (int i = 0; i < options.relayCameras; ++i) {
     Json::Value entry = CameraEntry("Sim relay " + std::to_string(i + 1), ++number, options);
@@ -125,8 +138,8 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     rtsp_ = std::make_unique<RtspTestServer>(rtspFile_, options.user, options.password);
   }
   for (int i = 0; i < options.rtspCameras; ++i) {
-    // Serves nothing over HTTP: the stream request answers 404.
-    auto camera = std::make_unique<FakeHttpCamera>();
+    // Serves no stream over HTTP: the stream request answers 404.
+    auto camera = NewControlledCamera();
     Json::Value entry = CameraEntry("Sim RTSP " + std::to_string(i + 1), ++number, options);
     entry["Port"] = std::to_string(camera->port());
     entry["RtspPort"] = std::to_string(rtsp_->port());
