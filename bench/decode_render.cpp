@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ui/surface.h"
 #include "bench/bench_kit.h"
-#include "player/liveview/iva_metadata_store.h"
+#include "platform/ui/surface.h"
+#include "player/video/iva_metadata_store.h"
 #include "tests/peers/h264_test_encoder.h"
-#include "tests/player/liveview/render_rig.h"
+#include "tests/player/video/render_rig.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "bench/bench_kit.h"
 #include "platform/ui/message_loop.h"
 #include "player/core/kpx_cctv_app.h"
-#include "player/liveview/liveview_wnd2.h"
+#include "player/liveview/views/liveview_wnd2.h"
 #include "tests/peers/fake_http_camera.h"
 #include "tests/peers/h264_record_stream.h"
 #include "tests/support/test_window.h"

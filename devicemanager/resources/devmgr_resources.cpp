@@ -1,11 +1,11 @@
 #include "devicemanager/resources/devmgr_resources.h"
 
+#include "common/language_string_ids.h"
 #include "devicemanager/resources/devmgr_artwork.h"
 #include "devicemanager/resources/resource.h"
 #include "platform/base/resources.h"
 #include "platform/ui/program_resources.h"
 #include "platform/ui/wnd.h"
-#include "player/resources/language_string_ids.h"
 
 namespace {
 

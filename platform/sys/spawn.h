@@ -1,6 +1,7 @@
-// Starting a helper program (an opener, a sound player) without waiting for
-// it: an argument vector (a bare name searched on PATH), never a shell, so no text of the
-// arguments can change what runs.
+// Starting another program (an opener, a sound player, the player) without
+// waiting for it: an argument vector (a bare name searched on PATH), never a
+// shell, so no text of the arguments can change what runs. The child gets
+// standard input, output and error and no other descriptor of this process.
 #pragma once
 
 #include <string>
@@ -14,7 +15,13 @@ namespace orvo::sys {
 // be started.
 pid_t SpawnDetached(const std::vector<std::string>& argv);
 
-// Whether a child started by SpawnDetached still runs.
+// As SpawnDetached, with `input` on the child's standard input: the helper
+// thread writes it, closes the pipe (the child then reads its end) and reaps
+// the child. A child that ends before taking it all only cuts the write
+// short, with a diagnostic line.
+pid_t SpawnWithInput(const std::vector<std::string>& argv, std::string input);
+
+// Whether a child started here still runs.
 bool ChildRunning(pid_t child);
 
 }  // namespace orvo::sys

@@ -202,6 +202,22 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
   MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
 }
 
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int width, int height, UINT flags) {
+  if (!widget_ || (insertAfter && !(flags & SWP_NOZORDER))) return FALSE;
+  const QRect now = widget_->geometry();
+  if (flags & SWP_NOMOVE) {
+    x = now.x();
+    y = now.y();
+  }
+  if (flags & SWP_NOSIZE) {
+    width = now.width();
+    height = now.height();
+  }
+  MoveWindow(x, y, width, height, TRUE);
+  if (!(flags & SWP_NOZORDER)) widget_->raise();
+  return TRUE;
+}
+
 void CWnd::GetWindowRect(LPRECT rect) const {
   if (!rect) return;
   *rect = RECT{};

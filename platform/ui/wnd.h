@@ -36,6 +36,11 @@ constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 
 // ShowWindow commands.
+// SetWindowPos flags.
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOWMINIMIZED = 2;
@@ -99,6 +104,11 @@ class CWnd {
   BOOL IsIconic() const;
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
+  // Moves and sizes the window as MoveWindow does; SWP_NOMOVE keeps its
+  // position, SWP_NOSIZE its size. Without SWP_NOZORDER it goes on top of
+  // its siblings (`insertAfter` null, the top); placing it after another
+  // window is not offered (FALSE, nothing changes).
+  BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int width, int height, UINT flags);
   // Outer rectangle in screen coordinates (child windows: also screen).
   void GetWindowRect(LPRECT rect) const;
   void GetClientRect(LPRECT rect) const;

@@ -1,12 +1,12 @@
 // The player's start-up sequence. Kept apart from the application object's
 // other operations because it builds the main dialog and its pages.
+#include "common/language_string_ids.h"
 #include "platform/base/resources.h"
 #include "platform/sys/module.h"
 #include "platform/ui/message_box.h"
 #include "player/app/kpx_cctv_dlg.h"
 #include "player/core/camera_command_line.h"
 #include "player/core/kpx_cctv_app.h"
-#include "player/resources/language_string_ids.h"
 #include "player/resources/resource.h"
 
 BOOL CKPX_CCTVApp::InitInstance() {

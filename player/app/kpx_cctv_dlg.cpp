@@ -5,7 +5,7 @@
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/icon.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/liveview_dlg.h"
+#include "player/liveview/page/liveview_dlg.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/resource.h"
 
@@ -54,10 +54,14 @@ BOOL CKPX_CCTVDlg::OnInitDialog() {
   orvo::ipc::PublishWindow(GetSafeHwnd(), L"KPX_CCTV", title.GetString());
   MoveWindow(0, 0, kMainWidth, kMainHeight, TRUE);
   CreateViews();
+  RestartViews();
+  return TRUE;
+}
+
+void CKPX_CCTVDlg::RestartViews() {
   m_nMode = 1;
   if (m_pLiveviewDlg) m_pLiveviewDlg->StartAllCameras();
   if (m_pPlaybackDlg) m_pPlaybackDlg->FillCameraList();
-  return TRUE;
 }
 
 void CKPX_CCTVDlg::CreateViews() {

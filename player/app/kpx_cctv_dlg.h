@@ -17,6 +17,9 @@ class CKPX_CCTVDlg : public CDialog, public CameraListBuilder {
 
   void AppendCamera(const CString (&fields)[kCameraFieldCount], const CString& relayEnabled) override;
   void CreateViews();
+  // Live mode: every camera of the live page starts and the playback page's
+  // camera choice is filled again (the end of the dialog's start).
+  void RestartViews();
 
   CLiveviewDlg* LivePage() const { return m_pLiveviewDlg; }
   CPlaybackDlg* PlaybackPage() const { return m_pPlaybackDlg; }

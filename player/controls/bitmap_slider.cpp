@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/input.h"
 #include "platform/ui/virtual_keys.h"
@@ -43,7 +42,7 @@ BOOL CBitmapSlider::LoadWithMask(UINT bitmapId, CBitmap& image, CBitmap& mask, i
 
 BOOL CBitmapSlider::SetBitmapChannel(UINT bitmapId) {
   if (!LoadWithMask(bitmapId, m_bmChannel, m_bmChannelMask, m_nWidth, m_nHeight)) return FALSE;
-  orvo::ui::ResizeInPlace(this, m_nWidth, m_nHeight);
+  SetWindowPos(nullptr, 0, 0, m_nWidth, m_nHeight, SWP_NOMOVE | SWP_NOZORDER);
   GetClientRect(&m_rect);
   m_bChannelTransparent = true;
   m_bChannelLoaded = true;

@@ -61,3 +61,5 @@ HRESULT IECancelSaveFile(HANDLE state) {
   if (!g_service || !g_service->cancelSaveFile) return E_NOTIMPL;
   return g_service->cancelSaveFile(state);
 }
+
+int GetProcessIntegrityLevel() { return -1; }

@@ -41,3 +41,8 @@ HRESULT IEShowSaveFileDialog(HWND owner, LPCWSTR initialName, LPCWSTR initialFol
 HRESULT IEGetWriteableFolderPath(std::wstring* folder);
 HRESULT IESaveFile(HANDLE state, LPCWSTR path);
 HRESULT IECancelSaveFile(HANDLE state);
+
+// The process's integrity level: 1 low, 2 medium, 3 high and above; -1 when
+// the level cannot be read. Processes here carry no integrity level, so the
+// answer is -1, as on a system without integrity levels.
+int GetProcessIntegrityLevel();

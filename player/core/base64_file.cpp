@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/base64.h"
 #include "platform/base/textconv.h"
-#include "player/core/base64.h"
 
 namespace {
 

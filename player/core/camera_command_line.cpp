@@ -9,13 +9,6 @@
 
 namespace {
 
-// The members of a camera object, in the order the record builder takes them.
-constexpr const char* kCameraKeys[kCameraFieldCount] = {
-    "Name",         "URL",          "Port",           "RtspPort",    "ID",
-    "Password",     "DeviceType",   "DefaultResolution", "StreamingServerIP", "StreamingServerPort",
-    "AudioSupport", "IOSupport",    "PanTiltSupport", "ZoomSupport", "FocusSupport",
-    "AuxSupport",   "PresetNo",     "PlaybackSupport", "MacAddress", "UseStreamingServer"};
-
 // A member as text. Strings are taken as they are, null is empty, and the
 // JSON literals true and false read as "true" and "false"; members of any
 // other type are not camera texts and read as empty.
@@ -55,14 +48,14 @@ int ParsePlayerCommandLine(const CString& commandLine, CameraListBuilder* dialog
   if (!reader->parse(narrow.data(), narrow.data() + narrow.size(), &root, &errors) || !root.isObject()) {
     return 0;
   }
-  const CString language = MemberText(root, "Language");
+  const CString language = MemberText(root, kPlayerLanguageKey);
   if (!language.IsEmpty() && languageCode) *languageCode = language;
 
-  const Json::Value& cameras = root["Cameras"];
+  const Json::Value& cameras = root[kPlayerCamerasKey];
   if (!cameras.isArray() || !dialog) return 1;
   for (Json::ArrayIndex i = 0; i < cameras.size(); ++i) {
     CString fields[kCameraFieldCount];
-    for (int f = 0; f < kCameraFieldCount; ++f) fields[f] = MemberText(cameras[i], kCameraKeys[f]);
+    for (int f = 0; f < kCameraFieldCount; ++f) fields[f] = MemberText(cameras[i], kPlayerCameraKeys[f]);
     dialog->AppendCamera(fields, L"true");
   }
   return 1;

@@ -2,9 +2,8 @@
 // manager writes, and the plain form of one "^"-separated camera per line.
 #pragma once
 
+#include "common/player_command_line_keys.h"
 #include "platform/base/cstring.h"
-
-constexpr int kCameraFieldCount = 20;
 
 // Receives the cameras a command line names (the main dialog).
 class CameraListBuilder {

@@ -1,9 +1,9 @@
 #include "player/core/kpx_cctv_app.h"
 
+#include "common/language_setting.h"
 #include "platform/base/resources.h"
 #include "platform/sys/module.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/profile.h"
 #include "player/resources/player_resources.h"
 #include "player/resources/resource.h"
 
@@ -24,21 +24,10 @@ void CKPX_CCTVApp::InitPaths() {
   m_strSettingsPath.Format(format, folder.GetString());
 }
 
-int CKPX_CCTVApp::ReadLanguage() {
-  wchar_t code[256] = {};
-  if (GetPrivateProfileStringW(L"General", L"Language", nullptr, code, 255, m_strSettingsPath) == 0) return 0;
-  m_strLanguageCode = code;
-  return 1;
-}
+int CKPX_CCTVApp::ReadLanguage() { return ReadLanguageSetting(m_strSettingsPath, m_strLanguageCode); }
 
 HMODULE CKPX_CCTVApp::LoadLanguageModule() {
-  const wchar_t* file = L"English.dll";
-  if (m_strLanguageCode == L"kr") {
-    file = L"Korean.dll";
-  } else if (m_strLanguageCode == L"jp") {
-    file = L"Japanese.dll";
-  }
-  HMODULE module = LoadLibraryW(m_strProgramFolder + file);
+  HMODULE module = LoadLibraryW(m_strProgramFolder + LanguageModuleFile(m_strLanguageCode));
   if (!module) module = LoadLibraryW(m_strProgramFolder + L"English.dll");
   return module;
 }

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/base64.h"
 #include "platform/base/textconv.h"
-#include "player/core/base64.h"
 
 namespace {
 

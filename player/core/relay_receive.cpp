@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "player/core/base64.h"
+#include "common/base64.h"
 #include "player/core/relay_reply_values.h"
 
 int ReceiveRelayHeader(orvo::net::StreamSocket& socket, RelayMessage& message) {

@@ -74,3 +74,5 @@ bool NextToken(TokenCursor& cursor, const char* separators, std::string& token) 
   cursor.position += span + 1;
   return true;
 }
+
+int IsZeroText(const CString& text) { return text == L"0" ? 1 : 0; }

@@ -31,6 +31,9 @@ CString GetReplyValue(const wchar_t* pattern, const wchar_t* reply);
 int LeadingInteger(std::string_view text);
 int LeadingInteger(std::wstring_view text);
 
+// 1 when the text is exactly "0", else 0.
+int IsZeroText(const CString& text);
+
 // A tokenizer over a narrow text that keeps its position between calls and
 // returns an empty token between two adjacent separators.
 struct TokenCursor {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "player/controls/hover_button.h"
+#include "common/hover_button.h"
 #include "player/core/player_page.h"
 
 class CPlaybackDlg : public CPlayerPage {

@@ -33,6 +33,9 @@ const orvo::ui::DialogTemplate kDialogs[] = {
     {IDD_LAYOUT_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 533, 300},
     {IDD_LIVEVIEW_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 571, 343},
     {IDD_PLAYBACK_DIALOG, WS_CHILD, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 571, 343},
+    // The sign-in dialog the player opens nowhere.
+    {IDD_AUTHENTICATION_DIALOG, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, nullptr, L"Login", L"MS Shell Dlg", 9, 0, 0,
+     186, 80},
     // The full-screen host: a bare pop-up; it sizes itself to its area.
     {IDD_FULL_DIALOG, WS_POPUP | WS_VISIBLE, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 320, 200},
 };

@@ -6,6 +6,7 @@ constexpr unsigned IDD_KPX_CCTV_DIALOG = 102;
 constexpr unsigned IDD_SITE_DIALOG = 130;
 constexpr unsigned IDD_LAYOUT_DIALOG = 134;
 constexpr unsigned IDD_LIVEVIEW_DIALOG = 202;
+constexpr unsigned IDD_AUTHENTICATION_DIALOG = 203;
 constexpr unsigned IDD_FULL_DIALOG = 204;
 constexpr unsigned IDD_PLAYBACK_DIALOG = 223;
 

@@ -17,8 +17,8 @@
 #include "platform/media/rtsp/rtsp_access_units.h"
 #include "platform/net/stream_socket.h"
 #include "player/core/relay_receive.h"
-#include "player/liveview/media_record_reader.h"
-#include "player/liveview/parameter_set_gate.h"
+#include "player/liveview/streams/parameter_set_gate.h"
+#include "player/video/media_record_reader.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/base64.h"
 #include "platform/net/stream_socket.h"
-#include "player/core/base64.h"
 #include "player/core/relay_receive.h"
 #include "player/core/relay_reply_values.h"
 #include "player/core/text_helpers.h"

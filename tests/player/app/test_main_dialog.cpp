@@ -11,7 +11,7 @@
 #include "player/app/kpx_cctv_dlg.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/liveview_dlg.h"
+#include "player/liveview/page/liveview_dlg.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/resource.h"
 #include "tests/support/test_window.h"

@@ -4,11 +4,11 @@
 
 #include <QTimer>
 
+#include "common/language_string_ids.h"
 #include "platform/base/resources.h"
 #include "platform/ui/window_registry.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
-#include "player/resources/language_string_ids.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/program_folder.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/virtual_keys.h"
 #include "player/controls/bitmap_slider.h"
-#include "tests/player/controls/controls_fixture.h"
+#include "tests/support/controls_fixture.h"
 
 namespace orvo::test {
 namespace {

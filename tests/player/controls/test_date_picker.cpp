@@ -11,7 +11,7 @@
 #include "platform/ui/locale_dates.h"
 #include "player/controls/date_field_step.h"
 #include "player/controls/date_time_edit_ctrl.h"
-#include "tests/player/controls/controls_fixture.h"
+#include "tests/support/controls_fixture.h"
 #include "tests/support/test_dates.h"
 
 namespace orvo::test {

@@ -6,7 +6,7 @@
 
 #include "player/controls/custom_slider_ctrl.h"
 #include "player/controls/my_list_ctrl.h"
-#include "tests/player/controls/controls_fixture.h"
+#include "tests/support/controls_fixture.h"
 
 namespace orvo::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/ui/controls/static_control.h"
 #include "player/controls/push_graph.h"
-#include "tests/player/controls/controls_fixture.h"
+#include "tests/support/controls_fixture.h"
 
 namespace orvo::test {
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/core/text_helpers.h"
@@ -52,6 +53,11 @@ TEST(TextHelpers, NextTokenKeepsEmptyTokens) {
   std::string token;
   while (NextToken(cursor, ",^", token)) tokens.push_back(token);
   EXPECT_EQ(tokens, (std::vector<std::string>{"a", "b", "", "c", "d"}));
+}
+
+TEST(TextHelpers, OnlyAPlainZeroIsAZeroText) {
+  const std::pair<const wchar_t*, int> cases[] = {{L"0", 1}, {L"", 0}, {L"00", 0}, {L" 0", 0}, {L"0 ", 0}, {L"1", 0}};
+  for (const auto& [text, zero] : cases) EXPECT_EQ(IsZeroText(text), zero) << '"' << CStringA(text).GetString() << '"';
 }
 
 TEST(TimeText, FormatsUtcTimes) {

@@ -6,7 +6,7 @@
 
 #include "platform/ui/controls/window_geometry.h"
 #include "player/core/camera_record.h"
-#include "player/liveview/liveview_dlg.h"
+#include "player/liveview/page/liveview_dlg.h"
 #include "player/resources/resource.h"
 #include "tests/support/test_window.h"
 

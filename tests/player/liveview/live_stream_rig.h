@@ -7,7 +7,7 @@
 
 #include "platform/ui/surface.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/h264_stream_thread.h"
+#include "player/liveview/streams/h264_stream_thread.h"
 #include "tests/peers/h264_test_encoder.h"
 #include "tests/support/test_window.h"
 

@@ -12,7 +12,7 @@
 #include "player/core/relay_message.h"
 #include "player/core/relay_receive.h"
 #include "player/core/relay_reply_values.h"
-#include "player/liveview/sei_metadata.h"
+#include "player/video/sei_metadata.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/h264_record_stream.h"
 

@@ -12,7 +12,7 @@
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/surface.h"
 #include "platform/ui/controls/window_geometry.h"
-#include "player/liveview/control_tracker.h"
+#include "player/liveview/views/control_tracker.h"
 #include "tests/player/liveview/rect_edges.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/test_window.h"

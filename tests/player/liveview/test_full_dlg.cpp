@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "player/core/player_messages.h"
-#include "player/liveview/full_dlg.h"
+#include "player/liveview/views/full_dlg.h"
 #include "player/resources/player_resources.h"
 #include "tests/support/fake_monitors.h"
 #include "tests/support/test_window.h"

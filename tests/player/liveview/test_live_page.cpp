@@ -11,7 +11,7 @@
 #include "platform/ui/timers.h"
 #include "platform/ui/virtual_keys.h"
 #include "player/core/player_messages.h"
-#include "player/liveview/liveview_wnd2.h"
+#include "player/liveview/views/liveview_wnd2.h"
 #include "tests/player/liveview/live_page_rig.h"
 #include "tests/player/liveview/rect_edges.h"
 #include "tests/support/fake_monitors.h"

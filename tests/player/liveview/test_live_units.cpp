@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "player/liveview/live_stream_context.h"
-#include "player/liveview/parameter_set_gate.h"
-#include "player/liveview/rtsp_url.h"
+#include "player/liveview/streams/live_stream_context.h"
+#include "player/liveview/streams/parameter_set_gate.h"
+#include "player/liveview/streams/rtsp_url.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/language_string_ids.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/timers.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/relay_message.h"
-#include "player/liveview/live_stream_context.h"
-#include "player/liveview/liveview_wnd2.h"
-#include "player/liveview/snapshot_folder.h"
-#include "player/resources/language_string_ids.h"
+#include "player/liveview/streams/live_stream_context.h"
+#include "player/liveview/views/liveview_wnd2.h"
+#include "player/video/snapshot_folder.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/h264_record_stream.h"
 #include "tests/peers/rtsp_test_server.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "player/liveview/pc_rec.h"
+#include "player/liveview/page/pc_rec.h"
 
 namespace {
 

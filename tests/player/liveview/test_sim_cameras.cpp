@@ -6,8 +6,8 @@
 
 #include "platform/ui/surface.h"
 #include "player/core/camera_command_line.h"
-#include "player/liveview/liveview_wnd.h"
-#include "player/liveview/liveview_wnd2.h"
+#include "player/liveview/views/liveview_wnd.h"
+#include "player/liveview/views/liveview_wnd2.h"
 #include "tests/peers/ptz_cgi.h"
 #include "tests/player/liveview/live_page_rig.h"
 #include "tests/support/menu_chooser.h"

@@ -1,7 +1,7 @@
 // The seven layouts' cell rectangles and the start layout by camera count.
 #include <gtest/gtest.h>
 
-#include "player/liveview/tile_geometry.h"
+#include "player/liveview/page/tile_geometry.h"
 #include "tests/player/liveview/rect_edges.h"
 
 namespace {

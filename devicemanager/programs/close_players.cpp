@@ -1,0 +1,63 @@
+#include "devicemanager/programs/close_players.h"
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "devicemanager/storage/env_settings.h"
+#include "platform/sys/ipc/window_ipc.h"
+#include "platform/ui/messages.h"
+
+namespace {
+
+// A window that took WM_CLOSE may need a moment before it is gone (a player
+// stops its cameras first). It is asked again only when it is still there
+// after `timeoutMs`, so a closing window is not counted as one that refuses.
+bool GoneWithin(const std::string& endpoint, LPCWSTR className, LPCWSTR title, UINT timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    bool listed = false;
+    for (const auto& w : orvo::ipc::FindWindows(className, title)) listed = listed || w.endpoint == endpoint;
+    if (!listed) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+}  // namespace
+
+int CloseWindowsOf(LPCWSTR className, LPCWSTR title, UINT timeoutMs, int tries) {
+  std::map<std::string, int> asked;
+  for (;;) {
+    const auto windows = orvo::ipc::FindWindows(className, title);
+    const orvo::ipc::RemoteWindow* next = nullptr;
+    for (const auto& w : windows) {
+      if (asked[w.endpoint] < tries) {
+        next = &w;
+        break;
+      }
+    }
+    if (!next) {
+      int givenUp = 0;
+      for (const auto& w : windows) givenUp += asked[w.endpoint] >= tries;
+      if (givenUp > 0) {
+        CString line;
+        line.Format(L"%d window(s) did not close and were given up", givenUp);
+        orvo::devmgr::DeviceManagerTrace(line);
+      }
+      return givenUp;
+    }
+    ++asked[next->endpoint];
+    DWORD_PTR result = 0;
+    const std::string endpoint = next->endpoint;
+    if (orvo::ipc::SendMessageTimeoutW(*next, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result)) {
+      GoneWithin(endpoint, className, title, timeoutMs);
+    }
+  }
+}
+
+void CloseRunningPlayers() {
+  CloseWindowsOf(L"KPX_CCTV", nullptr);
+  CloseWindowsOf(nullptr, L"RIZ Ezizad");
+}

@@ -1,0 +1,191 @@
+#include "devicemanager/settings/orvo_device_manager_app.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/language_setting.h"
+#include "devicemanager/account/api_request.h"
+#include "devicemanager/resources/resource.h"
+#include "devicemanager/storage/saved_sign_in.h"
+#include "platform/base/resources.h"
+#include "platform/base/textconv.h"
+#include "platform/net/net_settings.h"
+#include "platform/sys/module.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/profile.h"
+
+using orvo::devmgr::DeviceManagerTrace;
+using orvo::platform::NarrowToWide;
+using orvo::platform::WideToNarrow;
+
+namespace {
+
+std::string LocalAppDataFolder() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return data;
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.local/share";
+}
+
+// mkdir -p for the folders above the data folder (they exist on most
+// systems, not on every fresh account).
+void MakeParents(const std::string& path) {
+  for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+    mkdir(path.substr(0, at).c_str(), 0700);
+  }
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+// Copies `from` to `to`, failing when `to` exists. errno tells why.
+bool CopyFileFailIfExists(const std::string& from, const std::string& to) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st {};
+  fstat(in, &st);
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+  if (out < 0) {
+    const int error = errno;
+    close(in);
+    errno = error;
+    return false;
+  }
+  char buffer[8192];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = read(in, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0 && write(out, buffer, static_cast<std::size_t>(n)) == n;
+    if (!ok) break;
+  }
+  ok = fsync(out) == 0 && ok;
+  const int error = errno;
+  close(in);
+  ok = close(out) == 0 && ok;
+  if (!ok) {
+    unlink(to.c_str());
+    errno = error;
+  }
+  return ok;
+}
+
+CString LoadOwnString(UINT id) {
+  const wchar_t* text = orvo::platform::FindString(AfxGetInstanceHandle(), id);
+  return text ? text : L"";
+}
+
+}  // namespace
+
+CString GetWin32ErrorText(int error) { return CString(NarrowToWide(std::strerror(error))); }
+
+CString CreateDataFolder(const CString& name) {
+  CString path;
+  path.Format(L"%s/%s", NarrowToWide(LocalAppDataFolder()).c_str(), name.GetString());
+  const std::string narrow = WideToNarrow(path.str());
+  struct stat st {};
+  if (stat(narrow.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return path;
+  MakeParents(narrow);
+  if (mkdir(narrow.c_str(), 0700) == 0) return path;
+  CString line;
+  line.Format(L"%s create failed, %s", path.GetString(), GetWin32ErrorText(errno).GetString());
+  DeviceManagerTrace(line);
+  return CString();
+}
+
+COrvoDeviceManagerApp* GetDeviceManagerApp() { return static_cast<COrvoDeviceManagerApp*>(AfxGetApp()); }
+
+int COrvoDeviceManagerApp::InitPaths() {
+  wchar_t path[256] = {};
+  GetModuleFileNameW(nullptr, path, 256);
+  m_strProgramPath = path;
+  const int cut = m_strProgramPath.ReverseFind(L'/');
+  const CString programFolder = cut >= 0 ? m_strProgramPath.Left(cut) : CString();
+  m_strProgramFolder = programFolder + L"/";
+  const CString format = LoadOwnString(IDS_SETTINGS_PATH_FORMAT);
+  m_strSettingsPath.Format(format, programFolder.GetString());
+
+  const CString dataFolder = CreateDataFolder(LoadOwnString(IDS_BRAND));
+  if (dataFolder.IsEmpty()) return 0;
+
+  CString newPath;
+  newPath.Format(format, dataFolder.GetString());
+  const std::string oldFile = WideToNarrow(m_strSettingsPath.str());
+  const std::string newFile = WideToNarrow(newPath.str());
+  if (FileExists(oldFile)) {
+    CString line;
+    if (CopyFileFailIfExists(oldFile, newFile)) {
+      line.Format(L"copy success, %s -> %s", m_strSettingsPath.GetString(), newPath.GetString());
+      DeviceManagerTrace(line);
+      if (unlink(oldFile.c_str()) != 0) {
+        line.Format(L"delete failed, %s, %s", m_strSettingsPath.GetString(), GetWin32ErrorText(errno).GetString());
+        DeviceManagerTrace(line);
+      }
+    } else {
+      line.Format(L"copy failed, %s -> %s, %s", m_strSettingsPath.GetString(), newPath.GetString(),
+                  GetWin32ErrorText(errno).GetString());
+      DeviceManagerTrace(line);
+    }
+  }
+  m_strSettingsPath = newPath;
+  return 1;
+}
+
+int COrvoDeviceManagerApp::ReadLanguage() { return ReadLanguageSetting(m_strSettingsPath, m_strLanguageCode); }
+
+void COrvoDeviceManagerApp::WriteLanguage() {
+  if (!WritePrivateProfileStringW(L"General", L"Language", m_strLanguageCode, m_strSettingsPath)) {
+    CString line;
+    line.Format(L"WritePrivateProfileString failed, errno=%d", static_cast<int>(GetLastError()));
+    DeviceManagerTrace(line);
+  }
+}
+
+int COrvoDeviceManagerApp::ReadUserInfo(int& saveEmail, int& savePassword, CString& email, CString& password) {
+  wchar_t value[256] = {};
+  GetPrivateProfileStringW(L"General", L"UserInfo", nullptr, value, 255, m_strSettingsPath);
+  orvo::devmgr::SavedSignIn record;
+  if (!orvo::devmgr::DecodeSavedSignIn(value, record, settings_.signInKey1, settings_.signInKey2)) return 0;
+  saveEmail = record.saveEmail;
+  savePassword = record.savePassword;
+  email = record.email;
+  password = record.password;
+  return 1;
+}
+
+void COrvoDeviceManagerApp::WriteUserInfo(int saveEmail, int savePassword, const CString& email,
+                                          const CString& password) {
+  const orvo::devmgr::SavedSignIn record{saveEmail, savePassword, email, password};
+  const CString value = orvo::devmgr::EncodeSavedSignIn(record, settings_.signInKey1, settings_.signInKey2);
+  if (value.IsEmpty() || !WritePrivateProfileStringW(L"General", L"UserInfo", value, m_strSettingsPath)) {
+    CString line;
+    line.Format(L"WritePrivateProfileString failed, errno=%d", static_cast<int>(GetLastError()));
+    DeviceManagerTrace(line);
+  }
+}
+
+void COrvoDeviceManagerApp::LoadLanguageModule() {
+  // No fallback to another module: a missing module leaves the program's
+  // own texts in force.
+  const HMODULE module = LoadLibraryW(m_strProgramFolder + LanguageModuleFile(m_strLanguageCode));
+  const HINSTANCE previous = AfxGetResourceHandle();
+  if (module) AfxSetResourceHandle(module);
+  m_texts.LoadFrom(AfxGetResourceHandle());
+  if (module) AfxSetResourceHandle(previous);
+}
+
+void COrvoDeviceManagerApp::ReloadSettings() {
+  settings_ = orvo::devmgr::ReadEnvSettings(m_strSettingsPath);
+  if (!settings_.caBundle.IsEmpty()) orvo::net::SetCaBundle(WideToNarrow(settings_.caBundle.str()));
+  CString host;
+  int port = API_PORT;
+  orvo::devmgr::SplitServiceHost(settings_.serviceHost, host, port, API_PORT);
+  orvo::devmgr::SetAccountService(host, port);
+}

@@ -1,0 +1,66 @@
+#include "player/liveview/page/pc_rec.h"
+
+#include <mutex>
+
+#include "platform/base/debug_output.h"
+#include "platform/sys/profile.h"
+#include "platform/sys/spawn.h"
+
+namespace {
+
+std::mutex openerLock;
+UrlOpener testOpener;
+
+}  // namespace
+
+CString ReadPcRecAddress(const CString& settingsPath) {
+  wchar_t buffer[1024] = {};
+  GetPrivateProfileStringW(L"General", L"PcRecAddress", L"", buffer, 1024, settingsPath.GetString());
+  CString address(buffer);
+  address.Trim();
+  return address;
+}
+
+bool IsOpenablePcRecAddress(const CString& address) {
+  const int scheme = address.Find(L"://");
+  if (scheme <= 0) return false;
+  for (int i = 0; i < scheme; ++i) {
+    const wchar_t c = address[i];
+    const bool letter = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+    if (!letter && !(i > 0 && ((c >= L'0' && c <= L'9') || c == L'+' || c == L'-' || c == L'.'))) return false;
+  }
+  // The authority ends at the first '/', '?' or '#'; an '@' in it marks
+  // user information.
+  const CString rest = address.Mid(scheme + 3);
+  int end = rest.GetLength();
+  for (const wchar_t stop : {L'/', L'?', L'#'}) {
+    const int at = rest.Find(stop);
+    if (at >= 0 && at < end) end = at;
+  }
+  return end > 0 && rest.Left(end).Find(L'@') < 0;
+}
+
+bool OpenPcRecAddress(const CString& settingsPath) {
+  const CString address = ReadPcRecAddress(settingsPath);
+  if (address.IsEmpty()) return false;
+  if (!IsOpenablePcRecAddress(address)) {
+    OutputDebugStringW(
+        L"PC REC: the address in EnvInfo.ini is not opened (it must be scheme://host/... without a user name or "
+        L"password)\n");
+    return false;
+  }
+  {
+    std::lock_guard lock(openerLock);
+    if (testOpener) return testOpener(address);
+  }
+  if (orvo::sys::SpawnDetached({"xdg-open", CStringA(address).GetString()}) < 0) {
+    OutputDebugStringW(L"PC REC: the desktop's URL opener (xdg-open) cannot be started\n");
+    return false;
+  }
+  return true;
+}
+
+void SetUrlOpenerForTesting(UrlOpener opener) {
+  std::lock_guard lock(openerLock);
+  testOpener = std::move(opener);
+}

@@ -1,0 +1,106 @@
+// What a Motion-JPEG view shares with its reader and decode threads. The
+// threads hold it by shared pointer, so nothing they use is freed before
+// they end, even when the view goes first. The reader fills the ring of
+// eight JPEGs; the decode thread takes the newest, decodes it into the
+// decode buffer and queues what its comment said; the window thread takes
+// the picture and the notes. The locks guard exactly those hand-overs.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/base/cstring.h"
+#include "platform/base/thread.h"
+#include "platform/base/wintypes.h"
+#include "platform/ui/messages.h"
+#include "player/core/request_records.h"
+#include "player/liveview/streams/mjpeg_part_parser.h"
+#include "player/liveview/views/liveview_wnd.h"
+#include "player/video/jpeg_comment_events.h"
+#include "player/video/thread_slot_table.h"
+
+constexpr int kMjpegRingSlots = 8;
+constexpr int kMjpegReadBufferBytes = 524288;
+constexpr int kMjpegDecodeBufferBytes = 1280 * 720 * 3;  // the largest picture a view shows
+constexpr DWORD kMjpegDecodePassMs = 20;
+constexpr int kMjpegMaxPendingNotes = 256;
+
+// Private messages of the view (posted by its threads).
+constexpr UINT WM_MJPEG_PICTURE = 0x8000 + 0x120;        // a JPEG was taken: notes to read, repaint
+constexpr UINT WM_MJPEG_READER_FAILED = 0x8000 + 0x121;  // wParam: credentials had been sent
+
+// One JPEG taken by the decode thread: what its comment said and when.
+struct DecodedNote {
+  CameraEventKeys keys;
+  SYSTEMTIME time{};
+};
+
+struct MjpegStreamState {
+  explicit MjpegStreamState(std::shared_ptr<ViewCounters> counters);
+
+  std::shared_ptr<ViewCounters> counters;
+  std::atomic<int> channel{1};
+
+  // The ring, its indices and the part's time text (reader -> decode thread).
+  std::mutex ringLock;
+  std::unique_ptr<uint8_t[]> ring;  // kMjpegRingSlots x kMjpegMaxJpegBytes
+  std::array<int, kMjpegRingSlots> lengths{};
+  int writeIndex = -1;
+  int readIndex = -1;
+  bool newJpeg = false;
+  std::string headerTime;
+
+  // The decoded picture (decode thread -> window thread).
+  std::mutex pictureLock;
+  std::unique_ptr<uint8_t[]> decodeBuffer;  // BGR rows, stride (width x 3 + 3) & ~3
+  int width = 0, height = 0, size = 0;
+  bool pictureReady = false;
+  bool newPicture = false;
+  std::unique_ptr<uint8_t[]> jpegCopy;  // the last decoded JPEG
+  int jpegCopyLength = 0;
+
+  // Notes of taken JPEGs, oldest first (decode thread -> window thread).
+  std::mutex notesLock;
+  std::deque<DecodedNote> notes;
+
+  // The decode thread runs while this holds its token.
+  std::atomic<int> decodeRunning{0};
+  std::atomic<int> lastDecodeToken{0};
+  std::atomic<int> decodedCount{0};
+
+  // The ring and the picture buffers, made once, by the window thread, before
+  // the first reader starts (views that never read Motion-JPEG keep none).
+  void AllocateBuffers();
+
+  // Reader side: stores one complete JPEG in the ring.
+  void StoreJpeg(const uint8_t* jpeg, int length, const std::string& timeText);
+};
+
+// What a reader thread is started with; the thread owns and frees it.
+struct MjpegReaderStart {
+  ThreadStartBlock block{};  // URL "host:port", Flag = channel, Slot
+  std::shared_ptr<MjpegStreamState> state;
+  SlotLease lease;
+  HWND view = nullptr;
+  CString userId, password;
+  CString streamQuery;
+  int motionSetup = 0;
+};
+
+// What the decode thread is started with; the thread owns and frees it.
+struct MjpegDecodeStart {
+  std::shared_ptr<MjpegStreamState> state;
+  int token = 0;
+  HWND view = nullptr;
+};
+
+// The stream addresses a reader tries after a 404, in order (attempt 0 to
+// 2 change the address that failed); false when there is none left.
+bool NextMjpegAddress(CString& address, int attempt, bool motionSetup);
+
+UINT MjpegReaderThread(LPVOID start);
+UINT MjpegDecodeThread(LPVOID start);

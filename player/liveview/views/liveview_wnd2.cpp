@@ -1,0 +1,497 @@
+#include "player/liveview/views/liveview_wnd2.h"
+
+#include "common/language_string_ids.h"
+#include "platform/base/debug_output.h"
+#include "platform/base/textconv.h"
+#include "platform/ui/gdi/window_dc.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/timers.h"
+#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_messages.h"
+#include "player/liveview/streams/h264_stream_thread.h"
+#include "player/liveview/streams/rtsp_decode_thread.h"
+#include "player/liveview/streams/rtsp_url.h"
+#include "player/liveview/views/view_icons.h"
+
+namespace {
+
+constexpr UINT IDB_LIVE_BACKGROUND = 143;
+
+bool UsesRelay(const CameraRecord& camera) {
+  return camera.UseStreamingServer == L"true" || camera.UseStreamingServer == L"yes";
+}
+
+CString PlayerFaceName() {
+  const CKPX_CCTVApp* app = GetPlayerApp();
+  return app && app->m_strLanguageCode == L"jp" ? CString(L"Meiryo UI") : CString(L"맑은 고딕");
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CLiveviewWnd2, CLiveviewWnd)
+ON_WM_PAINT()
+ON_WM_TIMER()
+ON_MESSAGE(WM_STREAM_ENDED, &CLiveviewWnd2::OnStreamEnded)
+ON_MESSAGE(WM_LIVE_RTSP_STATUS, &CLiveviewWnd2::OnRtspStatusMessage)
+ON_MESSAGE(WM_LIVE_RTSP_ALIVE, &CLiveviewWnd2::OnRtspAliveMessage)
+ON_MESSAGE(WM_FRAME_RENDERED, &CLiveviewWnd2::OnFrameRendered)
+ON_MESSAGE(WM_FRAME_RATE_TOGGLE, &CLiveviewWnd2::OnFrameRateToggle)
+ON_MESSAGE(WM_ENTER_FULLSCREEN, &CLiveviewWnd2::OnEnterFullscreen)
+ON_MESSAGE(WM_VIEW_HALT, &CLiveviewWnd2::OnViewHalt)
+ON_COMMAND(ID_DISPLAY_FRAME_RATE, &CLiveviewWnd2::OnDisplayFrameRateAll)
+ON_COMMAND(ID_HIGH_RESOLUTION, &CLiveviewWnd2::OnHighResolution)
+ON_COMMAND(ID_STANDARD_RESOLUTION, &CLiveviewWnd2::OnStandardResolution)
+END_MESSAGE_MAP()
+
+CLiveviewWnd2::CLiveviewWnd2() : m_workBuffer(new BYTE[RTSP_WORK_BUFFER_SIZE]()) {
+  LoadTexts();
+  m_background = LoadViewIcon(IDB_LIVE_BACKGROUND);
+  m_fullView = 0;
+  m_tileMode = 1;
+  m_viewState = VIEW_STOPPED;
+  UpdateStatusText();
+  m_rtsp = CHaldrunRtsp::GetInstance();
+  m_nameMenu = 1;
+  m_connectionText = m_textConnecting;
+  m_context->counters = m_counters;
+  m_context->motionIcon = m_motionIcon;
+  m_context->batteryIcon = m_batteryIcon;
+  m_context->chargeIcon = m_chargeIcon;
+  SyncOptions();
+}
+
+CLiveviewWnd2::~CLiveviewWnd2() {
+  DisconnectRtsp();
+  m_threads.StopAll();
+  if (m_rtsp) CHaldrunRtsp::FreeInstance();
+  m_context->FlushFrames();
+  FreeViewIcon(m_background);
+}
+
+void CLiveviewWnd2::LoadTexts() {
+  LanguageModuleScope language;
+  const std::pair<CString*, UINT> texts[] = {
+      {&m_textFailed, IDS_LANG_CONNECT_FAILED},
+      {&m_textConnecting, IDS_LANG_CONNECTING},
+      {&m_textLoginFailed, IDS_LANG_AUTH_FAILED},
+      {&m_textNotFound, IDS_LANG_CONNECT_FAILED_2},
+      {&m_textConnected, IDS_LANG_CONNECTED},
+      {&m_textHighResolution, IDS_LANG_HIGH_QUALITY},
+      {&m_textStandardResolution, IDS_LANG_STANDARD_QUALITY},
+      {&m_textFrameRate, IDS_LANG_SHOW_FRAME_RATE},
+  };
+  for (const auto& [text, id] : texts) text->LoadString(id);
+}
+
+void CLiveviewWnd2::SyncOptions() {
+  m_context->options = m_options;
+  m_context->selected = m_selected;
+}
+
+// --- Connection -------------------------------------------------------------
+
+bool CLiveviewWnd2::CheckConnectionFields() const {
+  if (UsesRelay(m_camera)) return !m_camera.StreamingServerIP.IsEmpty() && !m_camera.MacAddress.IsEmpty();
+  if (m_host.IsEmpty() || m_port.IsEmpty() || m_rtspPort.IsEmpty()) {
+    OutputDebugStringW(L"H.264 view: the camera's address, port or RTSP port is empty; nothing is requested\n");
+    return false;
+  }
+  if (!IsUrlHost(m_host) || !IsUrlPort(m_port) || !IsUrlPort(m_rtspPort)) {
+    OutputDebugStringW(L"H.264 view: the camera's address or port is not usable\n");
+    return false;
+  }
+  return true;
+}
+
+bool CLiveviewWnd2::EarlierThreadEnded() {
+  if (!m_streamThread || WaitForThread(m_streamThread, ThreadSlotTable::kStopWaitMs) == WAIT_OBJECT_0) {
+    m_streamThread.reset();
+    return true;
+  }
+  OutputDebugStringW(L"H.264 view: the previous stream thread has not ended; no new one starts\n");
+  return false;
+}
+
+int CLiveviewWnd2::Connect() {
+  if (!CheckConnectionFields() || !EarlierThreadEnded()) return 0;
+  const int slot = RegisterThread();
+  if (slot < 0) return 0;
+  m_threads.SetCurrent(slot);
+  m_counters->decodedFrames = 0;
+  m_context->window = GetSafeHwnd();
+  SyncOptions();
+
+  auto start = std::make_unique<LiveThreadStart>();
+  start->context = m_context;
+  start->lease = m_threads.Lease(slot);
+  start->cameraName = m_cameraName;
+  start->faceName = PlayerFaceName();
+  const CString profile = CheckedProfile(m_profile);
+  AFX_THREADPROC proc = nullptr;
+  if (m_scheme == L"http") {
+    start->hostPort.Format(L"%s:%s", m_host.GetString(), m_port.GetString());
+    if (!profile.IsEmpty()) m_streamQuery = L"&profile=" + profile;
+    start->streamQuery = m_streamQuery;
+    start->userId = m_userId;
+    start->password = m_password;
+    start->macAddress = m_camera.MacAddress;
+    start->profile = profile;
+    start->relayMode = UsesRelay(m_camera);
+    start->relayMessages = m_camera.RelayEnabled == L"true";
+    start->relayAddress = m_relayAddress;
+    start->relayPort = m_relayPort;
+    SetTimer(TIMER_RESTART_READERS, kRestartReadersPeriodMs);
+    proc = &H264StreamThread;
+  } else if (m_scheme == L"rtsp") {
+    const std::string url = BuildRtspUrl(m_userId, m_password, m_host, m_rtspPort, profile);
+    if (m_rtsp && !url.empty()) {
+      m_context->FlushFrames();
+      DisconnectRtsp();  // never two connections
+      const std::string user = orvo::platform::WideToNarrow(m_userId.GetString());
+      const std::string password = orvo::platform::WideToNarrow(m_password.GetString());
+      m_rtspHandle = m_rtsp->Connect(url.c_str(), user.c_str(), password.c_str(), m_tileIndex, m_tileIndex,
+                                     &CLiveviewWnd2::OnRtspFrame, &CLiveviewWnd2::OnRtspStatus,
+                                     &CLiveviewWnd2::OnRtspAlive, m_workBuffer.get(), m_context.get());
+      proc = &RtspDecodeThread;
+    }
+  }
+  if (!proc) {
+    start->lease.Release();
+    return 1;
+  }
+  LiveThreadStart* handed = start.release();
+  CWinThreadPtr thread = AfxBeginThread(proc, handed);
+  if (!thread) {
+    handed->lease.Release();
+    delete handed;
+    OutputDebugStringW(L"H.264 view: no stream thread could be started\n");
+    return 1;
+  }
+  m_threads.Attach(slot, thread);
+  m_streamThread = thread;
+  return 1;
+}
+
+void CLiveviewWnd2::DisconnectRtsp() {
+  if (m_rtsp && m_rtspHandle) m_rtsp->Disconnect(m_rtspHandle);
+  m_rtspHandle = 0;
+}
+
+// --- The RTSP library's callbacks (its threads) -----------------------------
+
+void CLiveviewWnd2::OnRtspFrame(const BYTE* data, int size, int, int, int, void* context) {
+  auto* shared = static_cast<LiveStreamContext*>(context);
+  if (!shared || !IsWindow(shared->window) || !shared->playing) return;  // a stopped view drops them
+  shared->QueueFrame(data, size);
+  OnRtspAlive(context);
+}
+
+void CLiveviewWnd2::OnRtspStatus(int, void* context) {
+  auto* shared = static_cast<LiveStreamContext*>(context);
+  if (shared) PostMessageW(shared->window, WM_LIVE_RTSP_STATUS, 0, 0);
+}
+
+void CLiveviewWnd2::OnRtspAlive(void* context) {
+  auto* shared = static_cast<LiveStreamContext*>(context);
+  if (!shared || !shared->playing || shared->aliveNoticePending.exchange(true)) return;
+  PostMessageW(shared->window, WM_LIVE_RTSP_ALIVE, 0, 0);
+}
+
+// --- Messages ---------------------------------------------------------------
+
+LRESULT CLiveviewWnd2::OnRtspAliveMessage(WPARAM, LPARAM) {
+  m_context->aliveNoticePending = false;
+  if (m_viewState == VIEW_PLAYING && m_rtspHandle) SetTimer(TIMER_RTSP_WATCHDOG, kRtspWatchdogMs);
+  return 0;
+}
+
+LRESULT CLiveviewWnd2::OnStreamEnded(WPARAM wParam, LPARAM lParam) {
+  if (wParam == 2 && lParam == 404) {
+    KillTimer(TIMER_RESTART_READERS);
+    m_scheme = L"rtsp";
+    Connect();
+  } else if (wParam == 2) {
+    PostMessageW(GetSafeHwnd(), WM_LIVE_RTSP_STATUS, static_cast<WPARAM>(lParam), 0);
+  }
+  if (CWnd* parent = GetParent()) PostMessageW(parent->GetSafeHwnd(), WM_STREAM_ENDED, wParam, lParam);
+  return 0;
+}
+
+LRESULT CLiveviewWnd2::OnRtspStatusMessage(WPARAM code, LPARAM) {
+  switch (code) {
+    case 200:
+      m_connectionText = m_textConnected;
+      break;
+    case 401:
+      m_connectionText = m_textLoginFailed;
+      break;
+    case 404:
+      m_connectionText = m_textNotFound;
+      break;
+    default:
+      m_connectionText = m_textFailed;
+  }
+  Invalidate();
+  if (m_viewState != VIEW_STOPPED) {
+    StopThread(m_threads.current());
+    DisconnectRtsp();  // the lost connection's handle is given back before the next
+    MarkStopped();
+    SetTimer(TIMER_RECONNECT, kReconnectMs);
+  }
+  return 0;
+}
+
+LRESULT CLiveviewWnd2::OnFrameRendered(WPARAM, LPARAM) {
+  ++m_counters->decodedFrames;
+  return 0;
+}
+
+LRESULT CLiveviewWnd2::OnFrameRateToggle(WPARAM, LPARAM) {
+  SetOption(OPTION_FRAME_RATE, !IsOption(OPTION_FRAME_RATE));
+  UpdateStatistics();
+  return 0;
+}
+
+LRESULT CLiveviewWnd2::OnEnterFullscreen(WPARAM window, LPARAM rect) {
+  if (auto renderer = Renderer()) {
+    renderer->SetDisplayWindow(reinterpret_cast<HWND>(window), 1, reinterpret_cast<const RECT*>(rect));
+    renderer->ShowLastFrame();  // the full view shows the picture before the next one arrives
+  }
+  return 0;
+}
+
+LRESULT CLiveviewWnd2::OnViewHalt(WPARAM, LPARAM) {
+  KillTimer(TIMER_STATISTICS);
+  m_viewState = VIEW_STOPPED;
+  m_context->playing = 0;
+  UpdateStatusText();
+  Invalidate();
+  return 0;
+}
+
+void CLiveviewWnd2::OnDisplayFrameRateAll() {
+  if (CWnd* parent = GetParent()) PostMessageW(parent->GetSafeHwnd(), WM_FRAME_RATE_TOGGLE_ALL, 0, 0);
+}
+
+void CLiveviewWnd2::SwitchProfile(const wchar_t* profile) {
+  Stop();
+  Sleep(1000);
+  m_profile = profile;
+  Play();
+}
+
+void CLiveviewWnd2::OnHighResolution() {
+  CString lower = m_profile;
+  lower.MakeLower();
+  if (Renderer() && lower == L"secondary") SwitchProfile(L"primary");
+}
+
+void CLiveviewWnd2::OnStandardResolution() {
+  CString lower = m_profile;
+  lower.MakeLower();
+  if (Renderer() && lower != L"secondary") SwitchProfile(L"secondary");
+}
+
+void CLiveviewWnd2::ShowContextMenu(CPoint point) {
+  if (m_mouseMode == 8 || m_mouseMode == 9 || m_privacyMaskEdit) return;
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
+  CMenu* popup = menu.GetSubMenu(POPUP_RESOLUTION);
+  if (!popup) return;
+  popup->ModifyMenu(ID_HIGH_RESOLUTION, MF_BYCOMMAND | MF_STRING, ID_HIGH_RESOLUTION, m_textHighResolution);
+  popup->ModifyMenu(ID_STANDARD_RESOLUTION, MF_BYCOMMAND | MF_STRING, ID_STANDARD_RESOLUTION, m_textStandardResolution);
+  popup->ModifyMenu(ID_DISPLAY_FRAME_RATE, MF_BYCOMMAND | MF_STRING, ID_DISPLAY_FRAME_RATE, m_textFrameRate);
+  const bool secondary = m_profile.CompareNoCase(L"secondary") == 0;
+  popup->CheckMenuItem(ID_HIGH_RESOLUTION, MF_BYCOMMAND | (secondary ? MF_UNCHECKED : MF_CHECKED));
+  popup->CheckMenuItem(ID_STANDARD_RESOLUTION, MF_BYCOMMAND | (secondary ? MF_CHECKED : MF_UNCHECKED));
+  if (m_nameMenu) {
+    popup->CheckMenuItem(ID_DISPLAY_FRAME_RATE,
+                         MF_BYCOMMAND | (IsOption(OPTION_FRAME_RATE) ? MF_CHECKED : MF_UNCHECKED));
+  } else {
+    popup->DeleteMenu(2, MF_BYPOSITION);  // the separator
+    popup->DeleteMenu(ID_DISPLAY_FRAME_RATE, MF_BYCOMMAND);
+  }
+  TrackViewMenu(*popup, point);
+}
+
+void CLiveviewWnd2::UpdateStatistics() {
+  auto renderer = Renderer();
+  if (renderer && IsOption(OPTION_FRAME_RATE)) {
+    m_statisticsText = FormatStatistics(m_counters->bytes, m_counters->frames);
+    renderer->SetTextLine(2, m_statisticsText.GetString());
+  }
+  ResetCounts();
+}
+
+void CLiveviewWnd2::OnTimer(UINT_PTR id) {
+  switch (id) {
+    case TIMER_STATISTICS:
+      UpdateStatistics();
+      return;
+    case TIMER_RESTART_READERS:
+      if (m_privacyMaskEdit) return;
+      if (!m_threads.AnyAlive() && m_viewState == VIEW_PLAYING) {
+        ResetCounts();
+        SetTimer(TIMER_STATISTICS, kStatisticsPeriodMs);
+        Connect();
+      }
+      return;
+    case TIMER_RTSP_WATCHDOG:
+      KillTimer(TIMER_RTSP_WATCHDOG);
+      Stop();
+      SetTimer(TIMER_RECONNECT, kReconnectMs);
+      return;
+    case TIMER_RECONNECT:
+      KillTimer(TIMER_RECONNECT);
+      ResetCounts();
+      SetTimer(TIMER_STATISTICS, kStatisticsPeriodMs);
+      Play();
+      return;
+    default:
+      CLiveviewWnd::OnTimer(id);  // the event timers
+  }
+}
+
+// --- Play and stop ------------------------------------------------------------
+
+void CLiveviewWnd2::Start() {
+  m_fit = 1;
+  if (m_nameDisplay == 0) m_options &= ~(1u << (OPTION_CAMERA_NAME - 1));
+  SyncOptions();
+  ResetCounts();
+  SetTimer(TIMER_STATISTICS, kStatisticsPeriodMs);
+  ResetPicture();
+  m_deviceStatus = 0;
+  Invalidate();
+  Connect();
+}
+
+void CLiveviewWnd2::Play() {
+  if (m_viewState == VIEW_PLAYING) return;
+  Resume();
+  Connect();
+}
+
+void CLiveviewWnd2::Resume() {
+  m_viewState = VIEW_PLAYING;
+  m_context->playing = 1;
+  m_fit = 1;
+  if (m_nameDisplay == 0) m_options &= ~(1u << (OPTION_CAMERA_NAME - 1));
+  SyncOptions();
+  ResetCounts();
+  SetTimer(TIMER_STATISTICS, kStatisticsPeriodMs);
+  ResetPicture();
+  m_deviceStatus = 0;
+  m_connectionText = m_textConnecting;
+  UpdateStatusText();
+  Invalidate();
+}
+
+void CLiveviewWnd2::Stop() {
+  // A stopped view never restarts by itself: a reconnect or watchdog timer
+  // left from a failure goes too.
+  KillTimer(TIMER_RTSP_WATCHDOG);
+  KillTimer(TIMER_RECONNECT);
+  if (m_viewState == VIEW_STOPPED) return;
+  StopStream();
+  MarkStopped();
+}
+
+void CLiveviewWnd2::StopStream() {
+  if (m_viewState == VIEW_STOPPED) return;
+  m_context->playing = 0;
+  StopThread(m_threads.current());
+  if (m_scheme == L"http") m_deviceStatus = 0;
+  DisconnectRtsp();
+}
+
+void CLiveviewWnd2::MarkStopped() {
+  if (m_viewState == VIEW_STOPPED) return;
+  m_viewState = VIEW_STOPPED;
+  m_context->playing = 0;
+  KillTimer(TIMER_STATISTICS);
+  UpdateStatusText();
+  KillTimer(TIMER_RTSP_WATCHDOG);
+  KillTimer(TIMER_RECONNECT);
+  m_context->FlushFrames();
+  Invalidate();
+}
+
+BOOL CLiveviewWnd2::DestroyWindow() {
+  Stop();
+  DisconnectRtsp();
+  m_context->renderer.Replace(nullptr);
+  m_threads.StopAll();
+  m_context->FlushFrames();
+  m_workBuffer.reset();
+  return CLiveviewWnd::DestroyWindow();
+}
+
+// --- Options and selection --------------------------------------------------
+
+void CLiveviewWnd2::SetOption(int n, BOOL on) {
+  CLiveviewWnd::SetOption(n, on);
+  SyncOptions();
+  if (auto renderer = Renderer(); renderer && n >= 1 && n <= 6) renderer->SetOverlayFlag(n, on ? 1 : 0);
+}
+
+void CLiveviewWnd2::SetSelected(int flag) {
+  m_selected = flag;
+  SyncOptions();
+  if (auto renderer = Renderer()) renderer->SetSelected(flag != 0 ? 1 : 0);
+  Invalidate();
+}
+
+// --- Painting -----------------------------------------------------------------
+
+void CLiveviewWnd2::OnPaint() {
+  if (auto renderer = Renderer(); renderer && renderer->ShowLastFrame() == UMC::kStatusOk) return;
+  CPaintDC dc(this);
+  CRect rect;
+  GetClientRect(&rect);
+  DrawBackground(dc, rect);
+}
+
+void CLiveviewWnd2::DrawBackground(CDC& dc, const RECT& rect) {
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  if (m_background.bitmap) {
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    HBITMAP previous = memory.SelectObject(m_background.bitmap);
+    dc.SetStretchBltMode(COLORONCOLOR);
+    dc.StretchBlt(rect.left, rect.top, width, height, &memory, 0, 0, m_background.width, m_background.height, SRCCOPY);
+    memory.SelectObject(previous);
+  } else {
+    dc.FillSolidRect(&rect, RGB(0, 0, 0));
+  }
+  CFont font;
+  font.CreateFont(20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
+                  PlayerFaceName().GetString());
+  CFont* oldFont = dc.SelectObject(&font);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(255, 255, 255));
+  dc.TextOut(rect.left + 3, rect.top + 3, m_cameraName);
+  CRect status(rect.right - 229, rect.bottom - 25, rect.right - 4, rect.bottom - 4);
+  dc.DrawText(m_connectionText, &status, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+  dc.SelectObject(oldFont);
+  if (m_selected) {
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
+    CPen* oldPen = dc.SelectObject(&pen);
+    CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(rect.left + 1, rect.top + 1, rect.right, rect.bottom);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+  }
+}
+
+// --- Full view and pictures -----------------------------------------------------
+
+void CLiveviewWnd2::ShowFullView(int left, int top, int right, int bottom) {
+  if (!RunFullView(left, top, right, bottom, m_hWnd)) return;
+  if (auto renderer = Renderer()) {
+    const RECT none{};
+    renderer->SetDisplayWindow(m_hWnd, 0, &none);
+  }
+}

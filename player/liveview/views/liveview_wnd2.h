@@ -1,0 +1,107 @@
+// The live window of an H.264 camera. Its first connection is the stream
+// thread over HTTP or the relay server (h264_stream_thread.h); when the
+// camera answers that request with 404 the view switches to RTSP for good:
+// the RTSP library hands each unit to a callback, the view queues it and
+// its decode thread (rtsp_decode_thread.h) decodes and renders the queue.
+// Watchdog and reconnect timers keep the stream alive; the connection's
+// state shows as a localised text while there is no picture.
+//
+// Threads never touch the window's timers, texts or widgets: the callbacks
+// and decode threads post, and the window thread updates.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/media/rtsp/haldrun_rtsp.h"
+#include "player/liveview/streams/live_stream_context.h"
+#include "player/liveview/views/liveview_wnd.h"
+
+constexpr UINT_PTR TIMER_RECONNECT = 201;
+constexpr UINT_PTR TIMER_RTSP_WATCHDOG = 40000;
+constexpr UINT kRtspWatchdogMs = 15000;
+constexpr UINT kReconnectMs = 10000;
+
+// The RTSP callbacks' notice that the connection is alive (a frame or a
+// keep-alive): the window thread re-arms the watchdog of a playing view.
+constexpr UINT WM_LIVE_RTSP_ALIVE = 21026;
+constexpr UINT WM_VIEW_HALT = 9226;
+
+// The view's menu commands (ID_HIGH_RESOLUTION, ID_STANDARD_RESOLUTION)
+// are in the player's resources (resource.h).
+
+// Size of the work buffer handed to the RTSP library.
+constexpr int RTSP_WORK_BUFFER_SIZE = 786432;
+
+class CLiveviewWnd2 : public CLiveviewWnd {
+ public:
+  CLiveviewWnd2();
+  ~CLiveviewWnd2() override;
+
+  // The view interface.
+  void ShowFullView(int left, int top, int right, int bottom) override;
+  void SaveSnapshot() override;
+  void Play() override;
+  void Stop() override;
+  void SetSelected(int flag) override;
+  void Start() override;
+  BOOL GetFrameImage(BYTE** data, int* size) override;
+  void SetOption(int n, BOOL on) override;
+  // Starts the stream of the current scheme; 1 once a slot was taken.
+  virtual int Connect();
+
+  BOOL DestroyWindow() override;
+
+  const CString& ConnectionStatusText() const { return m_connectionText; }
+  const CString& Scheme() const { return m_scheme; }
+  const CString& Profile() const { return m_profile; }
+  std::shared_ptr<UMC::VideoRender> Renderer() const { return m_context->renderer.Get(); }
+  bool HasRtspConnection() const { return m_rtspHandle != 0; }
+  // The last rendered unit (its SEI data).
+  std::vector<uint8_t> LastFrame() const { return m_context->LastFrame(); }
+
+  // The RTSP library's callbacks; `context` is the view's LiveStreamContext.
+  static void OnRtspFrame(const BYTE* data, int size, int keyFrame, int width, int height, void* context);
+  static void OnRtspStatus(int value, void* context);
+  static void OnRtspAlive(void* context);
+
+ protected:
+  void OnPaint();
+  void OnTimer(UINT_PTR id);
+  LRESULT OnStreamEnded(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRtspStatusMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRtspAliveMessage(WPARAM, LPARAM);
+  LRESULT OnFrameRendered(WPARAM, LPARAM);
+  LRESULT OnFrameRateToggle(WPARAM, LPARAM);
+  LRESULT OnEnterFullscreen(WPARAM window, LPARAM rect);
+  LRESULT OnViewHalt(WPARAM, LPARAM);
+  void OnDisplayFrameRateAll();
+  void OnHighResolution();
+  void ShowContextMenu(CPoint point) override;
+  void OnStandardResolution();
+  DECLARE_MESSAGE_MAP()
+
+  bool CheckConnectionFields() const;
+  void StopStream();
+  void MarkStopped();
+  void Resume();
+  void UpdateStatistics();
+  void DisconnectRtsp();
+  void SwitchProfile(const wchar_t* profile);
+  void SyncOptions();
+  void DrawBackground(CDC& dc, const RECT& rect);
+  void LoadTexts();
+  // A stream or decode thread of an earlier connection that has not ended:
+  // waited for, so two never run.
+  bool EarlierThreadEnded();
+
+  std::shared_ptr<LiveStreamContext> m_context = std::make_shared<LiveStreamContext>();
+  std::unique_ptr<BYTE[]> m_workBuffer;
+  CHaldrunRtsp* m_rtsp = nullptr;
+  RtspHandle m_rtspHandle = 0;
+  CWinThreadPtr m_streamThread;
+  CString m_connectionText;
+  CString m_textConnecting, m_textFailed, m_textLoginFailed, m_textNotFound, m_textConnected;
+  CString m_textHighResolution, m_textStandardResolution, m_textFrameRate;
+  ViewIcon m_background;
+};

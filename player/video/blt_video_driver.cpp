@@ -1,0 +1,136 @@
+#include "player/video/blt_video_driver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/base/thread.h"
+#include "platform/ui/gdi/window_dc.h"
+#include "platform/ui/surface.h"
+#include "player/video/base_video_render.h"
+#include "player/video/overlay_drawing.h"
+
+namespace UMC {
+
+using orvo::ddraw::BlitResult;
+
+Status BltVideoDriver::Init(const VideoDriverParams& params) {
+  Close();
+  const orvo::ddraw::DisplayCapabilities caps = orvo::ddraw::QueryDisplayCapabilities();
+  if (!caps.overlay && !caps.fourccBlit) return kStatusNotInitialized;
+  // The window's retained surface is this driver's primary surface.
+  if (!orvo::ui::SurfaceOf(params.window) || params.width < 1 || params.height < 1) return kStatusFailed;
+  window_ = params.window;
+  width_ = params.width;
+  height_ = params.height;
+  format_ = params.format;
+  exclusive_ = false;
+  offscreen_ = std::make_unique<orvo::ddraw::OffscreenPicture>(width_, height_);
+  return kStatusOk;
+}
+
+void BltVideoDriver::Close() {
+  while (!buffers_.empty()) buffers_.pop_back();
+  offscreen_.reset();
+  window_ = nullptr;
+}
+
+Status BltVideoDriver::CreateBuffer() {
+  if (!offscreen_ || buffers_.size() >= static_cast<size_t>(kMaxRenderBuffers)) return kStatusFailed;
+  auto surface = orvo::ddraw::VideoSurface::Create(width_, height_, format_);
+  if (!surface) return kStatusFailed;
+  buffers_.push_back(std::move(surface));
+  return kStatusOk;
+}
+
+orvo::ddraw::VideoSurface* BltVideoDriver::Buffer(int index) {
+  return index >= 0 && index < BufferCount() ? buffers_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+Status BltVideoDriver::SetWindow(HWND window, bool exclusive) {
+  if (!offscreen_) return kStatusFailed;
+  window_ = window;
+  exclusive_ = exclusive;
+  return kStatusOk;
+}
+
+void BltVideoDriver::BlitToOffscreen(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height) {
+  // A failed blit is not reported: the overlays then go over the previous
+  // picture.
+  const auto deadline = std::chrono::steady_clock::now() + kRenderWait;
+  while (toOffscreen_.Blit(buffer, source, offscreen_->image(), RECT{0, 0, width, height}) == BlitResult::Busy &&
+         orvo::platform::ThreadAlive() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+}
+
+Status BltVideoDriver::FinalBlit(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height,
+                                 const RECT& destination) {
+  BlitResult result =
+      orvo::ddraw::PresentToWindow(window_, offscreen_->image(), RECT{0, 0, width, height}, destination, toWindow_);
+  if (result == BlitResult::InvalidRect)
+    result = orvo::ddraw::PresentToWindow(window_, buffer, source, destination, direct_);
+  return result == BlitResult::Ok ? kStatusOk : kStatusFailed;
+}
+
+Status BltVideoDriver::Render(int index, int width, int height, const RECT& destination,
+                              const RenderOverlayState& overlay) {
+  orvo::ddraw::VideoSurface* buffer = Buffer(index);
+  if (!offscreen_ || !buffer) return kStatusNullPointer;
+  const RECT source{0, 0, std::min(width, buffer->width()), std::min(height, buffer->height())};
+  const int windowWidth = destination.right - destination.left;
+  const int windowHeight = destination.bottom - destination.top;
+  const int w = std::min<int>(source.right, windowWidth);
+  const int h = std::min<int>(source.bottom, windowHeight);
+
+  if (overlay.motionAreaMask) {
+    BlitToOffscreen(*buffer, source, w, h);
+    auto dc = offscreen_->GetDC();
+    DrawMotionAreas(overlay.motionAreaMask, *dc, RECT{0, 0, w, h});
+    dc.reset();
+    return FinalBlit(*buffer, source, w, h, destination);
+  }
+  if (overlay.zoom && windowWidth > 0 && windowHeight > 0) {
+    const int* z = overlay.zoomRect;
+    const RECT part{z[0] * source.right / windowWidth, z[1] * source.bottom / windowHeight,
+                    z[2] * source.right / windowWidth, z[3] * source.bottom / windowHeight};
+    BlitResult result = orvo::ddraw::PresentToWindow(window_, *buffer, part, destination, direct_);
+    if (result == BlitResult::InvalidRect)
+      result = orvo::ddraw::PresentToWindow(window_, *buffer, source, destination, direct_);
+    return result == BlitResult::Ok ? kStatusOk : kStatusFailed;
+  }
+
+  // A picture enlarged to the window gets its overlays at the picture's
+  // scale: they are drawn over it off screen, then stretched along.
+  if (windowWidth > source.right && windowHeight > source.bottom) {
+    BlitToOffscreen(*buffer, source, w, h);
+    {
+      auto dc = offscreen_->GetDC();
+      DrawOverlays(*dc, overlay, w, h, windowWidth, windowHeight);
+    }
+    return FinalBlit(*buffer, source, w, h, destination);
+  }
+  // Otherwise the picture is scaled and converted once, straight into the
+  // window's surface, and the overlays drawn over it there. The window's
+  // DC holds the surface's lock throughout, so the window never presents a
+  // picture without its overlays.
+  CClientDC dc(window_);
+  if (orvo::ddraw::PresentToWindow(window_, *buffer, source, destination, direct_) != BlitResult::Ok)
+    return kStatusFailed;
+  DrawOverlays(dc, overlay, windowWidth, windowHeight, windowWidth, windowHeight);
+  return kStatusOk;
+}
+
+void BltVideoDriver::DrawOverlays(CDC& dc, const RenderOverlayState& overlay, int w, int h, int windowWidth,
+                                  int windowHeight) {
+  const RECT area{0, 0, w, h};
+  DrawOverlayTexts(dc, overlay, area);
+  if (overlay.analyticsStore) {
+    DrawAnalyticsBoxes(dc, overlay.analyticsStore, area);
+    DrawCountingLine(overlay.analyticsStore, &overlay.countingLine[0], &overlay.countingLine[2], dc, area);
+  }
+  if (overlay.motionMap) DrawMotionMap(dc, overlay.motionMap, area);
+  DrawZoomSelection(overlay.zoomRect, dc, w, h, windowWidth, windowHeight);
+  if (overlay.selected) DrawSelectionFrame(dc, w, h);
+}
+
+}  // namespace UMC

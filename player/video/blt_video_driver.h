@@ -1,0 +1,51 @@
+// The "BLT(DX driver extension)" video driver: heap buffer surfaces, an
+// off-screen picture of the picture's size on which the overlays are
+// drawn, and the final copy into the window's retained surface. Conversion
+// from YUV to RGB and all scaling are done by the blits.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/media/ddraw/display.h"
+#include "player/video/video_driver.h"
+
+namespace UMC {
+
+class BltVideoDriver : public VideoDriver {
+ public:
+  static constexpr const char* kName = "BLT(DX driver extension)";
+
+  const char* Name() const override { return kName; }
+  // kStatusNotInitialized when the display offers neither overlays nor
+  // converting blits; kStatusFailed when the window has no surface.
+  Status Init(const VideoDriverParams& params) override;
+  void Close() override;
+  Status CreateBuffer() override;
+  int BufferCount() const override { return static_cast<int>(buffers_.size()); }
+  orvo::ddraw::VideoSurface* Buffer(int index) override;
+  Status SetWindow(HWND window, bool exclusive) override;
+  HWND Window() const override { return window_; }
+  Status Render(int index, int width, int height, const RECT& destination, const RenderOverlayState& overlay) override;
+
+ private:
+  void BlitToOffscreen(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height);
+  Status FinalBlit(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height,
+                   const RECT& destination);
+  // Texts, analytics, motion map, zoom selection and the selection frame
+  // over a picture of w x h at the DC's origin.
+  static void DrawOverlays(CDC& dc, const RenderOverlayState& overlay, int w, int h, int windowWidth, int windowHeight);
+
+  HWND window_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  ColorFormat format_ = YV12;
+  bool exclusive_ = false;
+  std::unique_ptr<orvo::ddraw::OffscreenPicture> offscreen_;
+  std::vector<std::unique_ptr<orvo::ddraw::VideoSurface>> buffers_;
+  orvo::ddraw::Blitter toOffscreen_;
+  orvo::ddraw::Blitter toWindow_;
+  orvo::ddraw::Blitter direct_;
+};
+
+}  // namespace UMC

@@ -1,0 +1,50 @@
+// The overlays drawn over one video picture with the drawing layer, on the
+// off-screen rectangle (0, 0, W', H') of the renderer. Every drawing object
+// made here is released before returning.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui/gdi/dc.h"
+#include "player/video/render_overlay_state.h"
+
+class IvaMetadataStore;
+
+// The colour icons leave out when blitted.
+constexpr COLORREF kIconKeyColor = RGB(146, 146, 146);
+
+// Texts and icons: lines 0, 2, 3, 4, 5, the charge, battery and motion
+// icons. Line 5 is broken and drawn from a copy; the record is not changed.
+void DrawOverlayTexts(CDC& dc, const RenderOverlayState& state, const RECT& rect);
+// The whole bitmap at (x, y) without the pixels of `transparent`.
+void DrawTransparentBitmap(CDC& dc, int x, int y, HBITMAP bitmap, int width, int height,
+                           COLORREF transparent = kIconKeyColor);
+// Black blended over the picture with constant alpha 80 of 255.
+void DrawTranslucentBox(CDC& dc, int left, int top, int right, int bottom);
+// 16 cells of the 2-byte mask, 4 columns of (R - L) / 4 and rows of
+// (B - T) / 3: blue merged over the picture, outlined black.
+void DrawMotionAreas(const uint8_t* mask, CDC& dc, const RECT& rect);
+// 32 x 24 cells of the 24-word map: red with a black outline.
+void DrawMotionMap(CDC& dc, const uint32_t* map, const RECT& rect);
+// The store's object boxes in yellow with their distances, under its lock.
+void DrawAnalyticsBoxes(CDC& dc, IvaMetadataStore* store, const RECT& rect);
+// The store's counting line (else the renderer's) with its direction arrow
+// and the "In"/"Out" labels.
+void DrawCountingLine(IvaMetadataStore* store, const int first[2], const int second[2], CDC& dc, const RECT& rect);
+// The zoom rectangle scaled from window pixels to the off-screen surface,
+// as a focus rectangle; nothing when a value is negative.
+void DrawZoomSelection(const int zoomRect[4], CDC& dc, int width, int height, int windowWidth, int windowHeight);
+// The selected tile's red frame: pen 2 pixels, rectangle (1, 1, W', H').
+void DrawSelectionFrame(CDC& dc, int width, int height);
+// Red text with a black shadow one pixel down and right, 15-pixel bold.
+void DrawShadowLabel(CDC& dc, const wchar_t* text, int x, int y, UINT alignment);
+
+constexpr int kLabelCapacity = 25;  // 24 characters and a terminator
+// "<name>: <value>", or "<name>" alone when the value is negative.
+void FormatLabel(wchar_t (&buffer)[kLabelCapacity], const wchar_t* name, int value);
+
+// Battery icons are bitmaps 146 (level 0) to 151 (level 5); a level a
+// camera reports outside that range is shown with the nearest icon.
+constexpr int kBatteryIconFirstId = 146;
+constexpr int kBatteryIconLevels = 6;
+int BatteryIconResourceId(int level);

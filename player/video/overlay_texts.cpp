@@ -1,0 +1,112 @@
+// The text lines and icons of the overlay.
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+
+#include "player/video/overlay_drawing.h"
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr UINT kRightAligned = DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX;
+// Where an over-long centred message is broken.
+constexpr int kMessageBreakIndex = 29;
+
+void CreateOverlayFont(CFont& font, int height, int weight, const wchar_t* face) {
+  font.CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, face);
+}
+
+// The text with a one-pixel black shadow: black in `shadow`, then `color`
+// in the rectangle one pixel up and left.
+void DrawShadowedRight(CDC& dc, const wchar_t* text, RECT shadow, COLORREF color) {
+  dc.SetTextColor(kBlack);
+  dc.DrawText(text, -1, &shadow, kRightAligned);
+  RECT front{shadow.left - 1, shadow.top - 1, shadow.right - 1, shadow.bottom - 1};
+  dc.SetTextColor(color);
+  dc.DrawText(text, -1, &front, kRightAligned);
+}
+
+void DrawCentredMessage(CDC& dc, const wchar_t* line, const RECT& rect) {
+  wchar_t text[kOverlayTextCapacity];
+  std::wcsncpy(text, line, kOverlayTextCapacity - 1);
+  text[kOverlayTextCapacity - 1] = L'\0';
+  dc.SetTextColor(kWhite);
+  RECT measured = rect;
+  dc.DrawText(text, -1, &measured, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);
+  UINT drawFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (measured.right - measured.left > rect.right - rect.left) {
+    if (std::wcslen(text) > kMessageBreakIndex) text[kMessageBreakIndex] = L'\n';
+    measured = rect;
+    dc.DrawText(text, -1, &measured, DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    drawFlags = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+  }
+  const int width = measured.right - measured.left;
+  const int height = measured.bottom - measured.top;
+  RECT box;
+  box.left = rect.left + (rect.right - rect.left - width) / 2;
+  box.top = rect.top + (rect.bottom - rect.top - height) / 2;
+  box.right = box.left + width;
+  box.bottom = box.top + height;
+  DrawTranslucentBox(dc, box.left - 20, box.top - 20, box.right + 20, box.bottom + 20);
+  dc.DrawText(text, -1, &box, drawFlags);
+}
+
+}  // namespace
+
+void DrawOverlayTexts(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
+  const int L = rect.left, T = rect.top, R = rect.right, B = rect.bottom;
+  dc.SetStretchBltMode(COLORONCOLOR);
+  dc.SetBkMode(TRANSPARENT);
+  CFont mainFont;
+  CreateOverlayFont(mainFont, state.fontHeight, state.fontWeight, state.faceName);
+  CFont* previousFont = dc.SelectObject(&mainFont);
+
+  if (state.Flag(1) && state.textLine[0][0]) {
+    dc.SetTextColor(kBlack);
+    dc.TextOut(L + 4, T + 4, state.textLine[0], static_cast<int>(std::wcslen(state.textLine[0])));
+    dc.SetTextColor(kWhite);
+    dc.TextOut(L + 3, T + 3, state.textLine[0], static_cast<int>(std::wcslen(state.textLine[0])));
+  }
+
+  int offset = 0;
+  if (state.charging) {
+    const OverlayBitmap& charge = state.chargeIcon;
+    DrawTransparentBitmap(dc, R - charge.width - 10, T + 5, charge.bitmap, charge.width, charge.height);
+    offset = charge.width + 10;
+  }
+  if (state.batteryLevel >= 0) {
+    const OverlayBitmap& battery = state.batteryIcon;
+    DrawTransparentBitmap(dc, R - offset - battery.width - 10, T + 7, battery.bitmap, battery.width, battery.height);
+    offset += battery.width + 20;
+  }
+
+  if (state.Flag(2)) DrawShadowedRight(dc, state.textLine[2], RECT{R - 345, T + 4, R - offset - 3, T + 28}, kWhite);
+
+  int k = 0;
+  if (state.Flag(4)) {
+    CFont smallFont;
+    CreateOverlayFont(smallFont, 18, state.fontWeight, state.faceName);
+    dc.SelectObject(&smallFont);
+    DrawShadowedRight(dc, state.textLine[4], RECT{R - 405, B - 27, R - 3, B - 3}, kWhite);
+    dc.SelectObject(&mainFont);
+    k = 1;
+    DrawShadowedRight(dc, state.textLine[3], RECT{R - 405, B - 20 * k - 27, R - 3, B - 20 * k - 3}, kRed);
+    ++k;
+  }
+
+  if (state.Flag(6) && state.textLine[5][0]) DrawCentredMessage(dc, state.textLine[5], rect);
+
+  dc.SelectObject(previousFont);
+
+  const OverlayBitmap& motion = state.motionIcon;
+  if (state.eventWord != 0 && state.Flag(5) && (state.eventWord & 0x20))
+    DrawTransparentBitmap(dc, R - motion.width - 3, B - 20 * k - motion.height - 8, motion.bitmap, motion.width,
+                          motion.height, kWhite);
+}
+
+int BatteryIconResourceId(int level) {
+  return kBatteryIconFirstId + std::clamp(level, 0, kBatteryIconLevels - 1);
+}

@@ -1,0 +1,83 @@
+#include "player/video/thread_slot_table.h"
+
+#include <utility>
+
+struct SlotLease::Flags {
+  std::array<std::atomic<int>, ThreadSlotTable::kSlotCount> alive{};
+  std::atomic<int> lastToken{0};
+
+  int NewToken() {
+    int token;
+    do {
+      token = lastToken.fetch_add(1) + 1;
+    } while (token <= 0);  // tokens stay positive; 0 is "stopped"
+    return token;
+  }
+};
+
+void SlotLease::Bind() const {
+  if (flags_) orvo::platform::BindAliveFlag(&flags_->alive[slot_], token_);
+}
+
+bool SlotLease::Alive() const { return flags_ && flags_->alive[slot_].load() == token_; }
+
+void SlotLease::Release() const {
+  if (!flags_) return;
+  int expected = token_;
+  flags_->alive[slot_].compare_exchange_strong(expected, 0);
+}
+
+ThreadSlotTable::ThreadSlotTable() : flags_(std::make_shared<SlotLease::Flags>()) {}
+
+ThreadSlotTable::~ThreadSlotTable() { StopAll(); }
+
+int ThreadSlotTable::Register() {
+  int slot = next_;
+  for (int tries = 0; tries < kSlotCount; ++tries, slot = (slot + 1) % kSlotCount) {
+    int expected = 0;
+    if (flags_->alive[slot].compare_exchange_strong(expected, flags_->NewToken())) {
+      next_ = (slot + 1) % kSlotCount;
+      return slot;
+    }
+  }
+  return -1;
+}
+
+SlotLease ThreadSlotTable::Lease(int slot) const {
+  if (!Valid(slot)) return {};
+  return SlotLease(flags_, slot, flags_->alive[slot].load());
+}
+
+void ThreadSlotTable::Attach(int slot, CWinThreadPtr thread) {
+  if (Valid(slot)) readers_[slot] = std::move(thread);
+}
+
+void ThreadSlotTable::Unregister(int slot) {
+  if (Valid(slot) && readers_[slot]) flags_->alive[slot] = 0;
+}
+
+BOOL ThreadSlotTable::Stop(int slot, DWORD waitMs) {
+  if (!Valid(slot) || !readers_[slot]) return TRUE;
+  flags_->alive[slot] = 0;
+  CWinThreadPtr thread = std::exchange(readers_[slot], nullptr);
+  WaitForStoppedThread(thread, waitMs);
+  return TRUE;
+}
+
+void ThreadSlotTable::StopAll(DWORD waitMs) {
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    if (readers_[slot]) flags_->alive[slot] = 0;
+  for (int slot = 0; slot < kSlotCount; ++slot) Stop(slot, waitMs);
+}
+
+bool ThreadSlotTable::IsAlive(int slot) const { return Valid(slot) && flags_->alive[slot].load() != 0; }
+
+bool ThreadSlotTable::AnyAlive() const {
+  for (const auto& flag : flags_->alive)
+    if (flag.load() != 0) return true;
+  return false;
+}
+
+CWinThreadPtr ThreadSlotTable::Thread(int slot) const { return Valid(slot) ? readers_[slot] : nullptr; }
+
+CWinThreadPtr& ThreadSlotTable::AnalyticsThread(int slot) { return analytics_[Valid(slot) ? slot : 0]; }

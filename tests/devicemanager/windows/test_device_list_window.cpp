@@ -1,0 +1,283 @@
+// The device list window: pages of 16, the probe's answers in the records,
+// viewing the checked cameras, the search tool's report filling the open
+// device form, and closing: the players close and the operator is signed
+// out.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <json/reader.h>
+
+#include "devicemanager/programs/search_tool_report.h"
+#include "devicemanager/resources/resource.h"
+#include "devicemanager/windows/orvo_device_manager_dlg.h"
+#include "devicemanager/windows/register_device_dlg.h"
+#include "platform/sys/ipc/window_ipc.h"
+#include "platform/ui/controls/edit_control.h"
+#include "tests/devicemanager/loopback_listener.h"
+#include "tests/devicemanager/screens_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_window.h"
+
+using orvo::test::FakeAccountService;
+using orvo::test::HttpAnswer;
+using orvo::test::LoopbackDeviceList;
+using orvo::test::PumpUntil;
+
+namespace {
+
+using Listener = orvo::test::LoopbackListener;
+int ClosedPort() { return orvo::test::ClosedLoopbackPort(); }
+
+class DeviceListWindow : public ::testing::Test, public orvo::test::ScreensFixture {
+ protected:
+  DeviceListWindow() { app.m_strSessionId = L"session-7"; }
+
+  // The window opened on a lookup reply.
+  std::unique_ptr<COrvoDeviceManagerDlg> Open(const std::string& reply) {
+    auto window = std::make_unique<COrvoDeviceManagerDlg>(app.m_strSettingsPath, app.m_strProgramFolder);
+    EXPECT_EQ(window->LoadDeviceList(CString(orvo::platform::NarrowToWide(reply))), 0);
+    EXPECT_TRUE(window->Create(IDD_DEVICE_LIST));
+    return window;
+  }
+
+  static int ShownPageButtons(COrvoDeviceManagerDlg& window) {
+    int shown = 0;
+    for (int i = 0; i < 10; ++i) shown += window.PageButton(i).IsWindowVisible() ? 1 : 0;
+    return shown;
+  }
+
+  static void Click(CWnd& window, int id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  // A click on the header of column 0.
+  static void ClickHeader(CCheckListCtrl& list) {
+    NMHEADER click{};
+    click.hdr.code = HDN_ITEMCLICK;
+    click.iItem = 0;
+    orvo::ui::NotifyParent(list.GetHeaderCtrl()->GetSafeHwnd(), &click.hdr);
+  }
+};
+
+TEST_F(DeviceListWindow, ShowsSixteenDevicesAPageAndAtMostTenPages) {
+  struct Case {
+    int devices;
+    int pages;
+    int lastPageRows;
+    const wchar_t* lastShown;
+  };
+  const int closed = ClosedPort();
+  for (const Case c : {Case{17, 2, 1, L"Camera 17"}, Case{170, 10, 16, L"Camera 160"}}) {
+    SCOPED_TRACE(c.devices);
+    auto window = Open(LoopbackDeviceList(c.devices, closed));
+    CCheckListCtrl& list = window->List();
+    EXPECT_EQ(ShownPageButtons(*window), c.pages);
+    EXPECT_EQ(list.GetItemCount(), 16);
+    EXPECT_EQ(list.GetItemText(0, 1), L"Camera 1");
+    list.SetCheck(0, TRUE);
+    if (c.devices == 17) SavePicture(*window, "device_list");
+    Click(*window, IDC_PAGE_FIRST + c.pages - 1);
+    EXPECT_EQ(window->Page(), c.pages - 1);
+    EXPECT_EQ(list.GetItemCount(), c.lastPageRows);
+    EXPECT_EQ(list.GetItemText(c.lastPageRows - 1, 1), c.lastShown);
+    // Back to the first page: the list was filled again, unchecked.
+    Click(*window, IDC_PAGE_FIRST);
+    EXPECT_FALSE(list.GetCheck(0));
+    window->DestroyWindow();
+  }
+}
+
+TEST_F(DeviceListWindow, TheHeaderCheckBoxFollowsAndSetsTheRows) {
+  auto window = Open(LoopbackDeviceList(2, ClosedPort()));
+  CCheckListCtrl& list = window->List();
+  EXPECT_EQ(list.HeaderImage(), HEADER_IMAGE_UNCHECKED);
+  list.SetCheck(0, TRUE);
+  EXPECT_EQ(list.HeaderImage(), HEADER_IMAGE_UNCHECKED);
+  list.SetCheck(1, TRUE);
+  EXPECT_EQ(list.HeaderImage(), HEADER_IMAGE_CHECKED);
+  list.SetCheck(0, FALSE);
+  EXPECT_EQ(list.HeaderImage(), HEADER_IMAGE_UNCHECKED);
+  ClickHeader(list);
+  EXPECT_TRUE(list.GetCheck(0) && list.GetCheck(1));
+  ClickHeader(list);
+  EXPECT_FALSE(list.GetCheck(0) || list.GetCheck(1));
+  window->DestroyWindow();
+  // An empty list: the header shows checked and no row changes. Setting the
+  // header up again changes nothing.
+  auto empty = Open("{\"camera_list\":[]}");
+  EXPECT_EQ(empty->List().InitHeaderCheckBox(), 1);
+  ClickHeader(empty->List());
+  EXPECT_EQ(empty->List().HeaderImage(), HEADER_IMAGE_CHECKED);
+  empty->DestroyWindow();
+}
+
+TEST_F(DeviceListWindow, TheProbesAnswersGoIntoTheRecords) {
+  Listener open;
+  const int closed = ClosedPort();
+  const std::string reply =
+      "{\"camera_list\":["
+      "{\"name\":\"Up\",\"mac\":\"01\",\"connect_to\":\"device\",\"address\":\"127.0.0.1\",\"port\":" +
+      std::to_string(open.port) +
+      "},{\"name\":\"Down\",\"mac\":\"02\",\"connect_to\":\"device\",\"address\":\"127.0.0.1\",\"port\":" +
+      std::to_string(closed) +
+      "},{\"name\":\"Relayed\",\"mac\":\"03\",\"connect_to\":\"stserver\",\"address\":\"127.0.0.1\",\"port\":" +
+      std::to_string(open.port) + "}]}";
+  auto window = Open(reply);
+  DeviceRecord** devices = window->Devices();
+  ASSERT_TRUE(PumpUntil(
+      [&] { return !DeviceAt(devices, 0)->ProbeStatus.IsEmpty() && !DeviceAt(devices, 1)->ProbeStatus.IsEmpty(); }));
+  EXPECT_EQ(DeviceAt(devices, 0)->ProbeStatus, L"ON");
+  EXPECT_EQ(DeviceAt(devices, 1)->ProbeStatus, L"OFF");
+  // Reached through the streaming server: never probed.
+  EXPECT_EQ(DeviceAt(devices, 2)->ProbeStatus, L"");
+  window->DestroyWindow();
+}
+
+TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
+  // A stand-in player that keeps what it reads, one file per start.
+  const std::string starts = program.path() + "/starts";
+  std::filesystem::create_directory(starts);
+  program.WriteFile("OrvoPlayer",
+                    "#!/bin/sh\nd='" + starts + "'\ncat > \"$d/.$$\" && mv \"$d/.$$\" \"$d/$(date +%s%N)\"\n");
+  std::filesystem::permissions(program.path() + "/OrvoPlayer", std::filesystem::perms::owner_all);
+  auto started = [&] {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(starts)) {
+      if (entry.path().filename().string()[0] != '.') files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const int closed = ClosedPort();
+  service.Answer("/en/device/lookup/session-7", HttpAnswer::Ok(LoopbackDeviceList(3, closed)));
+  auto window = Open(LoopbackDeviceList(3, closed));
+  window->List().SetCheck(0, TRUE);
+  window->List().SetCheck(2, TRUE);
+  Click(*window, IDC_VIEW_SELECTED);
+  ASSERT_NE(window->Loading(), nullptr);
+  EXPECT_EQ(window->Loading()->Text(), L"Loading info...");
+  ASSERT_TRUE(PumpUntil([&] { return started().size() == 1; }));
+  Json::Value root;
+  std::ifstream in(started()[0]);
+  ASSERT_TRUE(Json::Reader().parse(in, root));
+  EXPECT_EQ(root["NUM_CAMERAS"].asInt(), 2);
+  EXPECT_EQ(root["Cameras"][0]["Name"].asString(), "Camera 1");
+  EXPECT_EQ(root["Cameras"][1]["Name"].asString(), "Camera 3");
+  EXPECT_EQ(root["Cameras"][1]["Password"].asString(), "pw3");
+  EXPECT_EQ(root["Language"].asString(), "en");
+  EXPECT_EQ(window->Loading(), nullptr);
+
+  // The service no longer knows a checked camera: the operator is asked,
+  // and without a yes nothing starts. The next view with the service
+  // agreeing again is then the second start.
+  service.Answer("/en/device/lookup/session-7", HttpAnswer::Ok(LoopbackDeviceList(1, closed)));
+  {
+    orvo::test::MessageBoxRecorder no(IDNO);
+    Click(*window, IDC_VIEW_SELECTED);
+    ASSERT_TRUE(PumpUntil([&] { return !no.calls().empty(); }));
+    EXPECT_EQ(no.calls()[0].type & 0x0F, static_cast<UINT>(MB_YESNO));
+  }
+  EXPECT_EQ(CountDevices(window->Devices()), 3);
+  service.Answer("/en/device/lookup/session-7", HttpAnswer::Ok(LoopbackDeviceList(3, closed)));
+  Click(*window, IDC_VIEW_SELECTED);
+  ASSERT_TRUE(PumpUntil([&] { return started().size() >= 2 && window->Loading() == nullptr; }));
+  std::ifstream second(started()[1]);
+  ASSERT_TRUE(Json::Reader().parse(second, root));
+  EXPECT_EQ(root["NUM_CAMERAS"].asInt(), 2);
+  window->DestroyWindow();
+}
+
+TEST_F(DeviceListWindow, ClosingClosesTheRunningPlayerAndSignsOut) {
+  service.Answer("/en/signout/session-7", HttpAnswer::Ok("{\"result\":\"ok\"}"));
+  orvo::test::ChildProcess player({ORVO_BIN_DIR "/OrvoPlayer", "{\"NUM_CAMERAS\":0,\"Cameras\":null}"});
+  ASSERT_TRUE(player.started());
+  ASSERT_TRUE(
+      PumpUntil([] { return !orvo::ipc::FindWindows(L"KPX_CCTV", nullptr).empty(); }, std::chrono::seconds(30)));
+  auto window = Open(LoopbackDeviceList(2, ClosedPort()));
+  orvo::test::MessageBoxRecorder yes(IDYES);
+  window->PostMessage(WM_CLOSE);
+  ASSERT_TRUE(PumpUntil([&] { return window->Closing() && window->Loading() == nullptr; }));
+  EXPECT_EQ(yes.calls().at(0).text, L"Are you sure you want to sign out?");
+  EXPECT_EQ(player.Wait(std::chrono::seconds(10)), 0);
+  EXPECT_TRUE(orvo::ipc::FindWindows(L"KPX_CCTV", nullptr).empty());
+  const auto requests = service.server().Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "DELETE");
+  EXPECT_EQ(requests[0].path, "/en/signout/session-7");
+  window->DestroyWindow();
+}
+
+TEST_F(DeviceListWindow, AStartReplyThatDoesNotParseIsReportedAndSignsOut) {
+  service.Answer("/en/signout/session-7", HttpAnswer::Ok("{\"result\":\"ok\"}"));
+  COrvoDeviceManagerDlg window(app.m_strSettingsPath, app.m_strProgramFolder);
+  ASSERT_EQ(window.LoadDeviceList(L"<html>"), -1);
+  window.SignOutAtOnce();
+  ASSERT_TRUE(window.Create(IDD_DEVICE_LIST));
+  ASSERT_FALSE(boxes.calls().empty());
+  EXPECT_EQ(boxes.calls()[0].text, L"Invalid data. After a while, please try again.");
+  EXPECT_TRUE(window.Closing());
+  ASSERT_TRUE(service.server().WaitForRequests(1));
+  EXPECT_EQ(service.server().Requests()[0].method, "DELETE");
+  ASSERT_TRUE(PumpUntil([&] { return window.Loading() == nullptr; }));
+  window.DestroyWindow();
+}
+
+TEST_F(DeviceListWindow, TheSearchToolsReportFillsTheOpenDeviceForm) {
+  auto window = Open(LoopbackDeviceList(2, ClosedPort()));
+  window->List().SetCheck(1, TRUE);
+  // The report of a device named like one in the list.
+  std::vector<char> block(86 + 2 * 9, 0);
+  std::strcpy(block.data() + 12, "192.168.7.20");
+  block[80] = 0x1F;  // 8080, big-endian
+  block[81] = static_cast<char>(0x90);
+  block[82] = 0x02;  // 554
+  block[83] = 0x2A;
+  const char16_t name[] = u"Camera 1";
+  std::memcpy(block.data() + 86, name, sizeof name);
+  std::atomic<LRESULT> answer{-1};
+  CString shownName, shownPort;
+  QRgb nameFieldEdge = 0;
+  QObject scope;
+  QTimer::singleShot(0, &scope, [&] {
+    // The tool is another program: its report comes through the registry.
+    std::thread tool([&] {
+      const auto target = orvo::ipc::FindWindowW(L"OrvoDeviceManager", nullptr);
+      COPYDATASTRUCT copy{COPYDATA_SEARCH_DEVICE, static_cast<DWORD>(block.size()), block.data()};
+      DWORD_PTR result = 0;
+      orvo::ipc::SendMessageTimeoutW(target, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 5000,
+                                     &result);
+      answer = static_cast<LRESULT>(result);
+    });
+    PumpUntil([&] { return answer != -1; });
+    tool.join();
+    CRegisterDeviceDlg* form = window->OpenDeviceForm();
+    if (!form) return;
+    static_cast<CEdit*>(form->GetDlgItem(IDC_DEVICE_NAME))->GetWindowText(shownName);
+    static_cast<CEdit*>(form->GetDlgItem(IDC_WEB_PORT))->GetWindowText(shownPort);
+    SavePicture(*form, "device_form");
+    // The white form shows where each field is by its frame.
+    nameFieldEdge = form->widget()->grab().toImage().pixel(110, 24);
+    form->PostMessage(WM_COMMAND, IDCANCEL);
+  });
+  Click(*window, IDC_MODIFY_DEVICE);
+  EXPECT_EQ(answer.load(), 1);
+  EXPECT_EQ(shownName, L"Camera 1 (2)");
+  EXPECT_EQ(shownPort, L"8080");
+  EXPECT_EQ(nameFieldEdge, qRgb(122, 122, 122));
+  EXPECT_EQ(window->OpenDeviceForm(), nullptr);
+  // With no form open the report is refused.
+  COPYDATASTRUCT copy{COPYDATA_SEARCH_DEVICE, static_cast<DWORD>(block.size()), block.data()};
+  EXPECT_EQ(window->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)), 0);
+  window->DestroyWindow();
+}
+
+}  // namespace
