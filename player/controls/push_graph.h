@@ -13,11 +13,8 @@
 #include "platform/ui/controls/tooltip_control.h"
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/wnd.h"
+#include "player/controls/timeline_messages.h"
 
-constexpr UINT WM_PLAYBACK_STOP_REQUEST = 3024;
-constexpr UINT WM_TIMELINE_SELECT = 3025;
-constexpr UINT WM_TIMELINE_RELEASE = 3026;
-constexpr UINT WM_TIMELINE_DBLCLK = 3027;
 constexpr UINT WM_SIZING = 0x0214;
 
 struct PushGraphLine {

@@ -2,16 +2,13 @@
 #pragma once
 
 #include "platform/ui/messages.h"
+#include "player/controls/timeline_messages.h"  // WM_PLAYBACK_STOP_REQUEST, WM_TIMELINE_*
 
 constexpr UINT WM_SHOW_LIVE = 1128;
 constexpr UINT WM_SHOW_PLAYBACK = 1129;
 constexpr UINT WM_STOP_ALL_TILES = 9228;
 constexpr UINT WM_CLOSE_PLAYER = 9324;
 constexpr UINT WM_MINIMIZE_PLAYER = 9325;
-constexpr UINT WM_PLAYBACK_STOP_REQUEST = 3024;
-constexpr UINT WM_TIMELINE_SELECT = 3025;
-constexpr UINT WM_TIMELINE_RELEASE = 3026;
-constexpr UINT WM_TIMELINE_DBLCLK = 3027;
 constexpr UINT WM_RECORDS_RESULT = 2024;
 constexpr UINT WM_TEXT_RESULT = 2028;
 

@@ -58,6 +58,7 @@ class CThreadParams {
   int MessageLength = 0;                              // bytes of PreparedMessage to send
   int RecordSize = 0;                                 // bytes of one record of the reply payloads
   int ExpectedRecords = 0;                            // 0: the exchange ends after the first message
+  int Tag = 0;                                        // copied into the result, as HttpRequestParams' tag
 };
 
 // The start block of command, stream, fetch and export threads: zeroed and

@@ -16,6 +16,7 @@ SocketExchange CopyThreadParams(const CThreadParams& params) {
   }
   exchange.recordSize = params.RecordSize;
   exchange.expectedRecords = params.ExpectedRecords;
+  exchange.tag = params.Tag;
   return exchange;
 }
 
@@ -56,7 +57,7 @@ void RunSocketExchange(CThreadParams* params, const ReceiveReplies& receive) {
   if (!params) return;
   const SocketExchange exchange = CopyThreadParams(*params);
   delete params;
-  RequestResult* result = NewRequestResult(0);
+  RequestResult* result = NewRequestResult(exchange.tag);
   if (!result) return;
   Exchange(exchange, receive, *result);
   ReplyRequestResult(exchange.window, exchange.message, exchange.kind, result);

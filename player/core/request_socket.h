@@ -24,6 +24,7 @@ struct SocketExchange {
   std::vector<BYTE> request;  // empty when the block's length was out of range
   int recordSize = 0;
   int expectedRecords = 0;
+  int tag = 0;
 };
 
 SocketExchange CopyThreadParams(const CThreadParams& params);

@@ -98,6 +98,11 @@ class FakeHttpCamera {
   using Handler = std::function<void(const HttpExchange& request, PeerConnection& connection)>;
   void Serve(const std::string& path, Handler handler);
 
+  // Sends `answer` on `connection` as a scripted answer goes out (for
+  // handlers that answer some requests plainly). False when the connection
+  // must end.
+  bool SendAnswer(const HttpAnswer& answer, PeerConnection& connection);
+
   std::vector<HttpExchange> Requests() const;
   int RequestCount(const std::string& path) const;
   bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -111,7 +116,6 @@ class FakeHttpCamera {
   void HandleConnection(PeerConnection& connection);
   // Answers one request; false when the connection must end.
   bool Respond(const HttpExchange& request, PeerConnection& connection);
-  bool SendAnswer(const HttpAnswer& answer, PeerConnection& connection);
   Route* FindRoute(const HttpExchange& request);
 
   mutable std::mutex mutex_;  // guards routes_

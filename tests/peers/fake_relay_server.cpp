@@ -19,8 +19,6 @@ WORD GetWord(const unsigned char* bytes) { return static_cast<WORD>((bytes[0] <<
 constexpr WORD kPtzCommand = 0x60;
 constexpr WORD kCameraCgiCommand = 0x80;
 
-bool IsCameraControl(WORD command) { return command == kPtzCommand || command == kCameraCgiCommand; }
-
 }  // namespace
 
 std::string RelayFrame::Encode() const {
@@ -72,6 +70,11 @@ void FakeRelayServer::Serve(Handler handler) {
   handler_ = std::move(handler);
 }
 
+void FakeRelayServer::Route(WORD command, Handler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  routes_[command] = std::move(handler);
+}
+
 std::vector<RelayMessageSeen> FakeRelayServer::Messages() const { return log_.Items(); }
 
 bool FakeRelayServer::WaitForMessages(std::size_t count, std::chrono::milliseconds timeout) {
@@ -121,7 +124,8 @@ void FakeRelayServer::HandleConnection(PeerConnection& connection) {
     std::lock_guard<std::mutex> lock(mutex_);
     replies = replies_;
     ending = ending_;
-    handler = IsCameraControl(request.command) && controlHandler_ ? controlHandler_ : handler_;
+    handler = handler_;
+    if (auto route = routes_.find(request.command); route != routes_.end()) handler = route->second;
   }
   if (handler) {
     handler(request, connection);
@@ -171,9 +175,8 @@ void FakeRelayServer::ServeLive(std::string records, LiveOptions options) {
 }
 
 void FakeRelayServer::ServeCameraControl(std::string namesReply) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  controlHandler_ = [this, namesReply = std::move(namesReply)](const RelayMessageSeen& request,
-                                                               PeerConnection& connection) {
+  const Handler control = [this, namesReply = std::move(namesReply)](const RelayMessageSeen& request,
+                                                                     PeerConnection& connection) {
     std::string payload;
     if (request.command == kCameraCgiCommand)
       payload = request.body.find("method=inform") != std::string::npos ? namesReply : "OK\n";
@@ -182,6 +185,8 @@ void FakeRelayServer::ServeCameraControl(std::string namesReply) {
     if (!connection.Send(reply.Encode())) return;
     ReadUntilClientCloses(connection);
   };
+  Route(kPtzCommand, control);
+  Route(kCameraCgiCommand, control);
 }
 
 }  // namespace orvo::test

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,6 +75,10 @@ class FakeRelayServer {
   using Handler = std::function<void(const RelayMessageSeen& request, PeerConnection& connection)>;
   void Serve(Handler handler);
 
+  // A handler for the requests of one command, before Script and Serve
+  // (the recorder's commands beside a live stream).
+  void Route(WORD command, Handler handler);
+
   // The live stream of a camera: the first message must be a start-live
   // request (command 0x20, else the reply is a refusal with RESULT_CODE
   // 400); `refusalCode` other than 0 refuses it with that code. An accepted
@@ -97,7 +102,14 @@ class FakeRelayServer {
   // (command 0x80) gets the CGI's text as payload: `namesReply` for a "URL"
   // with "method=inform", the camera's "OK" for any other. Served beside a
   // live stream or a script, whatever the connection's first message.
+  // (Routes of those two commands.)
   void ServeCameraControl(std::string namesReply);
+
+  // For handlers: reads (and records) the client's next message; false when
+  // the connection ended first. And: records the client's messages until it
+  // closes.
+  bool ReadMessage(PeerConnection& connection, RelayMessageSeen& message);
+  void ReadUntilClientCloses(PeerConnection& connection);
 
   // Every message received, in order, over all connections.
   std::vector<RelayMessageSeen> Messages() const;
@@ -110,15 +122,12 @@ class FakeRelayServer {
 
  private:
   void HandleConnection(PeerConnection& connection);
-  bool ReadMessage(PeerConnection& connection, RelayMessageSeen& message);
-  // Records the client's messages until it closes.
-  void ReadUntilClientCloses(PeerConnection& connection);
 
   mutable std::mutex mutex_;  // guards the script
   std::vector<RelayFrame> replies_;
   Ending ending_ = Ending::WaitForClose;
   Handler handler_;
-  Handler controlHandler_;  // camera control requests, before the others
+  std::map<WORD, Handler> routes_;
   PeerLog<RelayMessageSeen> log_;
   std::unique_ptr<TcpPeerServer> server_;
 };

@@ -5,13 +5,9 @@
 
 namespace orvo::test {
 
-namespace {
-
 void PutLE32(std::string& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
-
-}  // namespace
 
 std::string MediaRecord(uint32_t marker, uint32_t type, const std::string& payload, uint32_t time) {
   std::string record;
@@ -23,15 +19,14 @@ std::string MediaRecord(uint32_t marker, uint32_t type, const std::string& paylo
   return record + payload;
 }
 
-AccessUnit SeiEventUnit(const std::string& eventText) {
+AccessUnit SeiUserDataUnit(uint16_t tag, const std::string& blockPayload) {
   std::string block;
-  const std::size_t blockLength = eventText.size() + 1 + 2;  // tag, text, terminating zero
+  const std::size_t blockLength = blockPayload.size() + 2;  // tag and payload
   block += static_cast<char>(blockLength & 0xFF);
   block += static_cast<char>((blockLength >> 8) & 0xFF);
-  block += '\x5A';
-  block += '\x03';
-  block += eventText;
-  block += '\0';
+  block += static_cast<char>(tag >> 8);
+  block += static_cast<char>(tag & 0xFF);
+  block += blockPayload;
   std::string payload(16, '\xAA');
   payload += block;
   AccessUnit unit = {0, 0, 0, 1, 0x06, 0x05};
@@ -45,6 +40,8 @@ AccessUnit SeiEventUnit(const std::string& eventText) {
   unit.push_back(0x80);  // end of the SEI message
   return unit;
 }
+
+AccessUnit SeiEventUnit(const std::string& eventText) { return SeiUserDataUnit(0x5A03, eventText + '\0'); }
 
 std::string LiveRecords(const std::vector<AccessUnit>& units, const std::string& eventText) {
   std::string records;

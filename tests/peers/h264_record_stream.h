@@ -27,6 +27,9 @@ constexpr std::size_t kMediaRecordHeaderBytes = 52;
 constexpr uint32_t kRecordKindPicture = 0;  // also 1, 2 and 4
 constexpr uint32_t kRecordKindParameterSets = 3;
 
+// Appends a little-endian 32-bit word.
+void PutLE32(std::string& out, uint32_t value);
+
 // One record: header and payload.
 std::string MediaRecord(uint32_t marker, uint32_t type, const std::string& payload, uint32_t time = 0);
 inline std::string MediaRecord(uint32_t marker, uint32_t type, const AccessUnit& payload, uint32_t time = 0) {
@@ -38,6 +41,8 @@ inline std::string MediaRecord(uint32_t marker, uint32_t type, const AccessUnit&
 // payload, 16-bit big-endian tag, payload}: the camera's event text under
 // tag 0x5A03.
 AccessUnit SeiEventUnit(const std::string& eventText);
+// The same unit holding one block of any tag and payload.
+AccessUnit SeiUserDataUnit(uint16_t tag, const std::string& blockPayload);
 
 // A live stream made from encoded units: one record of the parameter sets
 // (kind 3), then each picture (kind 0) with the SEI event unit in front

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <ctime>
 #include <stdexcept>
 
 #include "tests/peers/h264_record_stream.h"
@@ -67,6 +69,26 @@ std::vector<AccessUnit> H264Units(const SimOptions& options) {
   });
 }
 
+// Recorded stretches of today and the two days before: 08:00-08:10 and
+// 12:00-12:05 (marked as events) each day and the last quarter of an hour,
+// none reaching past now.
+std::vector<RecordedStretch> RecordedStretches(int32_t now) {
+  const int32_t today = SyntheticRecording::DayStartOf(now);
+  std::vector<RecordedStretch> stretches;
+  const auto add = [&](int32_t start, int32_t end, bool marked) {
+    end = std::min(end, now);
+    if (start < end) stretches.push_back({start, end, marked});
+  };
+  for (int day = 2; day >= 0; --day) {
+    const int32_t start = today - day * 86400;
+    add(start + 8 * 3600, start + 8 * 3600 + 600, false);
+    add(start + 12 * 3600, start + 12 * 3600 + 300, true);
+  }
+  add(std::max(today, now - 900), now, false);
+  // The last quarter of an hour may overlap the stretches of the day.
+  return stretches;
+}
+
 // A new empty file for the RTSP server's stream; empty when none can be made.
 std::string NewStreamFile() {
   char name[] = "/tmp/orvo-sim-XXXXXX";
@@ -87,6 +109,24 @@ std::unique_ptr<FakeHttpCamera> NewControlledCamera() {
 
 SimCameras::SimCameras(const SimOptions& options) : options_(options) {
   int number = 0;
+  const int32_t now = static_cast<int32_t>(std::time(nullptr));
+  RecordingOptions recording;
+  recording.stretches = RecordedStretches(now);
+  recording.width = options.width;
+  recording.height = options.height;
+  recording.video = false;
+  jpegRecording_ = std::make_unique<SyntheticRecording>(recording);
+  recording.video = true;
+  videoRecording_ = std::make_unique<SyntheticRecording>(recording);
+  // A JPEG recorder of the first protocol (found after the 404 of the
+  // second), a JPEG recorder of the second, and a video recorder.
+  RecorderOptions firstProtocolJpeg;
+  firstProtocolJpeg.secondProtocol = false;
+  firstProtocolJpeg.recordCfg = "r_mode_r=normal&r_vs_r=jpeg0&r_fr_s=5\n";
+  RecorderOptions secondProtocolJpeg = firstProtocolJpeg;
+  secondProtocolJpeg.secondProtocol = true;
+  secondProtocolJpeg.kind = 1;
+  const RecorderOptions video;
   std::vector<MjpegPart> parts;
   for (const auto& c : kColours)
     parts.push_back(
@@ -98,6 +138,8 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     if (!options.password.empty()) camera->RequireAuth(kMjpegPathAxis, "Digest", options.user, options.password);
     Json::Value entry = CameraEntry("Sim MJPEG " + std::to_string(i + 1), ++number, options);
     entry["Port"] = std::to_string(camera->port());
+    entry["PlaybackSupport"] = "true";
+    AddRecorder(*jpegRecording_, firstProtocolJpeg, camera.get());
     AddCamera(entry);
     http_.push_back(std::move(camera));
   }
@@ -115,6 +157,8 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     // The view wants an RTSP port beside the HTTP one (a "0" reads as
     // none); it is asked only when the HTTP stream is missing.
     entry["RtspPort"] = "554";
+    entry["PlaybackSupport"] = "true";
+    AddRecorder(*videoRecording_, video, camera.get());
     AddCamera(entry);
     http_.push_back(std::move(camera));
   }
@@ -123,12 +167,28 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     const std::size_t firstRecordSize = SplitMediaRecords(records).front().size();
     relay_->ServeLive(records, {.chunk = firstRecordSize, .repeatGap = kFrameGap});
     relay_->ServeCameraControl(kAuxNames);
+    // The recorders' commands go to the recorder of the camera they name.
+    for (WORD command : {0x40, 0x41, 0x42, 0x43, 0x71, 0x72}) {
+      relay_->Route(command, [this](const RelayMessageSeen& request, PeerConnection& connection) {
+        Json::Value body;
+        const bool parsed = Json::Reader().parse(request.body, body) && body.isObject();
+        auto recorder = relayRecorders_.find(parsed ? body.get("CAMID", "").asString() : std::string());
+        // Requests without a camera id (the steps, whose body is a URL)
+        // go to the first relay recorder.
+        if (recorder == relayRecorders_.end()) recorder = relayRecorders_.begin();
+        if (recorder != relayRecorders_.end()) recorder->second->ServeRelayRequest(*relay_, request, connection);
+      });
+    }
   }
   for (int i = 0; i < options.relayCameras; ++i) {
     Json::Value entry = CameraEntry("Sim relay " + std::to_string(i + 1), ++number, options);
     entry["StreamingServerIP"] = "127.0.0.1";
     entry["StreamingServerPort"] = std::to_string(relay_->port());
     entry["UseStreamingServer"] = "yes";
+    entry["PlaybackSupport"] = "true";
+    // Video and JPEG recorders in turn.
+    AddRecorder(i % 2 == 0 ? *videoRecording_ : *jpegRecording_, i % 2 == 0 ? video : secondProtocolJpeg, nullptr,
+                entry["MacAddress"].asString());
     AddCamera(entry);
   }
   if (options.rtspCameras > 0) {
@@ -149,11 +209,21 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
 }
 
 SimCameras::~SimCameras() {
+  // The servers stop (and with them every handler) before the recorders go.
+  http_.clear();
+  relay_.reset();
   rtsp_.reset();
   if (!rtspFile_.empty()) std::remove(rtspFile_.c_str());
 }
 
 void SimCameras::AddCamera(Json::Value camera) { cameras_.append(std::move(camera)); }
+
+void SimCameras::AddRecorder(const SyntheticRecording& recording, RecorderOptions options, FakeHttpCamera* camera,
+                             const std::string& relayCamera) {
+  recorders_.push_back(std::make_unique<FakeRecorder>(recording, std::move(options)));
+  if (camera) recorders_.back()->ServeOn(*camera);
+  if (!relayCamera.empty()) relayRecorders_[relayCamera] = recorders_.back().get();
+}
 
 Json::Value SimCameras::CommandLine() const {
   Json::Value root;

@@ -1,9 +1,11 @@
 // Simulated cameras on loopback, made from the protocol fakes: Motion-JPEG
 // and H.264 over HTTP, H.264 through one relay server, and H.264 over RTSP
 // (cameras whose HTTP stream answers 404, so the player falls back to one
-// RTSP server they share).
+// RTSP server they share). The Motion-JPEG, H.264 and relay cameras keep
+// recordings of today and the two days before (recorder fakes).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <json/json.h>
 
 #include "tests/peers/fake_http_camera.h"
+#include "tests/peers/fake_recorder.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/rtsp_test_server.h"
 
@@ -44,6 +47,10 @@ class SimCameras {
 
  private:
   void AddCamera(Json::Value camera);
+  // A recorder of `recording` on the camera's HTTP server (or, with
+  // `relayCamera`, behind the relay server for that camera id).
+  void AddRecorder(const orvo::test::SyntheticRecording& recording, orvo::test::RecorderOptions options,
+                   orvo::test::FakeHttpCamera* camera, const std::string& relayCamera = {});
 
   SimOptions options_;
   std::vector<std::unique_ptr<orvo::test::FakeHttpCamera>> http_;
@@ -51,4 +58,8 @@ class SimCameras {
   std::string rtspFile_;  // the Annex B file the RTSP server loops
   std::unique_ptr<orvo::test::RtspTestServer> rtsp_;
   Json::Value cameras_{Json::arrayValue};
+  std::unique_ptr<orvo::test::SyntheticRecording> jpegRecording_;
+  std::unique_ptr<orvo::test::SyntheticRecording> videoRecording_;
+  std::vector<std::unique_ptr<orvo::test::FakeRecorder>> recorders_;
+  std::map<std::string, orvo::test::FakeRecorder*> relayRecorders_;  // by camera id
 };

@@ -71,6 +71,28 @@ int CMonthCalCtrl::ShownMonths(SYSTEMTIME* first) const {
   return 3;
 }
 
+int CMonthCalCtrl::GetMonthRange(DWORD flag, SYSTEMTIME* range) const {
+  const QDate page(calendar_->yearShown(), calendar_->monthShown(), 1);
+  if (flag != GMR_DAYSTATE) {
+    if (range) {
+      range[0] = FromQDate(page);
+      range[1] = FromQDate(page.addDays(page.daysInMonth() - 1));
+    }
+    return 1;
+  }
+  // The first row holds the first of the month and, before it, days of the
+  // previous month (a whole row of them when the month starts a week).
+  const int firstDay = static_cast<int>(calendar_->firstDayOfWeek());
+  int lead = (page.dayOfWeek() - firstDay + 7) % 7;
+  if (lead == 0) lead = 7;
+  const QDate start = page.addDays(-lead);
+  if (range) {
+    range[0] = FromQDate(start);
+    range[1] = FromQDate(start.addDays(6 * 7 - 1));
+  }
+  return 3;
+}
+
 void CMonthCalCtrl::AskDayStates() {
   if (!(GetStyle() & MCS_DAYSTATE)) return;
   MONTHDAYSTATE states[3] = {};
@@ -232,6 +254,8 @@ LRESULT CMonthCalCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case MCM_GETCOLOR:
       return GetColor(static_cast<int>(wParam));
+    case MCM_GETMONTHRANGE:
+      return GetMonthRange(static_cast<DWORD>(wParam), reinterpret_cast<SYSTEMTIME*>(lParam));
     case MCM_SETDAYSTATE: {
       SYSTEMTIME first;
       ShownMonths(&first);

@@ -20,6 +20,7 @@ constexpr DWORD MCS_NOTODAY = 0x0010;
 constexpr UINT MCM_FIRST = 0x1000;
 constexpr UINT MCM_GETCURSEL = MCM_FIRST + 1;
 constexpr UINT MCM_SETCURSEL = MCM_FIRST + 2;
+constexpr UINT MCM_GETMONTHRANGE = MCM_FIRST + 7;
 constexpr UINT MCM_SETDAYSTATE = MCM_FIRST + 8;
 constexpr UINT MCM_GETMINREQRECT = MCM_FIRST + 9;
 constexpr UINT MCM_SETCOLOR = MCM_FIRST + 10;
@@ -33,6 +34,11 @@ constexpr int MCSC_TITLEBK = 2;
 constexpr int MCSC_TITLETEXT = 3;
 constexpr int MCSC_MONTHBK = 4;
 constexpr int MCSC_TRAILINGTEXT = 5;
+
+// MCM_GETMONTHRANGE: the wholly shown month, or every month with a day on
+// show (the day states' range).
+constexpr DWORD GMR_VISIBLE = 0;
+constexpr DWORD GMR_DAYSTATE = 1;
 
 constexpr DWORD GDTR_MIN = 0x0001;
 constexpr DWORD GDTR_MAX = 0x0002;
@@ -79,6 +85,11 @@ class CMonthCalCtrl : public CWnd {
   // The months shown: the selected one and the trailing days of its
   // neighbours, as (first month, count).
   int ShownMonths(SYSTEMTIME* first) const;
+  // MCM_GETMONTHRANGE: the count of months in the range and its first and
+  // last day (`range`, two entries, may be null). GMR_DAYSTATE starts in
+  // the previous month, whose last days the first row shows, and ends in the
+  // next month, as the day states count them.
+  int GetMonthRange(DWORD flag, SYSTEMTIME* range) const;
   // Whether day `date` is drawn bold now.
   bool IsBold(const SYSTEMTIME& date) const;
   // Scrolls the calendar by `months` as its arrows do.

@@ -2,12 +2,10 @@
 // before one) drawn with its overlays into a memory bitmap of the
 // picture's size, then stretched over the view.
 #include <QImage>
-#include <cstring>
 
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "player/controls/dib.h"
-#include "player/liveview/streams/mjpeg_stream.h"
 #include "player/liveview/views/liveview_wnd.h"
 
 namespace {
@@ -51,25 +49,10 @@ void CLiveviewWnd::OnPaint() {
 
 void CLiveviewWnd::DrawPicture(CDC* target, const RECT& targetRect) {
   if (!m_started) return;
-  bool hasPicture;
-  {
-    std::lock_guard lock(m_stream->pictureLock);
-    if (m_stream->newPicture) {
-      const int stride = (m_stream->width * 3 + 3) & ~3;
-      std::memcpy(m_paintBuffer.get(), m_stream->decodeBuffer.get(),
-                  static_cast<std::size_t>(stride) * m_stream->height);
-      m_paintWidth = m_stream->width;
-      m_paintHeight = m_stream->height;
-      m_stream->newPicture = false;
-    }
-    hasPicture = m_stream->pictureReady && m_paintWidth > 0;
-  }
-  {
-    std::lock_guard lock(m_stream->ringLock);
-    m_headerTimeCopy = CString(m_stream->headerTime.c_str());
-  }
-  const int width = m_paintWidth > 0 ? m_paintWidth : kNoPictureWidth;
-  const int height = m_paintWidth > 0 ? m_paintHeight : kNoPictureHeight;
+  const bool hasPicture = m_mjpeg.TakePicture();
+  const bool painted = m_mjpeg.PaintWidth() > 0;
+  const int width = painted ? m_mjpeg.PaintWidth() : kNoPictureWidth;
+  const int height = painted ? m_mjpeg.PaintHeight() : kNoPictureHeight;
 
   CDC memory;
   memory.CreateCompatibleDC(target);
@@ -80,8 +63,8 @@ void CLiveviewWnd::DrawPicture(CDC* target, const RECT& targetRect) {
   CFont* oldFont = memory.SelectObject(&m_font);
   memory.SetTextColor(RGB(255, 255, 255));
   memory.SetBkColor(RGB(0, 0, 0));
-  if (m_paintWidth > 0) {
-    const QImage rows(m_paintBuffer.get(), width, height, (width * 3 + 3) & ~3, QImage::Format_BGR888);
+  if (painted) {
+    const QImage rows(m_mjpeg.PaintRows(), width, height, (width * 3 + 3) & ~3, QImage::Format_BGR888);
     HBITMAP picture = CreateBitmapFromImage(rows);
     CDC source;
     source.CreateCompatibleDC(&memory);
@@ -94,7 +77,7 @@ void CLiveviewWnd::DrawPicture(CDC* target, const RECT& targetRect) {
     if (m_tileMode)
       DrawOverlay(&memory, width, height);
     else
-      memory.TextOut(2, 0, m_headerTimeCopy);
+      memory.TextOut(2, 0, m_mjpeg.HeaderTime());
   } else if (m_tileMode) {
     if (IsOption(OPTION_STATE_TEXT)) {
       CFont bold;

@@ -44,7 +44,7 @@ ON_MESSAGE(WM_MJPEG_PICTURE, &CLiveviewWnd::OnPictureDecoded)
 ON_MESSAGE(WM_MJPEG_READER_FAILED, &CLiveviewWnd::OnReaderFailed)
 END_MESSAGE_MAP()
 
-CLiveviewWnd::CLiveviewWnd() : m_stream(std::make_shared<MjpegStreamState>(m_counters)) {
+CLiveviewWnd::CLiveviewWnd() {
   m_font.CreateFont(14, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
   m_redBrush.CreateSolidBrush(RGB(255, 0, 0));
   m_redPen.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
@@ -102,7 +102,7 @@ void CLiveviewWnd::SetProfileFromResolution(const CString& resolution) {
   m_streamQuery.Empty();
 }
 
-const CString& CLiveviewWnd::HeaderTimeText() const { return m_headerTimeCopy; }
+const CString& CLiveviewWnd::HeaderTimeText() const { return m_mjpeg.HeaderTime(); }
 
 // --- The view interface ---------------------------------------------------
 
@@ -141,9 +141,8 @@ bool CLiveviewWnd::RunFullView(int left, int top, int right, int bottom, HWND ta
 void CLiveviewWnd::SetSelected(int) {}
 
 void CLiveviewWnd::Start() {
-  m_fit = 1;
+  FitPicture();
   m_tileMode = 1;
-  if (m_nameDisplay == 0) m_options &= ~(1u << (OPTION_CAMERA_NAME - 1));
   ResetCounts();
   SetTimer(TIMER_STATISTICS, kStatisticsPeriodMs);
   BeginStreaming();
@@ -154,7 +153,7 @@ void CLiveviewWnd::BeginStreaming() {
   m_started = 1;
   SetTimer(TIMER_RESTART_READERS, kRestartReadersPeriodMs);
   m_channel = 1;
-  m_stream->channel = 1;
+  m_mjpeg.SetChannel(1);
   ResetPicture();
   m_deviceStatus = 0;
   Invalidate();
@@ -218,21 +217,14 @@ int CLiveviewWnd::StartReader(int channel) {
   start->block.Flag = channel;
   start->block.Slot = slot;
   start->block.Extra = m_relayPort;
-  start->state = m_stream;
+  start->state = m_mjpeg.State();
   start->lease = m_threads.Lease(slot);
   start->view = GetSafeHwnd();
   start->userId = m_userId;
   start->password = m_password;
   start->streamQuery = m_streamQuery;
   start->motionSetup = m_motionSetup;
-  {
-    std::lock_guard lock(m_stream->pictureLock);
-    m_stream->pictureReady = false;
-  }
-  m_stream->AllocateBuffers();
-  if (!m_paintBuffer) m_paintBuffer.reset(new BYTE[kMjpegDecodeBufferBytes]);
-  std::memset(m_paintBuffer.get(), 0, kMjpegDecodeBufferBytes);
-  m_stream->decodedCount = 0;
+  m_mjpeg.PrepareReader();
   m_startTick = GetTickCount();
   CWinThreadPtr thread = AfxBeginThread(MjpegReaderThread, start);
   if (!thread) {
@@ -245,32 +237,9 @@ int CLiveviewWnd::StartReader(int channel) {
   return 1;
 }
 
-void CLiveviewWnd::StartDecodeThread() {
-  if (m_stream->decodeRunning.load() != 0 && m_decodeThread && m_decodeThread->IsRunning()) return;  // running
-  // One that is still ending is waited for first, so two never run.
-  if (m_decodeThread && WaitForThread(m_decodeThread, ThreadSlotTable::kStopWaitMs) != WAIT_OBJECT_0) {
-    OutputDebugStringW(L"Live view: the previous decode thread has not ended; no new one starts\n");
-    return;
-  }
-  int token;
-  do {
-    token = m_stream->lastDecodeToken.fetch_add(1) + 1;
-  } while (token <= 0);
-  m_stream->decodeRunning = token;
-  auto* start = new MjpegDecodeStart{m_stream, token, GetSafeHwnd()};
-  m_decodeThread = AfxBeginThread(MjpegDecodeThread, start);
-  if (!m_decodeThread) {
-    delete start;
-    m_stream->decodeRunning = 0;
-  }
-}
+void CLiveviewWnd::StartDecodeThread() { m_mjpeg.StartDecodeThread(GetSafeHwnd()); }
 
-void CLiveviewWnd::StopDecodeThread() {
-  m_stream->decodeRunning = 0;
-  if (!m_decodeThread) return;
-  WaitForStoppedThread(m_decodeThread, ThreadSlotTable::kStopWaitMs);
-  m_decodeThread.reset();
-}
+void CLiveviewWnd::StopDecodeThread() { m_mjpeg.StopDecodeThread(); }
 
 void CLiveviewWnd::RestartReader() {
   UnregisterThread();
@@ -283,20 +252,22 @@ void CLiveviewWnd::SetChannel(int channel) {
   if (channel == 0) m_previousChannel = m_channel;
   UnregisterThread();
   m_channel = channel;
-  m_stream->channel = channel;
+  m_mjpeg.SetChannel(channel);
   StartReader(channel);
   Invalidate();
 }
 
 void CLiveviewWnd::ResetPicture() {
   m_channel = 1;
-  m_stream->channel = 1;
-  std::lock_guard lock(m_stream->pictureLock);
-  m_stream->newPicture = false;
-  m_stream->pictureReady = false;
+  m_mjpeg.ResetPicture();
 }
 
 void CLiveviewWnd::ResetCounts() { m_counters->Reset(); }
+
+void CLiveviewWnd::FitPicture() {
+  m_fit = 1;
+  if (m_nameDisplay == 0) m_options &= ~(1u << (OPTION_CAMERA_NAME - 1));
+}
 
 void CLiveviewWnd::UpdateStatusText() {
   if (m_mode != VIEW_MODE_LIVE) return;
@@ -309,11 +280,7 @@ void CLiveviewWnd::UpdateStatusText() {
 // --- Messages ---------------------------------------------------------------
 
 LRESULT CLiveviewWnd::OnPictureDecoded(WPARAM, LPARAM) {
-  std::deque<DecodedNote> notes;
-  {
-    std::lock_guard lock(m_stream->notesLock);
-    notes.swap(m_stream->notes);
-  }
+  const std::deque<DecodedNote> notes = m_mjpeg.TakeNotes();
   for (const DecodedNote& note : notes) {
     if (m_tileMode) {
       const SYSTEMTIME& t = note.time;

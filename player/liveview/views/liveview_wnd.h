@@ -17,13 +17,13 @@
 #include "platform/ui/gdi/gdi_objects.h"
 #include "platform/ui/wnd.h"
 #include "player/core/camera_record.h"
+#include "player/liveview/streams/mjpeg_view_stream.h"
 #include "player/resources/resource.h"
 #include "player/video/thread_slot_table.h"
 
 class CDC;
 class CMenu;
 class CDib;
-struct MjpegStreamState;
 
 constexpr UINT_PTR TIMER_STATISTICS = 100;
 constexpr UINT_PTR TIMER_RESTART_READERS = 200;
@@ -123,6 +123,8 @@ class CLiveviewWnd : public CWnd {
   const CString& CameraName() const { return m_cameraName; }
   int TileIndex() const { return m_tileIndex; }
   int IsSelected() const { return m_selected; }
+  const CString& Scheme() const { return m_scheme; }
+  const CString& Profile() const { return m_profile; }
   void SetTileIndex(int index) { m_tileIndex = index; }
 
   // Thread slots of this view.
@@ -138,7 +140,7 @@ class CLiveviewWnd : public CWnd {
   void StartDecodeThread();
   void StopDecodeThread();
   // The Motion-JPEG decode thread started last (null before the first).
-  CWinThreadPtr DecodeThread() const { return m_decodeThread; }
+  CWinThreadPtr DecodeThread() const { return m_mjpeg.DecodeThread(); }
   void RestartReader();
   void SetChannel(int channel);
   void ResetPicture();
@@ -204,6 +206,43 @@ class CLiveviewWnd : public CWnd {
   // Asks for a snapshot and paints at once, so the paint grabs it.
   void GrabSnapshot();
 
+  // --- The view record as the derived views see it -----------------------
+  // Where and how the camera is reached.
+  const CString& Host() const { return m_host; }
+  const CString& Port() const { return m_port; }
+  const CString& RtspPort() const { return m_rtspPort; }
+  const CString& UserId() const { return m_userId; }
+  const CString& Password() const { return m_password; }
+  const CameraRecord& Camera() const { return m_camera; }
+  const CString& RelayAddress() const { return m_relayAddress; }
+  int RelayPort() const { return m_relayPort; }
+  void SetScheme(const CString& scheme) { m_scheme = scheme; }
+  const CString& StreamQuery() const { return m_streamQuery; }
+  void SetStreamQuery(const CString& query) { m_streamQuery = query; }
+  // State, display and input.
+  void SetViewState(int state) { m_viewState = state; }
+  void SetTileMode(int on) { m_tileMode = on; }
+  void SetFullView(int on) { m_fullView = on; }
+  int FullView() const { return m_fullView; }
+  // The full-screen dialog while it runs (null otherwise).
+  CWnd* FullScreenHost() const { return m_fullScreenHost; }
+  void StoreSelected(int flag) { m_selected = flag; }
+  void SetDeviceStatus(int status) { m_deviceStatus = status; }
+  void SetNameMenu(int on) { m_nameMenu = on; }
+  int NameMenu() const { return m_nameMenu; }
+  int MouseMode() const { return m_mouseMode; }
+  int IsEditingPrivacyMask() const { return m_privacyMaskEdit; }
+  void SetStatisticsText(const CString& text) { m_statisticsText = text; }
+  // At each start: the picture fits the window, and the camera's name
+  // shows only when the cell shows names.
+  void FitPicture();
+  // Shared with the stream threads.
+  const std::shared_ptr<ViewCounters>& Counters() const { return m_counters; }
+  const ViewIcon& MotionIcon() const { return m_motionIcon; }
+  const ViewIcon& BatteryIcon() const { return m_batteryIcon; }
+  const ViewIcon& ChargeIcon() const { return m_chargeIcon; }
+
+ private:
   // The view record.
   CString m_host, m_port, m_rtspPort;
   int m_fit = 0;
@@ -258,13 +297,6 @@ class CLiveviewWnd : public CWnd {
   // Snapshot bitmap grabbed by the last paint that had a request (24 bits).
   std::unique_ptr<CDib> m_snapshot;
 
- private:
-  // Shared with the reader and decode threads; they keep it alive while
-  // they run.
-  std::shared_ptr<MjpegStreamState> m_stream;
-  CWinThreadPtr m_decodeThread;
-  // Paint buffer: the picture the window paints (rows padded to 4 bytes).
-  std::unique_ptr<BYTE[]> m_paintBuffer;
-  int m_paintWidth = 0, m_paintHeight = 0;
-  CString m_headerTimeCopy;
+  // The Motion-JPEG reader and decode machinery and the picture it paints.
+  MjpegViewStream m_mjpeg{m_counters};
 };

@@ -46,23 +46,23 @@ END_MESSAGE_MAP()
 CLiveviewWnd2::CLiveviewWnd2() : m_workBuffer(new BYTE[RTSP_WORK_BUFFER_SIZE]()) {
   LoadTexts();
   m_background = LoadViewIcon(IDB_LIVE_BACKGROUND);
-  m_fullView = 0;
-  m_tileMode = 1;
-  m_viewState = VIEW_STOPPED;
+  SetFullView(0);
+  SetTileMode(1);
+  SetViewState(VIEW_STOPPED);
   UpdateStatusText();
   m_rtsp = CHaldrunRtsp::GetInstance();
-  m_nameMenu = 1;
+  SetNameMenu(1);
   m_connectionText = m_textConnecting;
-  m_context->counters = m_counters;
-  m_context->motionIcon = m_motionIcon;
-  m_context->batteryIcon = m_batteryIcon;
-  m_context->chargeIcon = m_chargeIcon;
+  m_context->counters = Counters();
+  m_context->motionIcon = MotionIcon();
+  m_context->batteryIcon = BatteryIcon();
+  m_context->chargeIcon = ChargeIcon();
   SyncOptions();
 }
 
 CLiveviewWnd2::~CLiveviewWnd2() {
   DisconnectRtsp();
-  m_threads.StopAll();
+  Threads().StopAll();
   if (m_rtsp) CHaldrunRtsp::FreeInstance();
   m_context->FlushFrames();
   FreeViewIcon(m_background);
@@ -84,19 +84,19 @@ void CLiveviewWnd2::LoadTexts() {
 }
 
 void CLiveviewWnd2::SyncOptions() {
-  m_context->options = m_options;
-  m_context->selected = m_selected;
+  m_context->options = Options();
+  m_context->selected = IsSelected();
 }
 
 // --- Connection -------------------------------------------------------------
 
 bool CLiveviewWnd2::CheckConnectionFields() const {
-  if (UsesRelay(m_camera)) return !m_camera.StreamingServerIP.IsEmpty() && !m_camera.MacAddress.IsEmpty();
-  if (m_host.IsEmpty() || m_port.IsEmpty() || m_rtspPort.IsEmpty()) {
+  if (UsesRelay(Camera())) return !Camera().StreamingServerIP.IsEmpty() && !Camera().MacAddress.IsEmpty();
+  if (Host().IsEmpty() || Port().IsEmpty() || RtspPort().IsEmpty()) {
     OutputDebugStringW(L"H.264 view: the camera's address, port or RTSP port is empty; nothing is requested\n");
     return false;
   }
-  if (!IsUrlHost(m_host) || !IsUrlPort(m_port) || !IsUrlPort(m_rtspPort)) {
+  if (!IsUrlHost(Host()) || !IsUrlPort(Port()) || !IsUrlPort(RtspPort())) {
     OutputDebugStringW(L"H.264 view: the camera's address or port is not usable\n");
     return false;
   }
@@ -116,40 +116,40 @@ int CLiveviewWnd2::Connect() {
   if (!CheckConnectionFields() || !EarlierThreadEnded()) return 0;
   const int slot = RegisterThread();
   if (slot < 0) return 0;
-  m_threads.SetCurrent(slot);
-  m_counters->decodedFrames = 0;
+  Threads().SetCurrent(slot);
+  Counters()->decodedFrames = 0;
   m_context->window = GetSafeHwnd();
   SyncOptions();
 
   auto start = std::make_unique<LiveThreadStart>();
   start->context = m_context;
-  start->lease = m_threads.Lease(slot);
-  start->cameraName = m_cameraName;
+  start->lease = Threads().Lease(slot);
+  start->cameraName = CameraName();
   start->faceName = PlayerFaceName();
-  const CString profile = CheckedProfile(m_profile);
+  const CString profile = CheckedProfile(Profile());
   AFX_THREADPROC proc = nullptr;
-  if (m_scheme == L"http") {
-    start->hostPort.Format(L"%s:%s", m_host.GetString(), m_port.GetString());
-    if (!profile.IsEmpty()) m_streamQuery = L"&profile=" + profile;
-    start->streamQuery = m_streamQuery;
-    start->userId = m_userId;
-    start->password = m_password;
-    start->macAddress = m_camera.MacAddress;
+  if (Scheme() == L"http") {
+    start->hostPort.Format(L"%s:%s", Host().GetString(), Port().GetString());
+    if (!profile.IsEmpty()) SetStreamQuery(L"&profile=" + profile);
+    start->streamQuery = StreamQuery();
+    start->userId = UserId();
+    start->password = Password();
+    start->macAddress = Camera().MacAddress;
     start->profile = profile;
-    start->relayMode = UsesRelay(m_camera);
-    start->relayMessages = m_camera.RelayEnabled == L"true";
-    start->relayAddress = m_relayAddress;
-    start->relayPort = m_relayPort;
+    start->relayMode = UsesRelay(Camera());
+    start->relayMessages = Camera().RelayEnabled == L"true";
+    start->relayAddress = RelayAddress();
+    start->relayPort = RelayPort();
     SetTimer(TIMER_RESTART_READERS, kRestartReadersPeriodMs);
     proc = &H264StreamThread;
-  } else if (m_scheme == L"rtsp") {
-    const std::string url = BuildRtspUrl(m_userId, m_password, m_host, m_rtspPort, profile);
+  } else if (Scheme() == L"rtsp") {
+    const std::string url = BuildRtspUrl(UserId(), Password(), Host(), RtspPort(), profile);
     if (m_rtsp && !url.empty()) {
       m_context->FlushFrames();
       DisconnectRtsp();  // never two connections
-      const std::string user = orvo::platform::WideToNarrow(m_userId.GetString());
-      const std::string password = orvo::platform::WideToNarrow(m_password.GetString());
-      m_rtspHandle = m_rtsp->Connect(url.c_str(), user.c_str(), password.c_str(), m_tileIndex, m_tileIndex,
+      const std::string user = orvo::platform::WideToNarrow(UserId().GetString());
+      const std::string password = orvo::platform::WideToNarrow(Password().GetString());
+      m_rtspHandle = m_rtsp->Connect(url.c_str(), user.c_str(), password.c_str(), TileIndex(), TileIndex(),
                                      &CLiveviewWnd2::OnRtspFrame, &CLiveviewWnd2::OnRtspStatus,
                                      &CLiveviewWnd2::OnRtspAlive, m_workBuffer.get(), m_context.get());
       proc = &RtspDecodeThread;
@@ -167,7 +167,7 @@ int CLiveviewWnd2::Connect() {
     OutputDebugStringW(L"H.264 view: no stream thread could be started\n");
     return 1;
   }
-  m_threads.Attach(slot, thread);
+  Threads().Attach(slot, thread);
   m_streamThread = thread;
   return 1;
 }
@@ -201,14 +201,14 @@ void CLiveviewWnd2::OnRtspAlive(void* context) {
 
 LRESULT CLiveviewWnd2::OnRtspAliveMessage(WPARAM, LPARAM) {
   m_context->aliveNoticePending = false;
-  if (m_viewState == VIEW_PLAYING && m_rtspHandle) SetTimer(TIMER_RTSP_WATCHDOG, kRtspWatchdogMs);
+  if (ViewState() == VIEW_PLAYING && m_rtspHandle) SetTimer(TIMER_RTSP_WATCHDOG, kRtspWatchdogMs);
   return 0;
 }
 
 LRESULT CLiveviewWnd2::OnStreamEnded(WPARAM wParam, LPARAM lParam) {
   if (wParam == 2 && lParam == 404) {
     KillTimer(TIMER_RESTART_READERS);
-    m_scheme = L"rtsp";
+    SetScheme(L"rtsp");
     Connect();
   } else if (wParam == 2) {
     PostMessageW(GetSafeHwnd(), WM_LIVE_RTSP_STATUS, static_cast<WPARAM>(lParam), 0);
@@ -232,8 +232,8 @@ LRESULT CLiveviewWnd2::OnRtspStatusMessage(WPARAM code, LPARAM) {
       m_connectionText = m_textFailed;
   }
   Invalidate();
-  if (m_viewState != VIEW_STOPPED) {
-    StopThread(m_threads.current());
+  if (ViewState() != VIEW_STOPPED) {
+    StopThread(Threads().current());
     DisconnectRtsp();  // the lost connection's handle is given back before the next
     MarkStopped();
     SetTimer(TIMER_RECONNECT, kReconnectMs);
@@ -242,7 +242,7 @@ LRESULT CLiveviewWnd2::OnRtspStatusMessage(WPARAM code, LPARAM) {
 }
 
 LRESULT CLiveviewWnd2::OnFrameRendered(WPARAM, LPARAM) {
-  ++m_counters->decodedFrames;
+  ++Counters()->decodedFrames;
   return 0;
 }
 
@@ -262,7 +262,7 @@ LRESULT CLiveviewWnd2::OnEnterFullscreen(WPARAM window, LPARAM rect) {
 
 LRESULT CLiveviewWnd2::OnViewHalt(WPARAM, LPARAM) {
   KillTimer(TIMER_STATISTICS);
-  m_viewState = VIEW_STOPPED;
+  SetViewState(VIEW_STOPPED);
   m_context->playing = 0;
   UpdateStatusText();
   Invalidate();
@@ -276,24 +276,24 @@ void CLiveviewWnd2::OnDisplayFrameRateAll() {
 void CLiveviewWnd2::SwitchProfile(const wchar_t* profile) {
   Stop();
   Sleep(1000);
-  m_profile = profile;
+  SetProfile(profile);
   Play();
 }
 
 void CLiveviewWnd2::OnHighResolution() {
-  CString lower = m_profile;
+  CString lower = Profile();
   lower.MakeLower();
   if (Renderer() && lower == L"secondary") SwitchProfile(L"primary");
 }
 
 void CLiveviewWnd2::OnStandardResolution() {
-  CString lower = m_profile;
+  CString lower = Profile();
   lower.MakeLower();
   if (Renderer() && lower != L"secondary") SwitchProfile(L"secondary");
 }
 
 void CLiveviewWnd2::ShowContextMenu(CPoint point) {
-  if (m_mouseMode == 8 || m_mouseMode == 9 || m_privacyMaskEdit) return;
+  if (MouseMode() == 8 || MouseMode() == 9 || IsEditingPrivacyMask()) return;
   CMenu menu;
   if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
   CMenu* popup = menu.GetSubMenu(POPUP_RESOLUTION);
@@ -301,10 +301,10 @@ void CLiveviewWnd2::ShowContextMenu(CPoint point) {
   popup->ModifyMenu(ID_HIGH_RESOLUTION, MF_BYCOMMAND | MF_STRING, ID_HIGH_RESOLUTION, m_textHighResolution);
   popup->ModifyMenu(ID_STANDARD_RESOLUTION, MF_BYCOMMAND | MF_STRING, ID_STANDARD_RESOLUTION, m_textStandardResolution);
   popup->ModifyMenu(ID_DISPLAY_FRAME_RATE, MF_BYCOMMAND | MF_STRING, ID_DISPLAY_FRAME_RATE, m_textFrameRate);
-  const bool secondary = m_profile.CompareNoCase(L"secondary") == 0;
+  const bool secondary = Profile().CompareNoCase(L"secondary") == 0;
   popup->CheckMenuItem(ID_HIGH_RESOLUTION, MF_BYCOMMAND | (secondary ? MF_UNCHECKED : MF_CHECKED));
   popup->CheckMenuItem(ID_STANDARD_RESOLUTION, MF_BYCOMMAND | (secondary ? MF_CHECKED : MF_UNCHECKED));
-  if (m_nameMenu) {
+  if (NameMenu()) {
     popup->CheckMenuItem(ID_DISPLAY_FRAME_RATE,
                          MF_BYCOMMAND | (IsOption(OPTION_FRAME_RATE) ? MF_CHECKED : MF_UNCHECKED));
   } else {
@@ -317,8 +317,8 @@ void CLiveviewWnd2::ShowContextMenu(CPoint point) {
 void CLiveviewWnd2::UpdateStatistics() {
   auto renderer = Renderer();
   if (renderer && IsOption(OPTION_FRAME_RATE)) {
-    m_statisticsText = FormatStatistics(m_counters->bytes, m_counters->frames);
-    renderer->SetTextLine(2, m_statisticsText.GetString());
+    SetStatisticsText(FormatStatistics(Counters()->bytes, Counters()->frames));
+    renderer->SetTextLine(2, StatisticsText().GetString());
   }
   ResetCounts();
 }
@@ -329,8 +329,8 @@ void CLiveviewWnd2::OnTimer(UINT_PTR id) {
       UpdateStatistics();
       return;
     case TIMER_RESTART_READERS:
-      if (m_privacyMaskEdit) return;
-      if (!m_threads.AnyAlive() && m_viewState == VIEW_PLAYING) {
+      if (IsEditingPrivacyMask()) return;
+      if (!Threads().AnyAlive() && ViewState() == VIEW_PLAYING) {
         ResetCounts();
         SetTimer(TIMER_STATISTICS, kStatisticsPeriodMs);
         Connect();
@@ -355,33 +355,31 @@ void CLiveviewWnd2::OnTimer(UINT_PTR id) {
 // --- Play and stop ------------------------------------------------------------
 
 void CLiveviewWnd2::Start() {
-  m_fit = 1;
-  if (m_nameDisplay == 0) m_options &= ~(1u << (OPTION_CAMERA_NAME - 1));
+  FitPicture();
   SyncOptions();
   ResetCounts();
   SetTimer(TIMER_STATISTICS, kStatisticsPeriodMs);
   ResetPicture();
-  m_deviceStatus = 0;
+  SetDeviceStatus(0);
   Invalidate();
   Connect();
 }
 
 void CLiveviewWnd2::Play() {
-  if (m_viewState == VIEW_PLAYING) return;
+  if (ViewState() == VIEW_PLAYING) return;
   Resume();
   Connect();
 }
 
 void CLiveviewWnd2::Resume() {
-  m_viewState = VIEW_PLAYING;
+  SetViewState(VIEW_PLAYING);
   m_context->playing = 1;
-  m_fit = 1;
-  if (m_nameDisplay == 0) m_options &= ~(1u << (OPTION_CAMERA_NAME - 1));
+  FitPicture();
   SyncOptions();
   ResetCounts();
   SetTimer(TIMER_STATISTICS, kStatisticsPeriodMs);
   ResetPicture();
-  m_deviceStatus = 0;
+  SetDeviceStatus(0);
   m_connectionText = m_textConnecting;
   UpdateStatusText();
   Invalidate();
@@ -392,22 +390,22 @@ void CLiveviewWnd2::Stop() {
   // left from a failure goes too.
   KillTimer(TIMER_RTSP_WATCHDOG);
   KillTimer(TIMER_RECONNECT);
-  if (m_viewState == VIEW_STOPPED) return;
+  if (ViewState() == VIEW_STOPPED) return;
   StopStream();
   MarkStopped();
 }
 
 void CLiveviewWnd2::StopStream() {
-  if (m_viewState == VIEW_STOPPED) return;
+  if (ViewState() == VIEW_STOPPED) return;
   m_context->playing = 0;
-  StopThread(m_threads.current());
-  if (m_scheme == L"http") m_deviceStatus = 0;
+  StopThread(Threads().current());
+  if (Scheme() == L"http") SetDeviceStatus(0);
   DisconnectRtsp();
 }
 
 void CLiveviewWnd2::MarkStopped() {
-  if (m_viewState == VIEW_STOPPED) return;
-  m_viewState = VIEW_STOPPED;
+  if (ViewState() == VIEW_STOPPED) return;
+  SetViewState(VIEW_STOPPED);
   m_context->playing = 0;
   KillTimer(TIMER_STATISTICS);
   UpdateStatusText();
@@ -421,7 +419,7 @@ BOOL CLiveviewWnd2::DestroyWindow() {
   Stop();
   DisconnectRtsp();
   m_context->renderer.Replace(nullptr);
-  m_threads.StopAll();
+  Threads().StopAll();
   m_context->FlushFrames();
   m_workBuffer.reset();
   return CLiveviewWnd::DestroyWindow();
@@ -436,7 +434,7 @@ void CLiveviewWnd2::SetOption(int n, BOOL on) {
 }
 
 void CLiveviewWnd2::SetSelected(int flag) {
-  m_selected = flag;
+  StoreSelected(flag);
   SyncOptions();
   if (auto renderer = Renderer()) renderer->SetSelected(flag != 0 ? 1 : 0);
   Invalidate();
@@ -471,11 +469,11 @@ void CLiveviewWnd2::DrawBackground(CDC& dc, const RECT& rect) {
   CFont* oldFont = dc.SelectObject(&font);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(RGB(255, 255, 255));
-  dc.TextOut(rect.left + 3, rect.top + 3, m_cameraName);
+  dc.TextOut(rect.left + 3, rect.top + 3, CameraName());
   CRect status(rect.right - 229, rect.bottom - 25, rect.right - 4, rect.bottom - 4);
   dc.DrawText(m_connectionText, &status, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
   dc.SelectObject(oldFont);
-  if (m_selected) {
+  if (IsSelected()) {
     CPen pen;
     pen.CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
     CPen* oldPen = dc.SelectObject(&pen);

@@ -53,8 +53,6 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   BOOL DestroyWindow() override;
 
   const CString& ConnectionStatusText() const { return m_connectionText; }
-  const CString& Scheme() const { return m_scheme; }
-  const CString& Profile() const { return m_profile; }
   std::shared_ptr<UMC::VideoRender> Renderer() const { return m_context->renderer.Get(); }
   bool HasRtspConnection() const { return m_rtspHandle != 0; }
   // The last rendered unit (its SEI data).

@@ -15,8 +15,8 @@ namespace orvo::test {
 
 template <class View>
 struct FullViewProbe : View {
-  CWnd* FullScreenHost() const { return this->m_fullScreenHost; }
-  int FullView() const { return this->m_fullView; }
+  using View::FullScreenHost;
+  using View::FullView;
 };
 
 // Calls view.ShowFullView(rect); true when the dialog showed a pixel for

@@ -1,0 +1,141 @@
+// The requests of the recording search: directly to the recorder's CGI over
+// HTTP, or through the relay server for a camera that uses it.
+
+#include <json/json.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/base/debug_output.h"
+#include "platform/base/textconv.h"
+#include "platform/base/thread.h"
+#include "platform/ui/wnd.h"
+#include "player/core/relay_message.h"
+#include "player/core/request_threads.h"
+#include "player/core/text_helpers.h"
+#include "player/playback/record_search.h"
+
+namespace {
+
+std::string Narrow(const CString& text) { return orvo::platform::WideToNarrow(text.GetString()); }
+
+// Starts `proc` with `params`; a block no thread took is freed here.
+template <class Params>
+void StartRequest(AFX_THREADPROC proc, Params* params) {
+  if (!AfxBeginThread(proc, params)) {
+    OutputDebugStringW(L"Playback search: no thread for a recorder request\n");
+    delete params;
+  }
+}
+
+}  // namespace
+
+const wchar_t* CPlaybackSearch::CgiName() const { return secondProtocol_ ? L"nph-2dbcmd.cgi" : L"nph-dbcmd.cgi"; }
+
+bool CPlaybackSearch::IsRelayCamera() const { return IsYes(camera_.UseStreamingServer); }
+
+int CPlaybackSearch::CurrentTag() const { return (selection_ << 1) | (secondProtocol_ ? 1 : 0); }
+
+bool CPlaybackSearch::IsCurrent(int tag, bool protocolMatters) const {
+  if ((tag >> 1) != selection_) return false;
+  return !protocolMatters || ((tag & 1) != 0) == secondProtocol_;
+}
+
+// One request: over HTTP with `url`, or through the relay server with
+// `command` and the members of `body` beside the camera's. A relay camera
+// whose relay-enabled text is not "true" is asked nothing.
+void CPlaybackSearch::Send(const Request& request) {
+  const HWND window = host_.SearchWindow() ? host_.SearchWindow()->GetSafeHwnd() : nullptr;
+  const bool text = request.message == WM_TEXT_RESULT;
+  if (IsRelayCamera()) {
+    if (camera_.RelayEnabled != L"true") return;
+    Json::Value body(Json::objectValue);
+    if (request.month != 0) {
+      body["YEAR"] = request.year;
+      body["MONTH"] = request.month;
+    }
+    if (request.dayStart != 0) body["DATETIME"] = static_cast<Json::UInt>(request.dayStart);
+    body["CAMID"] = Narrow(camera_.MacAddress);
+    body["ID"] = Narrow(user_);
+    body["PW"] = Narrow(password_);
+    body["APP"] = "orvocms";
+    const std::string json = Json::StyledWriter().write(body);
+    std::vector<BYTE> message(RELAY_SEND_BUFFER_SIZE);
+    const int length = BuildRelayMessage(request.relayCommand, orvo::platform::NarrowToWide(json).c_str(),
+                                         message.data(), PREPARED_MESSAGE_SIZE);
+    if (length <= 0) {
+      OutputDebugStringW(L"Playback search: the relay request does not fit its message\n");
+      return;
+    }
+    host_.StartBusyAnimation();
+    auto* params = new CThreadParams;
+    params->OwnerWindow = window;
+    params->ReplyMessage = request.message;
+    params->Kind = request.kind;
+    params->ServerAddress = camera_.StreamingServerIP;
+    params->ServerPort = static_cast<WORD>(LeadingInteger(std::wstring_view(camera_.StreamingServerPort.GetString())));
+    std::memcpy(params->PreparedMessage, message.data(), static_cast<std::size_t>(length));
+    params->MessageLength = length;
+    params->RecordSize = text ? 1 : request.recordSize;
+    params->ExpectedRecords = text ? 0 : 1;
+    params->Tag = CurrentTag();
+    StartRequest(RelayRequestThread, params);
+    return;
+  }
+  if (!text) host_.StartBusyAnimation();
+  auto* params = new HttpRequestParams{};
+  orvo::platform::CopyWide(params->Url, REQUEST_URL_LENGTH, request.url.GetString());
+  params->ReplyWindow = window;
+  params->ReplyMessage = request.message;
+  params->Kind = request.kind;
+  params->RecordSize = text ? 0 : request.recordSize;
+  params->Tag = CurrentTag();
+  orvo::platform::CopyWide(params->User, REQUEST_CREDENTIAL_LENGTH, user_.GetString());
+  orvo::platform::CopyWide(params->Password, REQUEST_CREDENTIAL_LENGTH, password_.GetString());
+  StartRequest(text ? HttpGetTextThread : HttpGetRecordsThread, params);
+}
+
+void CPlaybackSearch::RequestRecordConfig() {
+  Request request{WM_TEXT_RESULT, SEARCH_KIND_RECORD_CFG, 0, RELAY_CMD_RECORD_CFG};
+  request.url.Format(L"http://%s/user/nph-loadconfig.cgi?record.cfg", hostText_.GetString());
+  Send(request);
+}
+
+void CPlaybackSearch::RequestVideoConfig() {
+  Request request{WM_TEXT_RESULT, SEARCH_KIND_VIDEO_CFG, 0, RELAY_CMD_VIDEO_CFG};
+  request.url.Format(L"http://%s/user/nph-loadconfig.cgi?video.cfg", hostText_.GetString());
+  Send(request);
+}
+
+void CPlaybackSearch::RequestSystemTime() {
+  Request request{WM_RECORDS_RESULT, SEARCH_KIND_SYSTIME, ClockRecordSize(secondProtocol_), RELAY_CMD_GET_SYSTIME};
+  request.url.Format(L"http://%s/user/%s?cmd=get_systime", hostText_.GetString(), CgiName());
+  Send(request);
+}
+
+void CPlaybackSearch::RequestMonth() {
+  ClearSearchBlock(block_);
+  const SYSTEMTIME& selected = host_.SelectedTime();
+  Request request{WM_RECORDS_RESULT, SEARCH_KIND_MONTH, MONTH_RECORD_SIZE, RELAY_CMD_GET_MONTH};
+  request.url.Format(L"http://%s/user/%s?cmd=get_month&year=%d&month=%d&type=%d", hostText_.GetString(), CgiName(),
+                     selected.wYear, selected.wMonth, recorderKind_);
+  request.year = selected.wYear;
+  request.month = selected.wMonth;
+  Send(request);
+}
+
+void CPlaybackSearch::RequestDay() {
+  const SYSTEMTIME& selected = host_.SelectedTime();
+  const int32_t dayStart = selected.wDay >= 1 && selected.wDay <= 31 ? block_.MonthDayStarts[selected.wDay] : 0;
+  if (dayStart == 0) {
+    ClearDayTable(block_);
+    FillTimelines();
+    host_.StopBusyAnimationIfIdle();
+    return;
+  }
+  Request request{WM_RECORDS_RESULT, SEARCH_KIND_DAY, DayRecordSize(secondProtocol_), RELAY_CMD_GET_DAY};
+  request.url.Format(L"http://%s/user/%s?cmd=get_day&daysec=%d&type=%d", hostText_.GetString(), CgiName(), dayStart,
+                     recorderKind_);
+  request.dayStart = dayStart;
+  Send(request);
+}
