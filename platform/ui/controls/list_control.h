@@ -15,6 +15,7 @@
 #include "platform/ui/controls/list_custom_draw.h"
 #include "platform/ui/controls/hosted_widget.h"
 #include "platform/ui/controls/image_list.h"
+#include "platform/ui/controls/live_widget.h"
 #include "platform/ui/wnd.h"
 
 class QTreeWidget;
@@ -137,7 +138,7 @@ class CListCtrl : public CWnd {
 
   void AlignCells(QTreeWidgetItem* item) const;
 
-  QTreeWidget* tree_ = nullptr;
+  orvo::ui::LiveWidget<QTreeWidget> tree_{this};
   CImageList* smallImages_ = nullptr;
   orvo::ui::HostedWidget host_;
   CHeaderCtrl ownHeader_;

@@ -7,6 +7,7 @@
 #include "platform/base/cstring.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/hosted_widget.h"
+#include "platform/ui/controls/live_widget.h"
 #include "platform/ui/wnd.h"
 
 class QTextEdit;
@@ -57,6 +58,6 @@ class CRichEditCtrl : public CWnd {
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  QTextEdit* edit_ = nullptr;
+  orvo::ui::LiveWidget<QTextEdit> edit_{this};
   orvo::ui::HostedWidget host_;
 };
