@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr UINT WM_PLAYBACK_STREAM_ENDED = 3028;
 constexpr UINT kClockPeriodMs = 500;
 constexpr COLORREF kClockColour = RGB(200, 0, 0);
 constexpr COLORREF kDateColour = RGB(200, 200, 200);

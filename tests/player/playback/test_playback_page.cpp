@@ -244,5 +244,36 @@ TEST_F(PlaybackPageTest, OnlyTheCurrentRequestsEndStopsPlaying) {
   EXPECT_FALSE(page.BusyAnimation().IsPlaying());
 }
 
+TEST(PlaybackExportStart, TakesTheSlotOrTheNextRecordedOneElseThePrevious) {
+  static DayIndex table{};
+  table.hours[5].position[10] = 100;
+  table.hours[5].position[20] = 200;
+  struct Case {
+    int hour, slot, expected;
+  };
+  const Case cases[] = {{5, 10, 10}, {5, 11, 20}, {5, 0, 10}, {5, 25, 20}, {5, 359, 20}, {6, 10, -1}, {24, 0, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CPlaybackDlg::ExportStartSlot(table, c.hour, c.slot), c.expected) << c.hour << " " << c.slot;
+}
+
+TEST_F(PlaybackPageTest, EventsGoIntoTheLogNewestFirstAndAFullLogStartsAgain) {
+  CPlaybackDlg& page = Page();
+  page.SendMessage(WM_CAMERA_EVENT, (1u << 5) | (1u << 0) | (1u << 9));  // motion, input 1, an unknown bit
+  const CString text = page.EventLog().GetText();
+  const int motion = text.Find(L"Motion");
+  const int input = text.Find(L"Digital Input 1");
+  ASSERT_GE(motion, 0);
+  ASSERT_GE(input, 0);
+  EXPECT_LT(input, motion);  // written after motion, so above it
+  EXPECT_EQ(text.Find(L"[CH01]  "), 0);
+  EXPECT_EQ(page.EventLog().GetText().GetLength(), page.EventLog().GetTextLength());
+
+  page.EventLog().SetWindowText(CString(L'x', kEventLogLimit + 1));
+  page.SendMessage(WM_CAMERA_EVENT, 1u << 4);
+  const CString restarted = page.EventLog().GetText();
+  EXPECT_GE(restarted.Find(L"Video Loss"), 0);
+  EXPECT_EQ(restarted.Find(L'x'), -1);
+}
+
 }  // namespace
 }  // namespace orvo::test
