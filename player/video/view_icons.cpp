@@ -1,7 +1,8 @@
-#include "player/liveview/views/view_icons.h"
+#include "player/video/view_icons.h"
 
 #include <QImage>
 
+#include "platform/ui/gdi/gdi_objects.h"
 #include "platform/ui/program_resources.h"
 
 ViewIcon LoadViewIcon(UINT id) {

@@ -10,7 +10,7 @@
 #include "player/core/player_messages.h"
 #include "player/liveview/streams/mjpeg_stream.h"
 #include "player/liveview/views/full_dlg.h"
-#include "player/liveview/views/view_icons.h"
+#include "player/video/view_icons.h"
 #include "player/resources/resource.h"
 
 namespace {
