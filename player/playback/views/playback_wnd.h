@@ -83,6 +83,8 @@ class CPlaybackWnd : public CWnd {
   BlockHeader LastHeader() const;
   CString TimeText() const;
 
+  // What the request threads share with the view (renderer, analytics).
+  const std::shared_ptr<PlaybackShared>& Shared() const { return m_shared; }
   // Thread slots of this view.
   ThreadSlotTable& Threads() { return m_threads; }
 
@@ -115,7 +117,6 @@ class CPlaybackWnd : public CWnd {
   void DrawOverlay(CDC* dc, int width, int height, const CString& timeText);
 
   // --- The view record as the video view sees it --------------------------
-  const std::shared_ptr<PlaybackShared>& Shared() const { return m_shared; }
   PlaybackViewHost* Host() const { return m_host; }
   const CString& Address() const { return m_address; }
   const CString& CgiName() const { return m_cgiName; }
