@@ -13,13 +13,14 @@ RecordedTimePacer::RecordedTimePacer(Clock clock) : clock_(clock ? std::move(clo
 }
 
 DWORD RecordedTimePacer::PauseAfter(uint32_t time, uint32_t hundredths, double speed) {
-  const double t = time + hundredths / 100.0;
-  double interval = 0;
-  if (previous_ > 0 && speed > 0) interval = (t - previous_) / speed;
-  const double elapsed = static_cast<DWORD>(clock_() - point_) / 1000.0;
+  // In hundredths, so the stamps' difference is exact.
+  const int64_t t = static_cast<int64_t>(time) * 100 + hundredths;
+  double intervalMs = 0;
+  if (previous_ > 0 && speed > 0) intervalMs = static_cast<double>(t - previous_) * 10.0 / speed;
+  const double elapsedMs = static_cast<DWORD>(clock_() - point_);
   previous_ = t;
-  const double wait = interval - elapsed;
-  if (wait > 0 && wait < MAX_RECORDED_PAUSE_SECONDS) return static_cast<DWORD>(wait * 1000.0);
+  const double waitMs = intervalMs - elapsedMs;
+  if (waitMs > 0 && waitMs < MAX_RECORDED_PAUSE_SECONDS * 1000.0) return static_cast<DWORD>(waitMs);
   return 0;
 }
 

@@ -33,6 +33,6 @@ class RecordedTimePacer {
 
  private:
   Clock clock_;
-  double previous_ = 0;
+  int64_t previous_ = 0;  // hundredths of a second
   DWORD point_ = 0;
 };
