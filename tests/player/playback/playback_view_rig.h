@@ -57,7 +57,7 @@ class PlaybackViewRig : public PlaybackViewHost {
     host.ShowWindow(SW_SHOW);
     host.onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
       if (message == WM_PLAYBACK_FRAME_SHOWN) {
-        view->UpdateWindow();
+        if (paintEachPicture) view->UpdateWindow();
         shown.push_back({view->GetCurrentFrameTime(), ShownColour()});
       } else if (message == WM_PLAYBACK_REQUEST_ENDED) {
         ends.push_back({static_cast<int>(wParam), static_cast<int>(lParam)});
@@ -107,6 +107,9 @@ class PlaybackViewRig : public PlaybackViewHost {
   PlaybackSearchBlock block;
   std::unique_ptr<CPlaybackWnd> view;
   int busyStarts = 0;
+  // Paint the view at each picture's notice, so each shown colour is
+  // sampled; false leaves painting to the view's own invalidation.
+  bool paintEachPicture = true;
   std::vector<ShownPicture> shown;
   std::vector<std::pair<int, int>> ends;  // mode, status
 };

@@ -30,6 +30,11 @@ TEST(PlaybackWnd, PlayShowsThePicturesInOrderAndEnds) {
   EXPECT_EQ(rig.busyStarts, 1);
   EXPECT_FALSE(view.IsPlaying());
   EXPECT_EQ(view.TimeText(), L"2024-03-05 12:00:03.00");
+  // The view repaints each picture by itself.
+  rig.paintEachPicture = false;
+  view.PlayFromTime(PlaybackViewRig::At(kPlaybackStart + 10));  // no recording after 12:00:03: the last slot
+  ASSERT_TRUE(rig.WaitForEnds(2));
+  EXPECT_TRUE(PumpUntil([&] { return rig.ShownColour() == kPlaybackStart % 4; }));
 }
 
 // One-picture requests and steps: each shows one picture and ends; a step
