@@ -3,6 +3,8 @@
 
 #include "platform/base/wintypes.h"
 
+class CDC;
+
 // A bitmap of the artwork with its size (null when the program has none).
 struct ViewIcon {
   HBITMAP bitmap = nullptr;
@@ -14,3 +16,6 @@ struct ViewIcon {
 // the program has no such bitmap (the view then draws none).
 ViewIcon LoadViewIcon(UINT id);
 void FreeViewIcon(ViewIcon& icon);
+// Draws the icon at (x, y) with white as the transparent colour; nothing
+// without a bitmap.
+void DrawViewIcon(CDC* dc, const ViewIcon& icon, int x, int y);

@@ -22,16 +22,6 @@ namespace {
 
 constexpr DWORD kReadBufferSize = 0x80000;
 
-// Sleeps `ms` in short steps while the request lives.
-void PauseWhileAlive(const PlaybackRequest& request, DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (request.Alive()) {
-    const DWORD passed = GetTickCount() - start;
-    if (passed >= ms) return;
-    Sleep(std::min<DWORD>(ms - passed, 50));
-  }
-}
-
 class JpegRequestRun {
  public:
   explicit JpegRequestRun(const PlaybackRequest& request) : request_(request) {}
@@ -112,7 +102,7 @@ class JpegRequestRun {
       }
       request_.Post(WM_PLAYBACK_STEP_AGAIN, request_.mode);
     }
-    PauseWhileAlive(request_, JpegFramePauseMs(shared.frameRate, shared.speed));
+    request_.PauseWhileAlive(JpegFramePauseMs(shared.frameRate, shared.speed));
     return request_.mode == PLAYBACK_MODE_PLAY;
   }
 

@@ -9,19 +9,6 @@
 #include "player/playback/views/playback_wnd.h"
 #include "player/video/snapshot_folder.h"
 
-namespace {
-
-void DrawIcon(CDC* dc, const ViewIcon& icon, int x, int y) {
-  if (!icon.bitmap) return;
-  CDC source;
-  source.CreateCompatibleDC(dc);
-  HBITMAP old = source.SelectObject(icon.bitmap);
-  dc->TransparentBlt(x, y, icon.width, icon.height, &source, 0, 0, icon.width, icon.height, RGB(255, 255, 255));
-  source.SelectObject(old);
-}
-
-}  // namespace
-
 void CPlaybackWnd::OnPaint() {
   CPaintDC dc(this);
   CRect rect;
@@ -91,13 +78,13 @@ void CPlaybackWnd::DrawOverlay(CDC* dc, int w, int h, const CString& timeText) {
   if (!m_temperatureText.IsEmpty()) {
     temperature = RECT{temperature.left - 1, temperature.top - 1, temperature.right - 1, temperature.bottom - 1};
     dc->DrawText(m_temperatureText, &temperature, DT_BOTTOM | DT_SINGLELINE);
-    if (IsOption(PLAYBACK_OPTION_THERMOMETER)) DrawIcon(dc, m_thermometer, 2, h - m_thermometer.height - 2);
+    if (IsOption(PLAYBACK_OPTION_THERMOMETER)) DrawViewIcon(dc, m_thermometer, 2, h - m_thermometer.height - 2);
   }
   if (m_eventMask != 0 && IsOption(PLAYBACK_OPTION_EVENT_ICONS)) {
     for (int i = 0; i < 4; ++i)
       if (m_eventMask & (1 << i))
-        DrawIcon(dc, m_lamp, w - m_lamp.width - 3, h - (m_lamp.height + 3) * (i + 1) - m_motion.height - 3);
-    if (m_eventMask & 0x20) DrawIcon(dc, m_motion, w - m_motion.width - 3, h - m_motion.height - 3);
+        DrawViewIcon(dc, m_lamp, w - m_lamp.width - 3, h - (m_lamp.height + 3) * (i + 1) - m_motion.height - 3);
+    if (m_eventMask & 0x20) DrawViewIcon(dc, m_motion, w - m_motion.width - 3, h - m_motion.height - 3);
   }
   dc->SelectObject(previous);
 }

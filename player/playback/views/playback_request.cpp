@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 
 #include "platform/ui/messages.h"
@@ -20,4 +21,13 @@ void PlaybackRequest::AnnouncePicture() const {
   Post(WM_PLAYBACK_PICTURE, static_cast<LPARAM>(number));
   lock.lock();
   orvo::platform::WaitAlive(lock, shared->pictureTaken, std::chrono::seconds(2), [&] { return shared->picturesTaken >= number; });
+}
+
+void PlaybackRequest::PauseWhileAlive(DWORD ms) const {
+  const DWORD start = GetTickCount();
+  while (Alive()) {
+    const DWORD passed = GetTickCount() - start;
+    if (passed >= ms) return;
+    Sleep(std::min<DWORD>(ms - passed, 50));
+  }
 }

@@ -104,6 +104,8 @@ struct PlaybackRequest {
   void AnnouncePicture() const;
   // The view is there and the request was not stopped.
   bool Alive() const;
+  // Sleeps `ms` in short steps while the request lives.
+  void PauseWhileAlive(DWORD ms) const;
 };
 
 // Thread procedures (PlaybackRequest*).

@@ -21,6 +21,7 @@
 #include "player/playback/views/playback_view_host.h"
 #include "player/resources/resource.h"
 #include "player/video/renderer_snapshot.h"
+#include "player/video/statistics_text.h"
 
 namespace {
 
@@ -50,17 +51,7 @@ ON_COMMAND(ID_DISPLAY_FRAME_RATE, &CPlaybackWnd2::OnToggleFrameRate)
 END_MESSAGE_MAP()
 
 CString FormatPlaybackStatistics(long long bytes, int frames) {
-  const long long bits = bytes * 8 / 2;
-  CString number;
-  if (bits >= 1000000)
-    number.Format(L"%lld,%03lld,%03lld", bits / 1000000, bits / 1000 % 1000, bits % 1000);
-  else if (bits >= 1000)
-    number.Format(L"%lld,%03lld", bits / 1000, bits % 1000);
-  else
-    number.Format(L"%lld", bits);
-  CString text;
-  text.Format(L"%s bps, %d fps", number.GetString(), (frames + 1) / 2);
-  return text;
+  return FormatStatisticsText(bytes * 8 / 2, (frames + 1) / 2);
 }
 
 CPlaybackWnd2::CPlaybackWnd2(CWnd* parent) : CPlaybackWnd(parent) {

@@ -21,16 +21,6 @@ namespace {
 
 constexpr int kReadBufferSize = 0x80000;
 
-// Sleeps `ms` in short steps while the request lives.
-void PauseWhileAlive(const PlaybackRequest& request, DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (request.Alive()) {
-    const DWORD passed = GetTickCount() - start;
-    if (passed >= ms) return;
-    Sleep(std::min<DWORD>(ms - passed, 50));
-  }
-}
-
 class VideoRequestRun {
  public:
   explicit VideoRequestRun(const PlaybackRequest& request)
@@ -84,7 +74,7 @@ class VideoRequestRun {
     if (!request_.Alive()) return false;
     request_.AnnouncePicture();
     if (oneFrame) return false;
-    PauseWhileAlive(request_, pacer_.PauseAfter(piece.frame.time, piece.frame.hundredths, shared.speed));
+    request_.PauseWhileAlive(pacer_.PauseAfter(piece.frame.time, piece.frame.hundredths, shared.speed));
     pacer_.Mark();
     return request_.Alive();
   }
