@@ -2,13 +2,14 @@
 
 #include <ctime>
 
-#include "platform/base/debug_output.h"
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/virtual_keys.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "player/playback/utc_time.h"
+#include "player/playback/views/playback_shared.h"
+#include "player/playback/views/playback_wnd.h"
 #include "player/resources/resource.h"
 
 namespace {
@@ -47,6 +48,7 @@ ON_MESSAGE(WM_EXPORT_PREPARE, &CPlaybackDlg::OnExportPrepare)
 ON_MESSAGE(WM_CAMERA_EVENT, &CPlaybackDlg::OnCameraEvent)
 ON_MESSAGE(WM_BITMAPSLIDER_MOVED, &CPlaybackDlg::OnSpeedChanged)
 ON_MESSAGE(WM_PLAYBACK_STREAM_ENDED, &CPlaybackDlg::OnStreamEndedMessage)
+ON_MESSAGE(WM_PLAYBACK_REQUEST_ENDED, &CPlaybackDlg::OnRequestEnded)
 END_MESSAGE_MAP()
 
 CPlaybackDlg::CPlaybackDlg(CWnd* owner)
@@ -220,11 +222,7 @@ LRESULT CPlaybackDlg::OnCtlColorMessage(WPARAM, LPARAM) {
 // ---- Views ----
 
 void CPlaybackDlg::CreateView(int32_t recorderKind) {
-  if (!g_viewFactory) {
-    OutputDebugStringW(L"Playback page: no playback view is available\n");
-    return;
-  }
-  InstallView(g_viewFactory(recorderKind));
+  InstallView(g_viewFactory ? g_viewFactory(recorderKind) : MakePlaybackWndView(recorderKind, this, this));
 }
 
 void CPlaybackDlg::InstallView(std::unique_ptr<PlaybackView> view) {
@@ -302,11 +300,21 @@ void CPlaybackDlg::StreamEnded(int request, UINT statusId) {
 
 LRESULT CPlaybackDlg::OnStreamEndedMessage(WPARAM wParam, LPARAM lParam) {
   // The end of an older request's stream changes nothing: a newer one plays.
-  if (static_cast<int>(wParam) != playRequest_) return 0;
+  if (static_cast<int>(wParam) == playRequest_) EndCurrentStream(static_cast<UINT>(lParam));
+  return 0;
+}
+
+LRESULT CPlaybackDlg::OnRequestEnded(WPARAM, LPARAM lParam) {
+  // The views report only their current request's end; a refusal, a lost
+  // connection or a failed read shows why.
+  EndCurrentStream(static_cast<int>(lParam) == PLAYBACK_END_NORMAL ? 0 : IDS_PLAYBACK_CONNECTION_FAILED);
+  return 0;
+}
+
+void CPlaybackDlg::EndCurrentStream(UINT statusId) {
   if (playState_ == PLAYBACK_PLAYING) playState_ = PLAYBACK_STOPPED;
   if (busy_.GetSafeHwnd()) busy_.Play(0, 0, 0);
-  if (lParam) search_.ShowStatus(static_cast<UINT>(lParam));
-  return 0;
+  if (statusId) search_.ShowStatus(statusId);
 }
 
 // ---- Destruction ----

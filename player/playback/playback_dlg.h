@@ -29,6 +29,7 @@
 #include "player/playback/playback_export.h"
 #include "player/playback/playback_view.h"
 #include "player/playback/record_search.h"
+#include "player/playback/views/playback_view_host.h"
 
 // Control ids of the page.
 constexpr UINT IDC_PLAYBACK_PLAY = 1011;
@@ -64,7 +65,7 @@ constexpr int kEventLogLimit = 25000;
 // The playback speed for a speed-slider position (1 to 7).
 double SpeedOfSliderPosition(int position);
 
-class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost {
+class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost, private PlaybackViewHost {
  public:
   explicit CPlaybackDlg(CWnd* owner);
   ~CPlaybackDlg() override;
@@ -74,7 +75,8 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost {
   int m_nContentWidth = 0;
   int m_nContentHeight = 0;
 
-  // Makes the views: set once by the program (no view without it).
+  // Makes the views in place of the program's own (tests); null: the
+  // program's CPlaybackWnd and CPlaybackWnd2.
   static void SetViewFactory(PlaybackViewFactory factory);
   // The export window's hook; the page owns it.
   void SetExport(std::unique_ptr<PlaybackExport> exporter) { export_ = std::move(exporter); }
@@ -144,6 +146,7 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost {
   LRESULT OnCameraEvent(WPARAM wParam, LPARAM lParam);
   LRESULT OnSpeedChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnStreamEndedMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRequestEnded(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -209,6 +212,12 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost {
   void PlayFromTime(const SYSTEMTIME& time) override;
   void PlayFromBlock(const SYSTEMTIME& time, int32_t value) override;
   void SearchFailed() override;
+
+  // PlaybackViewHost.
+  HWND HostWindow() override { return GetSafeHwnd(); }
+  const DayIndex& DayTable() override { return Table(); }
+  // The end of the current request's stream: the page stops.
+  void EndCurrentStream(UINT statusId);
 
   HWND owner_ = nullptr;
   int originX_ = 0, originY_ = 0;

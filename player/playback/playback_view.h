@@ -26,9 +26,6 @@
 class CPlaybackDlg;
 class CWnd;
 
-// Control id of the view window in the page.
-constexpr UINT PLAYBACK_VIEW_ID = 107;
-
 class PlaybackView {
  public:
   virtual ~PlaybackView() = default;
@@ -66,3 +63,8 @@ class PlaybackView {
 // Makes the view for a recorder kind (the video view for
 // RECORDER_KIND_VIDEO, else the JPEG view).
 using PlaybackViewFactory = std::unique_ptr<PlaybackView> (*)(int32_t recorderKind);
+
+class PlaybackViewHost;
+// The program's views: CPlaybackWnd2 for video recorders, else
+// CPlaybackWnd, child windows of `parent` reporting to `host`.
+std::unique_ptr<PlaybackView> MakePlaybackWndView(int32_t recorderKind, PlaybackViewHost* host, CWnd* parent);
