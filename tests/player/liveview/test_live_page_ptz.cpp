@@ -14,6 +14,7 @@
 #include "player/core/relay_message.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/ptz_cgi.h"
+#include "tests/support/captured_lines.h"
 #include "tests/player/liveview/live_page_rig.h"
 #include "tests/support/menu_chooser.h"
 
@@ -202,19 +203,20 @@ TEST(LivePagePtz, OutputNamesBecomeAMenuAndTheChosenOutputIsSent) {
 TEST(LivePagePtz, NoOutputMenuWhenTheCameraSaysPtzDisabledOrFails) {
   int menus = 0;
   std::vector<std::wstring> lines;
-  orvo::platform::SetDebugOutputSink([&](const std::wstring& line) { lines.push_back(line); });
   {
+    // The refusal's line comes from the request's worker.
+    orvo::test::CapturedLines captured;
     PtzPage page(false, "status=1\nptz disabled\naux_name_1=\"Light\"\n");
     orvo::ui::SetMenuChooser([&](const orvo::ui::MenuChoice&) { return ++menus, 0u; });
     page.rig.Click(IDC_AUX_OUTPUT);
     ASSERT_TRUE(page.camera.WaitForRequests(1));
     page.camera.Answer("/cgi-bin/ptz.cgi?method=inform&camera=1", HttpAnswer::Status(500));
     page.rig.Click(IDC_AUX_OUTPUT);
-    ASSERT_TRUE(PumpUntil([&] { return !lines.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !captured.Lines().empty(); }));
     // The first reply was handled before the second request was made.
     ASSERT_TRUE(page.camera.WaitForRequests(2));
+    lines = captured.Lines();
   }
-  orvo::platform::SetDebugOutputSink(nullptr);
   EXPECT_EQ(menus, 0);
   EXPECT_NE(lines[0].find(L"did not answer"), std::wstring::npos);
 }
