@@ -4,6 +4,7 @@
 // that are refused before anything is sent.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "player/core/relay_message.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/ptz_cgi.h"
-#include "tests/support/captured_lines.h"
 #include "tests/player/liveview/live_page_rig.h"
 #include "tests/support/menu_chooser.h"
 
@@ -202,23 +202,33 @@ TEST(LivePagePtz, OutputNamesBecomeAMenuAndTheChosenOutputIsSent) {
 // No menu for a camera without pan/tilt/zoom or one that cannot be reached.
 TEST(LivePagePtz, NoOutputMenuWhenTheCameraSaysPtzDisabledOrFails) {
   int menus = 0;
+  // Request workers write lines too, from their own threads.
+  std::mutex linesLock;
   std::vector<std::wstring> lines;
+  orvo::platform::SetDebugOutputSink([&](const std::wstring& line) {
+    std::lock_guard<std::mutex> lock(linesLock);
+    lines.push_back(line);
+  });
   {
-    // The refusal's line comes from the request's worker.
-    orvo::test::CapturedLines captured;
     PtzPage page(false, "status=1\nptz disabled\naux_name_1=\"Light\"\n");
     orvo::ui::SetMenuChooser([&](const orvo::ui::MenuChoice&) { return ++menus, 0u; });
     page.rig.Click(IDC_AUX_OUTPUT);
     ASSERT_TRUE(page.camera.WaitForRequests(1));
     page.camera.Answer("/cgi-bin/ptz.cgi?method=inform&camera=1", HttpAnswer::Status(500));
     page.rig.Click(IDC_AUX_OUTPUT);
-    ASSERT_TRUE(PumpUntil([&] { return !captured.Lines().empty(); }));
+    const auto said = [&] {
+      std::lock_guard<std::mutex> lock(linesLock);
+      for (const auto& line : lines) {
+        if (line.find(L"did not answer") != std::wstring::npos) return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(PumpUntil(said));
     // The first reply was handled before the second request was made.
     ASSERT_TRUE(page.camera.WaitForRequests(2));
-    lines = captured.Lines();
   }
+  orvo::platform::SetDebugOutputSink(nullptr);
   EXPECT_EQ(menus, 0);
-  EXPECT_NE(lines[0].find(L"did not answer"), std::wstring::npos);
 }
 
 // Unusable camera addresses and messages that would not fit are refused
