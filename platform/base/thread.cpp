@@ -18,10 +18,19 @@ std::atomic<bool> g_refuseThreads{false};
 // Set on the threads AfxBeginThread starts.
 thread_local bool t_layerThread = false;
 
-// Threads started through the layer that have not ended yet.
-std::mutex g_liveMutex;
-std::condition_variable g_liveChanged;
-int g_live = 0;
+// Threads started through the layer that have not ended yet. Never
+// destroyed: a detached worker's last step still counts itself out here, and
+// a process may end (a test program, a call to exit()) while that step runs.
+struct LiveThreads {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int count = 0;
+};
+
+LiveThreads& Live() {
+  static LiveThreads* const live = new LiveThreads;
+  return *live;
+}
 
 }  // namespace
 
@@ -59,8 +68,8 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
   std::thread worker;
   try {
     {
-      std::lock_guard<std::mutex> live(g_liveMutex);
-      ++g_live;
+      std::lock_guard<std::mutex> live(Live().mutex);
+      ++Live().count;
     }
     // The new thread speaks for the same subject as the one that started it
     // (a view's stream threads name its camera) until it sets its own.
@@ -74,13 +83,13 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
         state->exitCode = code;
         state->done.notify_all();
       }
-      std::lock_guard<std::mutex> live(g_liveMutex);
-      --g_live;
-      g_liveChanged.notify_all();
+      std::lock_guard<std::mutex> live(Live().mutex);
+      --Live().count;
+      Live().changed.notify_all();
     });
   } catch (const std::system_error&) {
-    std::lock_guard<std::mutex> live(g_liveMutex);
-    --g_live;
+    std::lock_guard<std::mutex> live(Live().mutex);
+    --Live().count;
     // No thread could be had: null, as the class library answers; the
     // parameter block still belongs to the caller.
     return nullptr;
@@ -159,8 +168,9 @@ void RequestShutdown() { g_shutdown = true; }
 bool WaitForAllThreads(DWORD ms) {
   // A worker that waits (it called exit()) does not wait for itself.
   const int self = t_layerThread ? 1 : 0;
-  std::unique_lock<std::mutex> lock(g_liveMutex);
-  return g_liveChanged.wait_for(lock, std::chrono::milliseconds(ms), [self] { return g_live <= self; });
+  LiveThreads& live = Live();
+  std::unique_lock<std::mutex> lock(live.mutex);
+  return live.changed.wait_for(lock, std::chrono::milliseconds(ms), [&live, self] { return live.count <= self; });
 }
 bool ShutdownRequested() { return g_shutdown; }
 

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/base/thread.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/thread_rules.h"
@@ -21,6 +24,32 @@ QImage BlankImage(int width, int height) {
 
 thread_local int t_surfaceLocks = 0;
 constexpr auto kLockStep = std::chrono::milliseconds(50);
+
+// Windows whose surfaces workers drew into and the UI thread has yet to
+// present. They cross to the UI thread under this lock, so the queued call
+// that wakes it carries nothing of its own. Never destroyed: a worker may
+// still draw while the process ends.
+struct PendingPresents {
+  orvo::platform::Mutex mutex;
+  std::vector<HWND> windows GUARDED_BY(mutex);
+};
+
+PendingPresents& Pending() {
+  static PendingPresents* const pending = new PendingPresents;
+  return *pending;
+}
+
+void PresentPending() {
+  std::vector<HWND> windows;
+  {
+    orvo::platform::MutexLock lock(Pending().mutex);
+    windows.swap(Pending().windows);
+  }
+  for (HWND hwnd : windows) {
+    auto* widget = WidgetOf(hwnd);
+    if (widget && !widget->painting()) widget->Present();
+  }
+}
 
 }  // namespace
 
@@ -123,13 +152,15 @@ WindowSurfacePtr SurfaceOf(HWND hwnd) { return RegisteredSurface(hwnd); }
 void InvalidateFromAnyThread(HWND hwnd) {
   auto* app = QCoreApplication::instance();
   if (!app) return;
-  QMetaObject::invokeMethod(
-      app,
-      [hwnd] {
-        auto* widget = WidgetOf(hwnd);
-        if (widget && !widget->painting()) widget->Present();
-      },
-      Qt::QueuedConnection);
+  bool wake;
+  {
+    orvo::platform::MutexLock lock(Pending().mutex);
+    auto& windows = Pending().windows;
+    // A wake is already on its way while the list holds anything.
+    wake = windows.empty();
+    if (std::find(windows.begin(), windows.end(), hwnd) == windows.end()) windows.push_back(hwnd);
+  }
+  if (wake) QMetaObject::invokeMethod(app, &PresentPending, Qt::QueuedConnection);
 }
 
 }  // namespace orvo::ui

@@ -43,7 +43,7 @@ void WindowWidget::Present() {
   update();
 }
 
-void WindowWidget::paintEvent(QPaintEvent*) {
+void WindowWidget::paintEvent(QPaintEvent* event) {
   // Qt's own paints (shown, exposed, resized) and invalidations run the
   // window's paint; a paint that only presents what a DC drew does not (a
   // renderer would otherwise draw every picture twice).
@@ -54,7 +54,12 @@ void WindowWidget::paintEvent(QPaintEvent*) {
   painting_ = false;
   QPainter painter(this);
   SurfaceLock lock(*surface_);
-  painter.drawImage(0, 0, surface_->image());
+  // One plain copy per rectangle of the region: a copy through a clip of
+  // many rectangles would go through Qt's span filler instead.
+  for (const QRect& rect : event->region()) {
+    painter.setClipRect(rect);
+    painter.drawImage(rect.topLeft(), surface_->image(), rect);
+  }
 }
 
 void WindowWidget::resizeEvent(QResizeEvent*) {
