@@ -233,6 +233,10 @@ class CLiveviewWnd : public CWnd {
   int MouseMode() const { return m_mouseMode; }
   int IsEditingPrivacyMask() const { return m_privacyMaskEdit; }
   void SetStatisticsText(const CString& text) { m_statisticsText = text; }
+  void SetTemperatureText(const CString& text) { m_temperatureText = text; }
+  int Channel() const { return m_channel; }
+  int MotionSetup() const { return m_motionSetup; }
+  int HeaderMotion() const { return m_headerMotion; }
   // At each start: the picture fits the window, and the camera's name
   // shows only when the cell shows names.
   void FitPicture();

@@ -57,6 +57,9 @@ CLiveviewWnd2::CLiveviewWnd2() : m_workBuffer(new BYTE[RTSP_WORK_BUFFER_SIZE]())
   m_context->motionIcon = MotionIcon();
   m_context->batteryIcon = BatteryIcon();
   m_context->chargeIcon = ChargeIcon();
+  m_temperatureIcons[0] = LoadViewIcon(IDB_TEMPERATURE);
+  m_temperatureIcons[1] = LoadViewIcon(IDB_TEMPERATURE_ALARM);
+  for (int level = 0; level < 6; ++level) m_batteryIcons[level] = LoadViewIcon(IDB_BATTERY_0 + level);
   SyncOptions();
 }
 
@@ -65,7 +68,10 @@ CLiveviewWnd2::~CLiveviewWnd2() {
   Threads().StopAll();
   if (m_rtsp) CHaldrunRtsp::FreeInstance();
   m_context->FlushFrames();
+  m_context->renderer.Replace(nullptr);  // no renderer draws the icons freed below
   FreeViewIcon(m_background);
+  for (ViewIcon& icon : m_temperatureIcons) FreeViewIcon(icon);
+  for (ViewIcon& icon : m_batteryIcons) FreeViewIcon(icon);
 }
 
 void CLiveviewWnd2::LoadTexts() {
@@ -241,11 +247,6 @@ LRESULT CLiveviewWnd2::OnRtspStatusMessage(WPARAM code, LPARAM) {
   return 0;
 }
 
-LRESULT CLiveviewWnd2::OnFrameRendered(WPARAM, LPARAM) {
-  ++Counters()->decodedFrames;
-  return 0;
-}
-
 LRESULT CLiveviewWnd2::OnFrameRateToggle(WPARAM, LPARAM) {
   SetOption(OPTION_FRAME_RATE, !IsOption(OPTION_FRAME_RATE));
   UpdateStatistics();
@@ -348,7 +349,7 @@ void CLiveviewWnd2::OnTimer(UINT_PTR id) {
       Play();
       return;
     default:
-      CLiveviewWnd::OnTimer(id);  // the event timers
+      OnEventTimer(id);
   }
 }
 
@@ -430,7 +431,10 @@ BOOL CLiveviewWnd2::DestroyWindow() {
 void CLiveviewWnd2::SetOption(int n, BOOL on) {
   CLiveviewWnd::SetOption(n, on);
   SyncOptions();
-  if (auto renderer = Renderer(); renderer && n >= 1 && n <= 6) renderer->SetOverlayFlag(n, on ? 1 : 0);
+  auto renderer = Renderer();
+  if (!renderer) return;
+  if (n >= 1 && n <= 6) renderer->SetOverlayFlag(n, on ? 1 : 0);
+  if (!IsOption(OPTION_EVENT_ICONS)) ClearRendererEvents();
 }
 
 void CLiveviewWnd2::SetSelected(int flag) {

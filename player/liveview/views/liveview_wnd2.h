@@ -57,6 +57,9 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   bool HasRtspConnection() const { return m_rtspHandle != 0; }
   // The last rendered unit (its SEI data).
   std::vector<uint8_t> LastFrame() const { return m_context->LastFrame(); }
+  // The camera's metadata in the last rendered unit: event text, motion
+  // areas and power status.
+  void ParseSeiMetadata();
 
   // The RTSP library's callbacks; `context` is the view's LiveStreamContext.
   static void OnRtspFrame(const BYTE* data, int size, int keyFrame, int width, int height, void* context);
@@ -78,6 +81,15 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   void ShowContextMenu(CPoint point) override;
   void OnStandardResolution();
   DECLARE_MESSAGE_MAP()
+
+  // The camera metadata of each picture (liveview_wnd2_events.cpp).
+  void ParseEventText(const char* text);
+  void ParseMotionAreas(const char* payload, int length);
+  void ParsePowerStatus(const char* text);
+  // An event timer ran out: its bit is cleared, also in the renderer.
+  void OnEventTimer(UINT_PTR id);
+  // Option 5 went off: the renderer loses the event bits and alarm icon.
+  void ClearRendererEvents();
 
   bool CheckConnectionFields() const;
   void StopStream();
@@ -102,4 +114,8 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   CString m_textConnecting, m_textFailed, m_textLoginFailed, m_textNotFound, m_textConnected;
   CString m_textHighResolution, m_textStandardResolution, m_textFrameRate;
   ViewIcon m_background;
+  // Icons handed to the renderer, kept for the view's life because the
+  // renderer draws them on the decode thread.
+  ViewIcon m_temperatureIcons[2];  // normal, alarm
+  ViewIcon m_batteryIcons[6];      // level 0 to 5
 };
