@@ -126,6 +126,8 @@ class CLiveviewWnd : public CWnd {
   const CString& Scheme() const { return m_scheme; }
   const CString& Profile() const { return m_profile; }
   void SetTileIndex(int index) { m_tileIndex = index; }
+  // The privacy-mask editor turns editing on before the view starts.
+  void SetPrivacyMaskEdit(int on) { m_privacyMaskEdit = on; }
 
   // Thread slots of this view.
   int RegisterThread() { return m_threads.Register(); }

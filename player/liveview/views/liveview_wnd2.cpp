@@ -38,6 +38,9 @@ ON_MESSAGE(WM_FRAME_RENDERED, &CLiveviewWnd2::OnFrameRendered)
 ON_MESSAGE(WM_FRAME_RATE_TOGGLE, &CLiveviewWnd2::OnFrameRateToggle)
 ON_MESSAGE(WM_ENTER_FULLSCREEN, &CLiveviewWnd2::OnEnterFullscreen)
 ON_MESSAGE(WM_VIEW_HALT, &CLiveviewWnd2::OnViewHalt)
+ON_MESSAGE(WM_TEXT_RESULT, &CLiveviewWnd2::OnTextResult)
+ON_MESSAGE(WM_REQUEST_DEVICE_STATUS, &CLiveviewWnd2::OnRequestDeviceStatus)
+ON_COMMAND(ID_DISPLAY_IVA_METADATA, &CLiveviewWnd2::ToggleIvaDisplay)
 ON_COMMAND(ID_DISPLAY_FRAME_RATE, &CLiveviewWnd2::OnDisplayFrameRateAll)
 ON_COMMAND(ID_HIGH_RESOLUTION, &CLiveviewWnd2::OnHighResolution)
 ON_COMMAND(ID_STANDARD_RESOLUTION, &CLiveviewWnd2::OnStandardResolution)
@@ -66,6 +69,7 @@ CLiveviewWnd2::CLiveviewWnd2() : m_workBuffer(new BYTE[RTSP_WORK_BUFFER_SIZE]())
 CLiveviewWnd2::~CLiveviewWnd2() {
   DisconnectRtsp();
   Threads().StopAll();
+  for (int slot = 0; slot < ThreadSlotTable::kSlotCount; ++slot) StopIvaEventThread(slot);
   if (m_rtsp) CHaldrunRtsp::FreeInstance();
   m_context->FlushFrames();
   m_context->renderer.Replace(nullptr);  // no renderer draws the icons freed below
@@ -148,6 +152,7 @@ int CLiveviewWnd2::Connect() {
     start->relayPort = RelayPort();
     SetTimer(TIMER_RESTART_READERS, kRestartReadersPeriodMs);
     proc = &H264StreamThread;
+    if (!start->relayMode) RequestIvaConfig();
   } else if (Scheme() == L"rtsp") {
     const std::string url = BuildRtspUrl(UserId(), Password(), Host(), RtspPort(), profile);
     if (m_rtsp && !url.empty()) {
@@ -335,6 +340,8 @@ void CLiveviewWnd2::OnTimer(UINT_PTR id) {
         ResetCounts();
         SetTimer(TIMER_STATISTICS, kStatisticsPeriodMs);
         Connect();
+      } else if (m_ivaDisplay == 1 && ViewState() == VIEW_PLAYING && IvaEventThreadEnded()) {
+        StartIvaEventThread();
       }
       return;
     case TIMER_RTSP_WATCHDOG:
@@ -363,6 +370,7 @@ void CLiveviewWnd2::Start() {
   ResetPicture();
   SetDeviceStatus(0);
   Invalidate();
+  if (IsEditingPrivacyMask()) RequestPrivacyMasks();
   Connect();
 }
 
@@ -384,6 +392,7 @@ void CLiveviewWnd2::Resume() {
   m_connectionText = m_textConnecting;
   UpdateStatusText();
   Invalidate();
+  if (IsEditingPrivacyMask()) RequestPrivacyMasks();
 }
 
 void CLiveviewWnd2::Stop() {
@@ -400,6 +409,7 @@ void CLiveviewWnd2::StopStream() {
   if (ViewState() == VIEW_STOPPED) return;
   m_context->playing = 0;
   StopThread(Threads().current());
+  StopIvaEventThread(Threads().current());
   if (Scheme() == L"http") SetDeviceStatus(0);
   DisconnectRtsp();
 }

@@ -27,6 +27,16 @@ constexpr UINT kReconnectMs = 10000;
 constexpr UINT WM_LIVE_RTSP_ALIVE = 21026;
 constexpr UINT WM_VIEW_HALT = 9226;
 
+// WM_TEXT_RESULT kinds of the camera data the view asks for.
+constexpr int TEXT_KIND_PRIVACY_MASKS = 32;
+constexpr int TEXT_KIND_IVA_CONFIG = 64;
+constexpr int TEXT_KIND_STORAGE_STATUS = 128;
+// The first word of a storage status answer ("ORVO" read big-endian).
+constexpr uint32_t kStorageStatusMark = 0x4F52564F;
+// The view's command that shows or hides the analytics boxes.
+constexpr UINT ID_DISPLAY_IVA_METADATA = 32771;
+constexpr int kPrivacyZoneCount = 3;
+
 // The view's menu commands (ID_HIGH_RESOLUTION, ID_STANDARD_RESOLUTION)
 // are in the player's resources (resource.h).
 
@@ -60,6 +70,15 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   // The camera's metadata in the last rendered unit: event text, motion
   // areas and power status.
   void ParseSeiMetadata();
+  // Shows the analytics boxes when hidden, hides them otherwise.
+  void ToggleIvaDisplay();
+  // -1 before the camera's configuration answered, 1 shown, 0 hidden.
+  int IvaDisplay() const { return m_ivaDisplay; }
+  // The text of a storage status code (empty for 0 and 5).
+  static CString StorageStatusText(int code);
+  // The privacy zones read from the camera, in window pixels.
+  const std::vector<CRect>& PrivacyZones() const { return m_privacyZones; }
+  CString GetPrivacyMaskText() override;
 
   // The RTSP library's callbacks; `context` is the view's LiveStreamContext.
   static void OnRtspFrame(const BYTE* data, int size, int keyFrame, int width, int height, void* context);
@@ -80,6 +99,8 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   void OnHighResolution();
   void ShowContextMenu(CPoint point) override;
   void OnStandardResolution();
+  LRESULT OnTextResult(WPARAM result, LPARAM kind);
+  LRESULT OnRequestDeviceStatus(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
   // The camera metadata of each picture (liveview_wnd2_events.cpp).
@@ -90,6 +111,19 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   void OnEventTimer(UINT_PTR id);
   // Option 5 went off: the renderer loses the event bits and alarm icon.
   void ClearRendererEvents();
+
+  // Camera data requests (liveview_wnd2_requests.cpp).
+  void RequestText(const wchar_t* path, int kind);
+  void RequestIvaConfig();
+  void RequestPrivacyMasks();
+  void ReadIvaConfig(const char* text);
+  void ReadPrivacyMasks(const char* text);
+  void BuildPrivacyMaskZones();
+  void ShowStorageStatus(const BYTE* data);
+  void StartIvaEventThread();
+  // Waits for the analytics thread of a slot whose flag was cleared.
+  void StopIvaEventThread(int slot);
+  bool IvaEventThreadEnded();
 
   bool CheckConnectionFields() const;
   void StopStream();
@@ -118,4 +152,8 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   // renderer draws them on the decode thread.
   ViewIcon m_temperatureIcons[2];  // normal, alarm
   ViewIcon m_batteryIcons[6];      // level 0 to 5
+  int m_ivaDisplay = -1;
+  // The camera's privacy zones: x, y, width and height texts of each.
+  CString m_privacyValues[kPrivacyZoneCount][4];
+  std::vector<CRect> m_privacyZones;
 };

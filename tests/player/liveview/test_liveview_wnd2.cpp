@@ -201,8 +201,11 @@ TEST(LiveviewWnd2, ContextMenuChoicesReachTheView) {
   answer = ID_HIGH_RESOLUTION;
   rig.view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
   orvo::test::InstallDefaultMenuChooser();
-  ASSERT_TRUE(PumpUntil([&] { return camera.Requests().size() >= 2; }));
-  EXPECT_EQ(camera.Requests()[1].target, "/user/nph-Hstream.cgi?&profile=primary");
+  ASSERT_TRUE(PumpUntil([&] { return camera.RequestCount(kH264StreamPath) >= 2; }));
+  std::vector<std::string> streams;
+  for (const HttpExchange& request : camera.Requests())
+    if (request.target.rfind(kH264StreamPath, 0) == 0) streams.push_back(request.target);
+  EXPECT_EQ(streams[1], "/user/nph-Hstream.cgi?&profile=primary");
   EXPECT_EQ(rig.view->Profile(), L"primary");
   rig.Destroy();
 }
