@@ -2,6 +2,11 @@
 # the folder itself, so adding a file needs no edit here.
 
 set(ORVO_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
+# clang checks the lock annotations (platform/base/thread_annotations.h): a
+# guarded member touched without its lock fails the build.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(APPEND ORVO_WARNINGS -Wthread-safety -Werror=thread-safety)
+endif()
 
 # orvo_library(NAME DIR [GLOB_RECURSE] LIBS ...): a static library of every
 # .cpp in DIR (not recursing unless asked), include root = the repository.

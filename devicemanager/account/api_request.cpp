@@ -35,7 +35,7 @@ std::string EncodePathSegment(const CString& text) { return PercentEncode(WideTo
 
 namespace {
 
-void StartRequest(HWND window, int kind, int verb, const std::string& path, const CString& body) {
+ApiRequest* MakeRequest(HWND window, int kind, int verb, const std::string& path, const CString& body) {
   auto* request = new ApiRequest{};
   {
     std::lock_guard<std::mutex> lock(g_serviceMutex);
@@ -49,6 +49,11 @@ void StartRequest(HWND window, int kind, int verb, const std::string& path, cons
   request->body = body;
   request->verb = verb;
   request->minDurationMs = API_MIN_DURATION_MS;
+  return request;
+}
+
+void StartRequest(HWND window, int kind, int verb, const std::string& path, const CString& body) {
+  ApiRequest* request = MakeRequest(window, kind, verb, path, body);
   if (!AfxBeginThread(&ApiRequestThread, request)) {
     // No thread: the caller still hears of it, as a failed request.
     DeviceManagerTrace(L"no thread for an account service request");
@@ -113,11 +118,26 @@ void SendDeviceLookupRequest(HWND window, const CString& sessionId, const CStrin
                              CString());
 }
 
-void SendSignOutRequest(HWND window, const CString& sessionId, const CString& languageCode) {
+namespace {
+
+std::string SignOutPath(const CString& sessionId, const CString& languageCode) {
   using orvo::devmgr::EncodePathSegment;
+  return "/" + EncodePathSegment(languageCode) + "/signout/" + EncodePathSegment(sessionId);
+}
+
+}  // namespace
+
+void SendSignOutRequest(HWND window, const CString& sessionId, const CString& languageCode) {
   orvo::devmgr::StartRequest(window, API_SIGN_OUT, CHttpConnection::HTTP_VERB_DELETE,
-                             "/" + EncodePathSegment(languageCode) + "/signout/" + EncodePathSegment(sessionId),
-                             CString());
+                             SignOutPath(sessionId, languageCode), CString());
+}
+
+void SignOutNow(const CString& sessionId, const CString& languageCode) {
+  ApiRequest* request = orvo::devmgr::MakeRequest(nullptr, API_SIGN_OUT, CHttpConnection::HTTP_VERB_DELETE,
+                                                  SignOutPath(sessionId, languageCode), CString());
+  // Nobody waits for the answer, and the request's own time-outs bound it.
+  request->minDurationMs = 0;
+  ApiRequestThread(request);
 }
 
 UINT ApiRequestThread(LPVOID param) {

@@ -40,6 +40,9 @@ void FreeApiResult(ApiResult* result);
 void SendSignInRequest(HWND window, const CString& email, const CString& password, const CString& languageCode);
 void SendDeviceLookupRequest(HWND window, const CString& sessionId, const CString& languageCode);
 void SendSignOutRequest(HWND window, const CString& sessionId, const CString& languageCode);
+// Signs out on the calling thread and returns once the service answered or
+// the request failed (the program is ending; nothing is delivered).
+void SignOutNow(const CString& sessionId, const CString& languageCode);
 
 // The worker: takes ownership of its ApiRequest. Returns 0.
 UINT ApiRequestThread(LPVOID param);

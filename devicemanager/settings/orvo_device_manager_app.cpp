@@ -149,8 +149,10 @@ void COrvoDeviceManagerApp::WriteLanguage() {
 }
 
 int COrvoDeviceManagerApp::ReadUserInfo(int& saveEmail, int& savePassword, CString& email, CString& password) {
-  wchar_t value[256] = {};
-  GetPrivateProfileStringW(L"General", L"UserInfo", nullptr, value, 255, m_strSettingsPath);
+  // Room beyond the record's 254 bytes, so a longer value is seen whole and
+  // refused rather than read cut.
+  wchar_t value[1024] = {};
+  GetPrivateProfileStringW(L"General", L"UserInfo", nullptr, value, 1024, m_strSettingsPath);
   orvo::devmgr::SavedSignIn record;
   if (!orvo::devmgr::DecodeSavedSignIn(value, record, settings_.signInKey1, settings_.signInKey2)) return 0;
   saveEmail = record.saveEmail;
@@ -164,6 +166,13 @@ void COrvoDeviceManagerApp::WriteUserInfo(int saveEmail, int savePassword, const
                                           const CString& password) {
   const orvo::devmgr::SavedSignIn record{saveEmail, savePassword, email, password};
   const CString value = orvo::devmgr::EncodeSavedSignIn(record, settings_.signInKey1, settings_.signInKey2);
+  if (!value.IsEmpty() && !orvo::devmgr::SavedSignInFits(value)) {
+    // Too long to be read back: no saved sign-in rather than a cut one or
+    // an older one.
+    DeviceManagerTrace(L"the saved sign-in is too long to keep; none is saved");
+    WritePrivateProfileStringW(L"General", L"UserInfo", nullptr, m_strSettingsPath);
+    return;
+  }
   if (value.IsEmpty() || !WritePrivateProfileStringW(L"General", L"UserInfo", value, m_strSettingsPath)) {
     CString line;
     line.Format(L"WritePrivateProfileString failed, errno=%d", static_cast<int>(GetLastError()));

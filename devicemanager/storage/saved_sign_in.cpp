@@ -21,6 +21,11 @@ CString EncodeSavedSignIn(const SavedSignIn& record, const CString& key1, const 
   return CString(Base64Encode(enciphered.data(), enciphered.size()).c_str());
 }
 
+bool SavedSignInFits(const CString& value) {
+  char narrow[255];
+  return CopyToCharBuffer(narrow, value);
+}
+
 bool DecodeSavedSignIn(const CString& value, SavedSignIn& record, const CString& key1, const CString& key2) {
   char narrow[255];
   if (value.IsEmpty() || !CopyToCharBuffer(narrow, value)) return false;

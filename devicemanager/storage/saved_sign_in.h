@@ -14,7 +14,8 @@ struct SavedSignIn {
 };
 
 // The stored value; the texts are taken only when their flag is 1. Empty
-// when the cipher failed.
+// when the cipher failed. A value that does not fit (SavedSignInFits) is
+// one the reader refuses, so it must not be stored.
 CString EncodeSavedSignIn(const SavedSignIn& record, const CString& key1, const CString& key2);
 
 // Reads a stored value. False (record unchanged) for an empty value, one that
@@ -22,5 +23,8 @@ CString EncodeSavedSignIn(const SavedSignIn& record, const CString& key1, const 
 // that does not decipher. The plain text is split at its first three blanks,
 // so blanks inside the password survive; missing pieces are empty.
 bool DecodeSavedSignIn(const CString& value, SavedSignIn& record, const CString& key1, const CString& key2);
+
+// Whether a stored value's narrow form fits the reader's 254 bytes.
+bool SavedSignInFits(const CString& value);
 
 }  // namespace orvo::devmgr

@@ -29,6 +29,7 @@
 BEGIN_MESSAGE_MAP(COrvoDeviceManagerDlg, CDialog)
 ON_WM_TIMER()
 ON_WM_CLOSE()
+ON_WM_ENDSESSION()
 ON_WM_DESTROY()
 ON_WM_LBUTTONDOWN()
 ON_MESSAGE(WM_API_RESULT, &COrvoDeviceManagerDlg::OnApiResult)
@@ -283,6 +284,7 @@ LRESULT COrvoDeviceManagerDlg::OnApiResult(WPARAM wParam, LPARAM lParam) {
       ClearDeviceList(&action.fresh);
       break;
     case Kind::SignedOut:
+      m_bSignedOut = true;
       if (action.showMessage) ShowMessage(action.message);
       PostMessage(WM_CLOSE);
       break;
@@ -331,6 +333,15 @@ void COrvoDeviceManagerDlg::OnClose() {
   ShowLoading(App().m_texts.signingOut);
   m_bClosing = true;
   SendSignOutRequest(m_hWnd, App().m_strSessionId, App().m_strLanguageCode);
+}
+
+void COrvoDeviceManagerDlg::OnEndSession(BOOL ending) {
+  if (!ending || m_bSignedOut) return;
+  // A sign-out already under way may be cut off as the program's workers
+  // stop, so this one is made here and waited for in any case.
+  m_bClosing = true;
+  SignOutNow(App().m_strSessionId, App().m_strLanguageCode);
+  m_bSignedOut = true;
 }
 
 void COrvoDeviceManagerDlg::OnDestroy() {

@@ -79,6 +79,9 @@ class COrvoDeviceManagerDlg : public CDialog {
   LRESULT OnMove(WPARAM, LPARAM);
   void OnTimer(UINT_PTR id);
   void OnClose();
+  // The program ends now (a signal, the end of the session or display):
+  // signs out without asking, unless the sign-out's answer already came.
+  void OnEndSession(BOOL ending);
   void OnDestroy();
   void OnLButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
@@ -106,6 +109,7 @@ class COrvoDeviceManagerDlg : public CDialog {
   LoadingPopup m_Loading;
   CString m_strCaption;
   bool m_bClosing = false;
+  bool m_bSignedOut = false;  // the sign-out request's answer arrived
   CFont m_Font;
   bool m_bAllRows = false;
   bool m_bSignOutAtOnce = false;

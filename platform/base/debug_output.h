@@ -1,17 +1,8 @@
-// Debugger output. Lines go to standard error; tests may capture them.
+// Debugger output: a diagnostic line at level info with the thread's tag
+// (diagnostics.h). Lines go to standard error; tests may capture them.
 #pragma once
 
-#include <functional>
-#include <string>
-
+#include "platform/base/diagnostics.h"
 #include "platform/base/wintypes.h"
 
 void OutputDebugStringW(LPCWSTR text);
-
-namespace orvo::platform {
-
-// Replaces the sink of debug output (null restores standard error).
-using DebugSink = std::function<void(const std::wstring&)>;
-void SetDebugOutputSink(DebugSink sink);
-
-}  // namespace orvo::platform

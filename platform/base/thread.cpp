@@ -15,6 +15,8 @@ thread_local int t_aliveValue = 1;
 std::atomic<bool> g_shutdown{false};
 std::atomic<orvo::platform::WaitPump> g_waitPump{nullptr};
 std::atomic<bool> g_refuseThreads{false};
+// Set on the threads AfxBeginThread starts.
+thread_local bool t_layerThread = false;
 
 // Threads started through the layer that have not ended yet.
 std::mutex g_liveMutex;
@@ -60,7 +62,11 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
       std::lock_guard<std::mutex> live(g_liveMutex);
       ++g_live;
     }
-    worker = std::thread([state, proc, param] {
+    // The new thread speaks for the same subject as the one that started it
+    // (a view's stream threads name its camera) until it sets its own.
+    worker = std::thread([state, proc, param, tag = orvo::platform::CurrentDiagnosticTag()] {
+      t_layerThread = true;
+      const orvo::platform::DiagnosticTagScope subject(tag);
       const DWORD code = proc(param);
       {
         std::lock_guard<std::mutex> done(state->mutex);
@@ -151,8 +157,10 @@ bool ThreadAlive() {
 void RequestShutdown() { g_shutdown = true; }
 
 bool WaitForAllThreads(DWORD ms) {
+  // A worker that waits (it called exit()) does not wait for itself.
+  const int self = t_layerThread ? 1 : 0;
   std::unique_lock<std::mutex> lock(g_liveMutex);
-  return g_liveChanged.wait_for(lock, std::chrono::milliseconds(ms), [] { return g_live == 0; });
+  return g_liveChanged.wait_for(lock, std::chrono::milliseconds(ms), [self] { return g_live <= self; });
 }
 bool ShutdownRequested() { return g_shutdown; }
 

@@ -77,9 +77,10 @@ void RefuseThreadStartsForTesting(bool refuse);
 // Asks every worker to stop (the UI loop ended).
 void RequestShutdown();
 bool ShutdownRequested();
-// Waits up to `ms` until every thread started with AfxBeginThread ended;
-// false when some still run. The program waits for them before it leaves
-// its loop, so that no worker outlives static destruction.
+// Waits up to `ms` until every thread started with AfxBeginThread ended
+// (but the calling one, when it is such a thread); false when some still
+// run. The program waits for them before it leaves its loop, so that no
+// worker outlives static destruction.
 bool WaitForAllThreads(DWORD ms);
 
 // Hook the UI layer installs so that waits on the UI thread keep serving

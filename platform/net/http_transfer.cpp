@@ -4,6 +4,7 @@
 
 #include <strings.h>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <type_traits>
@@ -53,6 +54,18 @@ unsigned long ChosenAuthScheme(const std::vector<std::string>& challenges) {
 
 bool IsRedirectStatus(DWORD code) { return code == 301 || code == 302 || code == 303 || code == 307 || code == 308; }
 
+// The scheme of an absolute URL ("http" of "http://host/"); empty for a
+// relative reference, which keeps the scheme of the request.
+std::string SchemeOf(const std::string& url) {
+  const std::size_t colon = url.find(':');
+  if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) return {};
+  for (std::size_t i = 1; i < colon; ++i) {
+    const char c = url[i];
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
+  }
+  return url.substr(0, colon);
+}
+
 long long ElapsedMs(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
 }
@@ -93,6 +106,10 @@ struct HttpTransfer::Handles {
   bool added = false;
   DWORD currentStatus = 0;  // status line of the response being received
   bool currentHasLocation = false;
+  bool secure = false;  // the request went out over HTTPS
+  // A response sent the secure request to another scheme; libcurl refuses
+  // to follow, and the failure is reported as such.
+  bool leftSecureScheme = false;
 };
 
 HttpTransfer::HttpTransfer() : handles_(std::make_unique<Handles>()) {
@@ -130,6 +147,7 @@ void HttpTransfer::ResetResponse() {
   readOffset_ = 0;
   handles_->currentStatus = 0;
   handles_->currentHasLocation = false;
+  handles_->leftSecureScheme = false;
 }
 
 bool HttpTransfer::ConfigureRequest(const HttpRequestSpec& request, const std::string& user,
@@ -143,7 +161,11 @@ bool HttpTransfer::ConfigureRequest(const HttpRequestSpec& request, const std::s
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A secure request never goes on in clear: its body or credentials would
+  // follow the redirect unprotected, and a clear answer would pass for the
+  // secure server's.
+  handles_->secure = strncasecmp(request.url.c_str(), "https:", 6) == 0;
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, handles_->secure ? "https" : "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
   // Credentials never follow a redirect to another host.
@@ -278,6 +300,8 @@ void HttpTransfer::CollectFinished() {
     if (msg->msg == CURLMSG_DONE && msg->easy_handle == handles_->easy) {
       finished_ = true;
       finishError_ = MapCurlResult(msg->data.result, handles_->easy);
+      if (msg->data.result != CURLE_OK && handles_->leftSecureScheme)
+        finishError_ = ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR;
     }
   }
 }
@@ -307,6 +331,10 @@ void HttpTransfer::HandleHeaderLine(const std::string& line) {
     challenges_.push_back(TrimLine(trimmed.substr(std::strlen("WWW-Authenticate:"))));
   } else if (StartsWithNoCase(trimmed, "Location:")) {
     handles_->currentHasLocation = true;
+    const std::string scheme = SchemeOf(TrimLine(trimmed.substr(std::strlen("Location:"))));
+    if (handles_->secure && !scheme.empty() && strcasecmp(scheme.c_str(), "https") != 0) {
+      handles_->leftSecureScheme = true;
+    }
   }
 }
 

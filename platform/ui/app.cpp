@@ -9,6 +9,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
+#include "platform/ui/internal/program_end.h"
 #include "platform/ui/message_loop.h"
 
 namespace {
@@ -63,14 +64,14 @@ int RunApplication(int argc, char** argv) {
   QApplication qtApp(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   InitializeUiThread();
+  BeginProgramEndHandling();
   CWinApp* app = AfxGetApp();
   int code = 0;
   if (app) {
     app->SetCommandLine(commandLine);
-    if (app->InitInstance()) {
-      // A program that keeps running after InitInstance runs the loop.
-      code = QApplication::exec();
-    }
+    // A program that keeps running after InitInstance runs the loop, unless
+    // a signal closed it meanwhile.
+    if (app->InitInstance() && !ProgramClosing()) code = QApplication::exec();
     if (const int exitCode = app->ExitInstance()) code = exitCode;
   }
   EndUiLoop();
@@ -79,6 +80,7 @@ int RunApplication(int argc, char** argv) {
   if (!orvo::platform::WaitForAllThreads(kExitWaitMs)) {
     OutputDebugStringW(L"Threads still running 5000 ms after the end of the program's loop; leaving anyway\n");
   }
+  EndProgramEndHandling();
   return code;
 }
 

@@ -40,6 +40,8 @@ INT_PTR CDialog::DoModal() {
     CWnd* ownerWnd = CWnd::FromHandle(owner);
     const bool disabledOwner = ownerWnd && ownerWnd->IsWindowEnabled();
     if (disabledOwner) ownerWnd->EnableWindow(FALSE);
+    // Owned by it: the dialog (and its loop) ends when the owner is destroyed.
+    orvo::ui::SetOwnerOf(m_hWnd, owner);
     ShowWindow(SW_SHOW);
     QEventLoop loop;
     loop_ = &loop;

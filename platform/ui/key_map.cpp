@@ -18,7 +18,8 @@ const std::unordered_map<int, UINT>& NamedKeys() {
       {Qt::Key_End, VK_END}, {Qt::Key_Home, VK_HOME}, {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, VK_UP},
       {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Down, VK_DOWN}, {Qt::Key_Print, VK_SNAPSHOT},
       {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Help, VK_HELP},
-      {Qt::Key_Meta, VK_LWIN}, {Qt::Key_Super_L, VK_LWIN}, {Qt::Key_Menu, VK_APPS},
+      {Qt::Key_Meta, VK_LWIN}, {Qt::Key_Super_L, VK_LWIN},
+      {Qt::Key_Super_R, VK_RWIN}, {Qt::Key_Menu, VK_APPS},
       {Qt::Key_NumLock, VK_NUMLOCK}, {Qt::Key_ScrollLock, VK_SCROLL},
       // Punctuation, unshifted and shifted, as on a US layout.
       {Qt::Key_Semicolon, VK_OEM_1}, {Qt::Key_Colon, VK_OEM_1}, {Qt::Key_Equal, VK_OEM_PLUS},
@@ -51,7 +52,54 @@ UINT KeypadKey(int qtKey) {
   }
 }
 
+// The scan code (the PC keyboard's, US layout) of a virtual key, and
+// whether the key is one of the extended ones (its code comes after 0xE0).
+struct ScanCode {
+  UINT code;
+  bool extended;
+};
+
+ScanCode ScanCodeOf(UINT vk, bool keypad) {
+  static const char kLetters[] = "\x1E\x30\x2E\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32"
+                                 "\x31\x18\x19\x10\x13\x1F\x14\x16\x2F\x11\x2D\x15\x2C";
+  if (vk >= 'A' && vk <= 'Z') return {static_cast<unsigned char>(kLetters[vk - 'A']), false};
+  if (vk >= '1' && vk <= '9') return {0x02 + (vk - '1'), false};
+  if (vk >= VK_F1 && vk < VK_F1 + 10) return {0x3B + (vk - VK_F1), false};
+  static const unsigned char kPad[] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return {kPad[vk - VK_NUMPAD0], false};
+  static const std::unordered_map<UINT, ScanCode> named{
+      {'0', {0x0B, false}}, {VK_ESCAPE, {0x01, false}}, {VK_BACK, {0x0E, false}}, {VK_TAB, {0x0F, false}},
+      {VK_RETURN, {0x1C, false}}, {VK_CONTROL, {0x1D, false}}, {VK_SHIFT, {0x2A, false}},
+      {VK_MENU, {0x38, false}}, {VK_SPACE, {0x39, false}}, {VK_CAPITAL, {0x3A, false}},
+      {VK_NUMLOCK, {0x45, true}}, {VK_SCROLL, {0x46, false}}, {VK_PAUSE, {0x45, false}},
+      {VK_F1 + 10, {0x57, false}}, {VK_F1 + 11, {0x58, false}}, {VK_OEM_MINUS, {0x0C, false}},
+      {VK_OEM_PLUS, {0x0D, false}}, {VK_OEM_4, {0x1A, false}}, {VK_OEM_6, {0x1B, false}},
+      {VK_OEM_1, {0x27, false}}, {VK_OEM_7, {0x28, false}}, {VK_OEM_3, {0x29, false}},
+      {VK_OEM_5, {0x2B, false}}, {VK_OEM_COMMA, {0x33, false}}, {VK_OEM_PERIOD, {0x34, false}},
+      {VK_OEM_2, {0x35, false}}, {VK_MULTIPLY, {0x37, false}}, {VK_SUBTRACT, {0x4A, false}},
+      {VK_ADD, {0x4E, false}}, {VK_DECIMAL, {0x53, false}}, {VK_CLEAR, {0x4C, false}},
+      {VK_DIVIDE, {0x35, true}}, {VK_SNAPSHOT, {0x37, true}}, {VK_HOME, {0x47, true}},
+      {VK_UP, {0x48, true}}, {VK_PRIOR, {0x49, true}}, {VK_LEFT, {0x4B, true}}, {VK_RIGHT, {0x4D, true}},
+      {VK_END, {0x4F, true}}, {VK_DOWN, {0x50, true}}, {VK_NEXT, {0x51, true}}, {VK_INSERT, {0x52, true}},
+      {VK_DELETE, {0x53, true}}, {VK_LWIN, {0x5B, true}}, {VK_RWIN, {0x5C, true}}, {VK_APPS, {0x5D, true}},
+  };
+  auto it = named.find(vk);
+  ScanCode scan = it == named.end() ? ScanCode{0, false} : it->second;
+  if (keypad && vk == VK_RETURN) scan.extended = true;  // the pad's Enter
+  return scan;
+}
+
 }  // namespace
+
+LPARAM KeyMessageFlags(UINT vk, bool keypad, bool wasDown, bool release) {
+  const ScanCode scan = ScanCodeOf(vk, keypad);
+  LPARAM flags = 1;  // repeat count
+  flags |= static_cast<LPARAM>(scan.code & 0xFF) << 16;
+  if (scan.extended) flags |= LPARAM{1} << 24;
+  if (wasDown || release) flags |= LPARAM{1} << 30;
+  if (release) flags |= LPARAM{1} << 31;
+  return flags;
+}
 
 UINT VirtualKeyOf(int qtKey, bool keypad) {
   if (keypad) {

@@ -82,6 +82,11 @@ MessageMapEntry CommandEntry(UINT message, UINT code, UINT first, UINT last, F f
   }),
 #define ON_WM_CLOSE() \
   ::orvo::ui::Entry<ThisClass>(WM_CLOSE, [](ThisClass* w, WPARAM, LPARAM) -> LRESULT { w->OnClose(); return 0; }),
+#define ON_WM_ENDSESSION()                                                                     \
+  ::orvo::ui::Entry<ThisClass>(WM_ENDSESSION, [](ThisClass* w, WPARAM wp, LPARAM) -> LRESULT { \
+    w->OnEndSession(static_cast<BOOL>(wp));                                                    \
+    return 0;                                                                                  \
+  }),
 #define ON_WM_DESTROY() \
   ::orvo::ui::Entry<ThisClass>(WM_DESTROY, [](ThisClass* w, WPARAM, LPARAM) -> LRESULT { w->OnDestroy(); return 0; }),
 #define ON_WM_TIMER()                                                                                 \

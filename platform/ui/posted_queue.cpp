@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/ui/internal/dispatch.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/messages.h"
@@ -20,10 +21,10 @@ struct Posted {
   std::function<void()> disposer;
 };
 
-std::mutex g_mutex;
-std::deque<Posted> g_queue;
-bool g_wakePending = false;
-bool g_closed = false;
+orvo::platform::Mutex g_mutex;
+std::deque<Posted> g_queue GUARDED_BY(g_mutex);
+bool g_wakePending GUARDED_BY(g_mutex) = false;
+bool g_closed GUARDED_BY(g_mutex) = false;
 
 void RunDisposers(std::vector<std::function<void()>>& disposers) {
   for (auto& dispose : disposers) {
@@ -33,8 +34,7 @@ void RunDisposers(std::vector<std::function<void()>>& disposers) {
 
 void Drain();
 
-// Called with g_mutex held.
-void WakeLocked() {
+void WakeLocked() REQUIRES(g_mutex) {
   if (g_wakePending) return;
   auto* app = QCoreApplication::instance();
   if (!app) return;
@@ -47,14 +47,14 @@ void WakeLocked() {
 void Drain() {
   std::size_t count;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    orvo::platform::MutexLock lock(g_mutex);
     g_wakePending = false;
     count = g_queue.size();
   }
   for (; count > 0; --count) {
     Posted next;
     {
-      std::lock_guard<std::mutex> lock(g_mutex);
+      orvo::platform::MutexLock lock(g_mutex);
       if (g_queue.empty()) return;
       next = std::move(g_queue.front());
       g_queue.pop_front();
@@ -65,14 +65,14 @@ void Drain() {
     }
     DispatchInput(next.msg);
   }
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   if (!g_queue.empty()) WakeLocked();
 }
 
 void Purge(HWND hwnd) {
   std::vector<std::function<void()>> disposers;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    orvo::platform::MutexLock lock(g_mutex);
     for (auto it = g_queue.begin(); it != g_queue.end();) {
       if (it->msg.hwnd == hwnd) {
         disposers.push_back(std::move(it->disposer));
@@ -98,7 +98,7 @@ bool InRange(UINT message, UINT first, UINT last) {
 
 bool PostMessageWithDisposer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::function<void()> disposer) {
   Listen();
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   // Checked under the queue's lock: a destruction after this purges the
   // entry and runs its disposer.
   if (g_closed || !QCoreApplication::instance() || !WindowExists(hwnd)) return false;
@@ -110,7 +110,7 @@ bool PostMessageWithDisposer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
 void ClosePostedQueue() {
   std::vector<std::function<void()>> disposers;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    orvo::platform::MutexLock lock(g_mutex);
     g_closed = true;
     for (auto& posted : g_queue) disposers.push_back(std::move(posted.disposer));
     g_queue.clear();
@@ -132,7 +132,7 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   using namespace orvo::ui;
   if (!msg || !IsUiThread()) return FALSE;
   ServeSentMessages();  // a peek serves sent messages, as every wait does
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
     if (hwnd && it->msg.hwnd != hwnd) continue;
     if (!InRange(it->msg.message, first, last)) continue;

@@ -6,6 +6,7 @@
 
 #include "platform/base/thread.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/thread_rules.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/window_widget.h"
 
@@ -42,6 +43,11 @@ bool SurfaceMutex::try_lock_for(std::chrono::milliseconds timeout) {
   return true;
 }
 
+bool SurfaceMutex::HeldByCurrentThread() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return depth_ > 0 && owner_ == std::this_thread::get_id();
+}
+
 void SurfaceMutex::unlock() {
   std::lock_guard<std::mutex> guard(mutex_);
   if (--depth_ == 0) {
@@ -50,7 +56,9 @@ void SurfaceMutex::unlock() {
   }
 }
 
-SurfaceLock::SurfaceLock(WindowSurface& surface) : lock_(surface.lock(), std::defer_lock) {
+// The analysis cannot follow the lock into the unique_lock; the
+// constructor's and destructor's annotations state what they do.
+SurfaceLock::SurfaceLock(WindowSurface& surface) NO_THREAD_SAFETY_ANALYSIS : lock_(surface.mutex_, std::defer_lock) {
   if (IsUiThread()) {
     lock_.lock();
   } else {
@@ -63,7 +71,7 @@ SurfaceLock::SurfaceLock(WindowSurface& surface) : lock_(surface.lock(), std::de
   ++t_surfaceLocks;
 }
 
-SurfaceLock::~SurfaceLock() {
+SurfaceLock::~SurfaceLock() NO_THREAD_SAFETY_ANALYSIS {
   if (lock_.owns_lock()) --t_surfaceLocks;
 }
 
@@ -71,8 +79,37 @@ bool HoldsSurfaceLock() { return t_surfaceLocks > 0; }
 
 WindowSurface::WindowSurface(int width, int height) : image_(BlankImage(width, height)) {}
 
+QImage& WindowSurface::image() {
+  if (kThreadChecks && !mutex_.HeldByCurrentThread()) {
+    ThreadRuleBroken("WindowSurface::image() without the surface's lock (take a SurfaceLock)");
+  }
+  return image_;
+}
+
+QImage WindowSurface::Copy() {
+  mutex_.lock();
+  QImage copy = image_;
+  mutex_.unlock();
+  return copy;
+}
+
+int WindowSurface::width() {
+  mutex_.lock();
+  const int width = image_.width();
+  mutex_.unlock();
+  return width;
+}
+
+int WindowSurface::height() {
+  mutex_.lock();
+  const int height = image_.height();
+  mutex_.unlock();
+  return height;
+}
+
 void WindowSurface::Resize(int width, int height) {
-  std::lock_guard lock(mutex_);
+  CheckWindowThread("WindowSurface::Resize");
+  SurfaceLock lock(*this);
   if (image_.width() == std::max(width, 1) && image_.height() == std::max(height, 1)) return;
   QImage next = BlankImage(width, height);
   QPainter painter(&next);

@@ -13,6 +13,7 @@
 
 #include <QImage>
 
+#include "platform/base/thread_annotations.h"
 #include "platform/base/wintypes.h"
 
 namespace orvo::ui {
@@ -20,12 +21,13 @@ namespace orvo::ui {
 // A recursive lock with timed waits, built on a plain mutex and a condition
 // variable so that every hand-over is visible to the thread checker (the
 // library's timed recursive mutex waits through a call it cannot see).
-class SurfaceMutex {
+class CAPABILITY("mutex") SurfaceMutex {
  public:
-  void lock();
-  bool try_lock();
-  bool try_lock_for(std::chrono::milliseconds timeout);
-  void unlock();
+  void lock() ACQUIRE();
+  bool try_lock() TRY_ACQUIRE(true);
+  bool try_lock_for(std::chrono::milliseconds timeout) TRY_ACQUIRE(true);
+  void unlock() RELEASE();
+  bool HeldByCurrentThread();
 
  private:
   std::mutex mutex_;
@@ -34,23 +36,29 @@ class SurfaceMutex {
   int depth_ = 0;
 };
 
+class SurfaceLock;
+
 class WindowSurface {
  public:
   WindowSurface(int width, int height);
 
-  // The picture; only touch it while holding lock() (SurfaceLock on a
-  // worker).
-  QImage& image() { return image_; }
-  SurfaceMutex& lock() { return mutex_; }
+  // The picture, only while holding the surface's lock (a SurfaceLock): the
+  // clang build checks it, and debug builds stop when it is broken.
+  QImage& image() REQUIRES(mutex_);
+  // A copy of the picture taken under the lock (shared with the surface
+  // until either side writes).
+  QImage Copy();
+  SurfaceMutex& lock() RETURN_CAPABILITY(mutex_) { return mutex_; }
 
-  // Keeps the contents where they overlap; new areas are black.
+  // Keeps the contents where they overlap; new areas are black. UI thread.
   void Resize(int width, int height);
-  int width() const { return image_.width(); }
-  int height() const { return image_.height(); }
+  int width();
+  int height();
 
  private:
+  friend class SurfaceLock;
   SurfaceMutex mutex_;
-  QImage image_;
+  QImage image_ GUARDED_BY(mutex_);
 };
 
 using WindowSurfacePtr = std::shared_ptr<WindowSurface>;
@@ -59,10 +67,12 @@ using WindowSurfacePtr = std::shared_ptr<WindowSurface>;
 // watch the thread's alive flag: a stopped thread gets no lock (owns() is
 // false) and must draw nothing. While a thread holds one, its cross-thread
 // sends are refused: the UI thread may need this very lock to serve them.
-class SurfaceLock {
+class SCOPED_CAPABILITY SurfaceLock {
  public:
-  explicit SurfaceLock(WindowSurface& surface);
-  ~SurfaceLock();
+  // For the analysis the lock is held from here on; a worker that got none
+  // (owns() false) must not touch the picture, which debug builds check.
+  explicit SurfaceLock(WindowSurface& surface) ACQUIRE(surface.mutex_);
+  ~SurfaceLock() RELEASE();
   SurfaceLock(const SurfaceLock&) = delete;
   SurfaceLock& operator=(const SurfaceLock&) = delete;
   bool owns() const { return lock_.owns_lock(); }

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/ui/internal/dispatch.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/thread_rules.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/wnd.h"
 
@@ -25,14 +27,14 @@ struct Timer {
   Clock::time_point due;
 };
 
-std::mutex g_mutex;
-std::map<Key, Timer> g_timers;
+orvo::platform::Mutex g_mutex;
+std::map<Key, Timer> g_timers GUARDED_BY(g_mutex);
 // When the UI thread's wake-up is set for; max() when none is.
-Clock::time_point g_wakeAt = Clock::time_point::max();
+Clock::time_point g_wakeAt GUARDED_BY(g_mutex) = Clock::time_point::max();
 QTimer* g_wake = nullptr;  // UI thread only
 
 void Forget(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   for (auto it = g_timers.lower_bound({hwnd, 0}); it != g_timers.end() && it->first.first == hwnd;) {
     it = g_timers.erase(it);
   }
@@ -42,6 +44,7 @@ void DeliverDue();
 
 // UI thread: sets the wake-up for the earliest due timer.
 void Reschedule() {
+  orvo::ui::CheckWindowThread("the timers' wake-up");
   if (!g_wake) {
     g_wake = new QTimer(QCoreApplication::instance());
     g_wake->setSingleShot(true);
@@ -50,7 +53,7 @@ void Reschedule() {
   }
   Clock::time_point next = Clock::time_point::max();
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    orvo::platform::MutexLock lock(g_mutex);
     for (const auto& [key, timer] : g_timers) next = std::min(next, timer.due);
     g_wakeAt = next;
   }
@@ -62,12 +65,15 @@ void Reschedule() {
   g_wake->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
 }
 
-// Whether the timer is still set; if so its countdown starts again.
-bool Rearm(const Key& key) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+// Whether the timer is still set and due (a nested loop inside an earlier
+// handler may have served it already); if so its countdown starts again.
+bool RearmIfDue(const Key& key) {
+  orvo::platform::MutexLock lock(g_mutex);
   auto it = g_timers.find(key);
   if (it == g_timers.end()) return false;
-  it->second.due = Clock::now() + std::chrono::milliseconds(it->second.period);
+  const auto now = Clock::now();
+  if (it->second.due > now) return false;
+  it->second.due = now + std::chrono::milliseconds(it->second.period);
   return true;
 }
 
@@ -76,15 +82,19 @@ void Deliver(const Key& key) { DispatchInput(MSG{key.first, WM_TIMER, static_cas
 void DeliverDue() {
   std::vector<Key> due;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    orvo::platform::MutexLock lock(g_mutex);
     const auto now = Clock::now();
     for (const auto& [key, timer] : g_timers) {
       if (timer.due <= now) due.push_back(key);
     }
   }
   // A handler may kill or set any timer: each is checked as its turn comes.
+  // The wake-up is set again before each handler runs, so that timers keep
+  // firing while a handler runs a nested loop (a message box).
   for (const Key& key : due) {
-    if (Rearm(key)) Deliver(key);
+    if (!RearmIfDue(key)) continue;
+    Reschedule();
+    Deliver(key);
   }
   Reschedule();
 }
@@ -97,13 +107,14 @@ void Listen() {
 }  // namespace
 
 std::optional<UINT> TimerPeriod(HWND hwnd, UINT_PTR id) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   auto it = g_timers.find({hwnd, id});
   if (it == g_timers.end()) return std::nullopt;
   return it->second.period;
 }
 
 bool FireTimer(HWND hwnd, UINT_PTR id) {
+  orvo::ui::CheckWindowThread("FireTimer");
   if (!TimerPeriod(hwnd, id)) return false;
   Deliver({hwnd, id});
   return true;
@@ -122,7 +133,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void*) {
   {
     // Checked under the table's lock: a window destroyed after this drops
     // the timer in its destruction listener.
-    std::lock_guard<std::mutex> lock(g_mutex);
+    orvo::platform::MutexLock lock(g_mutex);
     if (!IsWindow(hwnd)) return 0;
     g_timers[{hwnd, id}] = Timer{period, due};
     // Only a countdown that ends before the UI thread's next wake-up needs
@@ -138,7 +149,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void*) {
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   if (!IsWindow(hwnd)) return FALSE;
-  std::lock_guard<std::mutex> lock(orvo::ui::g_mutex);
+  orvo::platform::MutexLock lock(orvo::ui::g_mutex);
   orvo::ui::g_timers.erase({hwnd, id});
   return TRUE;
 }

@@ -12,6 +12,7 @@ namespace {
 struct Record {
   CWnd* wnd;
   HWND parent;
+  HWND owner;
   std::wstring className;
   UINT classStyle;
   std::wstring title;
@@ -30,6 +31,17 @@ const Record* Find(HWND hwnd) {
   return it == g_windows.end() ? nullptr : &it->second;
 }
 
+// The windows whose parent (or owner) is `window`, oldest first.
+std::vector<HWND> WindowsWhose(HWND Record::*field, HWND window) {
+  std::vector<HWND> found;
+  if (!window) return found;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  for (const auto& [key, record] : g_windows) {
+    if (record.*field == window) found.push_back(reinterpret_cast<HWND>(key));
+  }
+  return found;
+}
+
 }  // namespace
 
 namespace orvo::ui {
@@ -38,7 +50,7 @@ HWND RegisterWindow(CWnd* wnd, const std::wstring& className, HWND parent, std::
   const UINT classStyle = WindowClassStyle(className);
   std::lock_guard<std::mutex> lock(g_mutex);
   const std::uintptr_t key = (g_nextHandle += 4);
-  g_windows.emplace(key, Record{wnd, parent, className, classStyle, {}, std::move(surface)});
+  g_windows.emplace(key, Record{wnd, parent, nullptr, className, classStyle, {}, std::move(surface)});
   return reinterpret_cast<HWND>(key);
 }
 
@@ -84,6 +96,13 @@ void SetParentOf(HWND hwnd, HWND parent) {
   if (auto it = g_windows.find(Key(hwnd)); it != g_windows.end()) it->second.parent = parent;
 }
 
+void SetOwnerOf(HWND hwnd, HWND owner) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (auto it = g_windows.find(Key(hwnd)); it != g_windows.end()) it->second.owner = owner;
+}
+
+std::vector<HWND> OwnedBy(HWND owner) { return WindowsWhose(&Record::owner, owner); }
+
 HWND TopLevelOf(HWND hwnd) {
   std::lock_guard<std::mutex> lock(g_mutex);
   const Record* r = Find(hwnd);
@@ -102,15 +121,7 @@ UINT ClassStyleOf(HWND hwnd) {
   return r ? r->classStyle : 0;
 }
 
-std::vector<HWND> ChildrenOf(HWND parent) {
-  std::vector<HWND> children;
-  if (!parent) return children;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  for (const auto& [key, record] : g_windows) {
-    if (record.parent == parent) children.push_back(reinterpret_cast<HWND>(key));
-  }
-  return children;
-}
+std::vector<HWND> ChildrenOf(HWND parent) { return WindowsWhose(&Record::parent, parent); }
 
 std::shared_ptr<WindowSurface> RegisteredSurface(HWND hwnd) {
   std::lock_guard<std::mutex> lock(g_mutex);

@@ -33,6 +33,11 @@ bool WindowExists(HWND hwnd);
 // Thread-safe: the parent handle (null for top-level or gone windows).
 HWND ParentOf(HWND hwnd);
 void SetParentOf(HWND hwnd, HWND parent);
+// The owner of a top-level window (a modal dialog's): owned windows are
+// destroyed with their owner. Null: owned by none.
+void SetOwnerOf(HWND hwnd, HWND owner);
+// The windows `owner` owns, oldest first.
+std::vector<HWND> OwnedBy(HWND owner);
 // The window itself when top-level, else its top-level ancestor.
 HWND TopLevelOf(HWND hwnd);
 // The style of the window's class (CS_*), fixed at creation.

@@ -53,7 +53,7 @@ void WindowWidget::paintEvent(QPaintEvent*) {
   if (owner_ && !presentOnly) owner_->PaintFromQt();
   painting_ = false;
   QPainter painter(this);
-  std::lock_guard lock(surface_->lock());
+  SurfaceLock lock(*surface_);
   painter.drawImage(0, 0, surface_->image());
 }
 
@@ -103,13 +103,8 @@ bool ButtonMessage(Qt::MouseButton button, UINT* down, WPARAM* extra) {
   }
 }
 
-// Key lParam: repeat count 1; bit 30 the previous key state, bit 31 set
-// for a release.
-LPARAM KeyFlags(const QKeyEvent* event, bool release) {
-  LPARAM flags = 1;
-  if (release || event->isAutoRepeat()) flags |= LPARAM{1} << 30;
-  if (release) flags |= LPARAM{1} << 31;
-  return flags;
+LPARAM KeyFlags(const QKeyEvent* event, UINT vk, bool release) {
+  return KeyMessageFlags(vk, event->modifiers() & Qt::KeypadModifier, event->isAutoRepeat(), release);
 }
 
 // The character a key types when Qt gave no text for it.
@@ -203,7 +198,7 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
   if (!owner_ || !hwnd_) return;
   const HWND target = KeyTarget(hwnd_);
   const UINT vk = VirtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
-  if (vk != 0 && DispatchInput(MSG{target, WM_KEYDOWN, vk, KeyFlags(event, false)})) {
+  if (vk != 0 && DispatchInput(MSG{target, WM_KEYDOWN, vk, KeyFlags(event, vk, false)})) {
     return;  // Consumed before translation: no character either.
   }
   QString text = event->text();
@@ -216,7 +211,7 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
 void WindowWidget::keyReleaseEvent(QKeyEvent* event) {
   if (!owner_ || !hwnd_) return;
   const UINT vk = VirtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
-  if (vk != 0) DispatchInput(MSG{KeyTarget(hwnd_), WM_KEYUP, vk, KeyFlags(event, true)});
+  if (vk != 0) DispatchInput(MSG{KeyTarget(hwnd_), WM_KEYUP, vk, KeyFlags(event, vk, true)});
 }
 
 void WindowWidget::inputMethodEvent(QInputMethodEvent* event) {

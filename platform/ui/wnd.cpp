@@ -11,6 +11,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/internal/nested_loops.h"
 #include "platform/ui/surface.h"
+#include "platform/ui/thread_rules.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/window_widget.h"
 
@@ -19,6 +20,14 @@ using orvo::ui::WindowWidget;
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
+  if (deletedDuringDestroy_) {
+    // Deleted by a handler of its own WM_DESTROY (or by the PostNcDestroy of
+    // a parent that handler destroyed): the destruction ends here, and the
+    // DestroyWindow below on the stack learns that the object is gone.
+    *deletedDuringDestroy_ = true;
+    FinishDestroy();
+    return;
+  }
   if (m_hWnd) DestroyWindow();
 }
 
@@ -35,6 +44,7 @@ const orvo::ui::MessageMap* CWnd::GetMessageMap() const { return GetThisMessageM
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
                     CWnd* parent, UINT id) {
+  orvo::ui::CheckWindowThread("CWnd::CreateEx");
   if (m_hWnd) return FALSE;
   const bool child = (style & WS_CHILD) != 0 && parent && parent->widget_;
   widget_ = new WindowWidget(this, child ? parent->widget_ : nullptr, !child);
@@ -78,10 +88,14 @@ void CWnd::DestroyChildren() {
   }
 }
 
-BOOL CWnd::DestroyWindow() {
-  if (!m_hWnd) return FALSE;
+void CWnd::DestroyOwned() {
+  for (HWND owned : orvo::ui::OwnedBy(m_hWnd)) {
+    if (CWnd* wnd = FromHandle(owned)) wnd->DestroyWindow();
+  }
+}
+
+void CWnd::FinishDestroy() {
   const HWND hwnd = m_hWnd;
-  WindowProc(WM_DESTROY, 0, 0);
   DestroyChildren();
   // Timers, pending sends, queued messages, focus, capture and tracking
   // learn of it from the registry.
@@ -93,6 +107,23 @@ BOOL CWnd::DestroyWindow() {
     widget_ = nullptr;
   }
   m_hWnd = nullptr;
+}
+
+BOOL CWnd::DestroyWindow() {
+  orvo::ui::CheckWindowThread("CWnd::DestroyWindow");
+  // A window gets WM_DESTROY once: a second call made while it is being
+  // destroyed (by its own WM_DESTROY handler, or through a parent that
+  // handler destroys) returns at once.
+  if (!m_hWnd || destroying_) return FALSE;
+  destroying_ = true;
+  DestroyOwned();
+  bool deleted = false;
+  deletedDuringDestroy_ = &deleted;
+  WindowProc(WM_DESTROY, 0, 0);
+  if (deleted) return TRUE;
+  deletedDuringDestroy_ = nullptr;
+  FinishDestroy();
+  destroying_ = false;
   PostNcDestroy();
   return TRUE;
 }
@@ -133,7 +164,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       if (hasBackground_ && widget_) {
         auto surface = widget_->surface();
-        std::lock_guard lock(surface->lock());
+        orvo::ui::SurfaceLock lock(*surface);
         surface->image().fill(QColor(GetRValue(background_), GetGValue(background_), GetBValue(background_)));
         return 1;
       }
@@ -167,6 +198,7 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::ShowWindow(int command) {
+  orvo::ui::CheckWindowThread("CWnd::ShowWindow");
   if (!widget_) return FALSE;
   const BOOL wasVisible = widget_->isVisible();
   switch (command) {
@@ -185,6 +217,7 @@ BOOL CWnd::IsWindowVisible() const { return widget_ && widget_->isVisible(); }
 BOOL CWnd::IsIconic() const { return widget_ && (widget_->windowState() & Qt::WindowMinimized); }
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
+  orvo::ui::CheckWindowThread("CWnd::MoveWindow");
   if (!widget_) return;
   const QSize before = widget_->size();
   widget_->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
@@ -234,6 +267,7 @@ void CWnd::GetClientRect(LPRECT rect) const {
 }
 
 void CWnd::SetWindowText(LPCWSTR text) {
+  orvo::ui::CheckWindowThread("CWnd::SetWindowText");
   const std::wstring title(text ? text : L"");
   if (m_hWnd) orvo::ui::SetRegisteredTitle(m_hWnd, title);
   if (widget_) widget_->setWindowTitle(QString::fromStdWString(title));
@@ -274,6 +308,7 @@ CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
 CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
 
 BOOL CWnd::EnableWindow(BOOL enable) {
+  orvo::ui::CheckWindowThread("CWnd::EnableWindow");
   const BOOL wasDisabled = !IsWindowEnabled();
   if (enable) {
     style_ &= ~WS_DISABLED;
@@ -287,11 +322,13 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 BOOL CWnd::IsWindowEnabled() const { return m_hWnd && !(style_ & WS_DISABLED); }
 
 void CWnd::Invalidate(BOOL erase) {
+  orvo::ui::CheckWindowThread("CWnd::Invalidate");
   if (erase) eraseNext_ = true;
   if (widget_) widget_->Invalidate();
 }
 
 void CWnd::UpdateWindow() {
+  orvo::ui::CheckWindowThread("CWnd::UpdateWindow");
   if (widget_) widget_->repaint();
 }
 

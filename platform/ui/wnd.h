@@ -85,7 +85,9 @@ class CWnd {
   BOOL Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CreateEx(0, className, windowName, style, rect, parent, id);
   }
-  // Sends WM_DESTROY, destroys the child windows, frees the handle.
+  // Destroys the windows it owns, sends WM_DESTROY, destroys the child
+  // windows, frees the handle. Once per window: a call made while the
+  // window is being destroyed returns FALSE at once.
   virtual BOOL DestroyWindow();
 
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -174,6 +176,9 @@ class CWnd {
   void PaintFromQt();
   void StartWindowMove();
   void DestroyChildren();
+  void DestroyOwned();
+  // Children, registry record and widget: what follows WM_DESTROY.
+  void FinishDestroy();
 
   orvo::ui::WindowWidget* widget_ = nullptr;
   DWORD style_ = 0;
@@ -184,4 +189,8 @@ class CWnd {
   COLORREF background_ = 0;
   bool hasBackground_ = false;
   bool eraseNext_ = true;
+  bool destroying_ = false;
+  // Set while WM_DESTROY is handled: the destructor marks it when the
+  // object is deleted inside that handler.
+  bool* deletedDuringDestroy_ = nullptr;
 };

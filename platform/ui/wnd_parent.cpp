@@ -1,6 +1,7 @@
 // Re-parenting, style changes and moving a window by its "caption".
 #include <QWindow>
 
+#include "platform/ui/thread_rules.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/window_widget.h"
 #include "platform/ui/wnd.h"
@@ -12,6 +13,7 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add) {
 }
 
 CWnd* CWnd::SetParent(CWnd* parent) {
+  orvo::ui::CheckWindowThread("CWnd::SetParent");
   if (!widget_) return nullptr;
   CWnd* previous = GetParent();
   const bool visible = widget_->isVisible();

@@ -114,6 +114,13 @@ LRESULT CDateTimeEditCtrlEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARA
       break;
     case WM_CHAR: {
       const auto ch = static_cast<wchar_t>(wParam);
+      if (ch < 0x20) {
+        // Control characters (Backspace, Ctrl+X, Tab...) are the edit's own
+        // to carry out; the notification follows what they did.
+        const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
+        if (CDateTimeEditCtrl* control = Control()) control->NotifyDateTimeChange();
+        return result;
+      }
       if (m_bCharFilter && ch >= 0x20) {
         const bool allowed = m_strAllowedChars.IsEmpty()
                                  ? (ch >= L'0' && ch <= L'9') || (!DateSeparator().IsEmpty() && ch == DateSeparator().GetString()[0])

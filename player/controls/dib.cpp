@@ -1,10 +1,12 @@
 #include "player/controls/dib.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "platform/ui/gdi/dib_format.h"
 #include "platform/ui/gdi/screen_dc.h"
 
 namespace {
@@ -365,7 +367,18 @@ BYTE* CDib::GetBits(BYTE* locked) const {
   return locked + *reinterpret_cast<const DWORD*>(locked) + orvo::dib::ColorTableSize(locked);
 }
 
+bool CDib::HoldsWholePicture() const {
+  Locked locked(dib_);
+  if (!locked) return false;
+  const std::size_t size = GlobalSize(dib_);
+  orvo::gdi::DibLayout layout;
+  if (!orvo::gdi::ReadDibLayout(locked.data(), size, &layout)) return false;
+  const std::size_t bitsOffset = static_cast<std::size_t>(GetBits(locked.data()) - locked.data());
+  return std::max(bitsOffset, layout.headerBytes) + layout.imageBytes <= size;
+}
+
 HBITMAP CDib::CreateDeviceBitmap(HPALETTE palette) const {
+  if (!HoldsWholePicture()) return nullptr;
   Locked locked(dib_);
   if (!locked) return nullptr;
   HDC screen = GetDC(nullptr);

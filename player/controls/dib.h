@@ -112,6 +112,10 @@ class CDib {
   static void ShowError(int code);
 
  private:
+  // Whether the block holds the whole picture its header describes (the
+  // header, colour table and every row), so that drawing it reads nothing
+  // past the block.
+  bool HoldsWholePicture() const;
   HGLOBAL TakeCapture(HBITMAP bitmap);
   void Replace(HGLOBAL dib);
   void ReadSize();

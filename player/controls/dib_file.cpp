@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/textconv.h"
@@ -19,6 +20,13 @@ File Open(LPCWSTR path, const char* mode) {
 }
 
 bool ReadExactly(FILE* file, void* into, std::size_t bytes) { return std::fread(into, 1, bytes, file) == bytes; }
+
+// The length of an open regular file; none for anything else.
+std::optional<std::size_t> FileLength(FILE* file) {
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) return std::nullopt;
+  return static_cast<std::size_t>(status.st_size);
+}
 
 }  // namespace
 
@@ -50,6 +58,14 @@ HGLOBAL CDib::ReadBmpFile(LPCWSTR path, WORD* error) {
   header.biSizeImage = static_cast<DWORD>(layout.imageBytes);
   std::memcpy(head, &header, sizeof header);
   const std::size_t headerPart = sizeof(BITMAPINFOHEADER) + table;
+  // The file must hold what its header claims before a block that size is
+  // made: a short file claiming a huge picture costs nothing.
+  const std::size_t pixelsAt = fileHeader.bfOffBits != 0 ? fileHeader.bfOffBits : sizeof fileHeader + headerPart;
+  const std::optional<std::size_t> length = FileLength(file.get());
+  if (!length || pixelsAt > *length || layout.imageBytes > *length - pixelsAt ||
+      sizeof fileHeader + headerPart > *length) {
+    return code = kDibReadError, nullptr;
+  }
   HGLOBAL block = GlobalAlloc(GHND, headerPart + layout.imageBytes);
   if (!block) return code = kDibNoMemory, nullptr;
   BYTE* data = static_cast<BYTE*>(GlobalLock(block));

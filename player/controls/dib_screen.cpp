@@ -11,7 +11,7 @@
 
 BOOL CDib::Paint(HDC dc, LPCRECT destination, LPCRECT source) const {
   CDC* target = CDC::FromHandle(dc);
-  if (!target || !destination || !source || !dib_) return FALSE;
+  if (!target || !destination || !source || !dib_ || !HoldsWholePicture()) return FALSE;
   BYTE* locked = Lock();
   if (!locked) return FALSE;
   const int previousMode = target->SetStretchBltMode(COLORONCOLOR);
@@ -122,7 +122,9 @@ HGLOBAL CDib::CaptureWindowToDib(HWND window, int mode) { return TakeCapture(Cap
 int CDib::CopyToClipboard(HWND owner) const {
   if (!OpenClipboard(owner)) return 1;
   EmptyClipboard();
-  if (dib_) {
+  // A block shorter than its header claims is put nowhere: readers of the
+  // clipboard would read past it.
+  if (dib_ && HoldsWholePicture()) {
     CDib copy;
     copy.AttachCopy(dib_);
     if (HGLOBAL block = copy.Detach()) SetClipboardData(CF_DIB, block);

@@ -1,6 +1,7 @@
 #include "player/core/http_request_open.h"
 
 #include <cwchar>
+#include <string>
 
 #include "player/core/request_results.h"
 
@@ -54,6 +55,7 @@ std::unique_ptr<CHttpFile> OpenWithAuthRetry(CInternetSession& session, const CS
 }
 
 void RunHttpRequest(const HttpRequestCopy& request, const OpenHttpRequest& open, const ReadHttpReply& read) {
+  const orvo::platform::DiagnosticTagScope subject(RequestDiagnosticTag(L"HTTP", request.kind));
   RequestResult* result = NewRequestResult(request.tag);
   if (!result) return;
   try {
@@ -62,9 +64,11 @@ void RunHttpRequest(const HttpRequestCopy& request, const OpenHttpRequest& open,
     DWORD status = 0;
     const std::unique_ptr<CHttpFile> file = open(session, status);
     read(*file, status, *result);
-  } catch (const CInternetException&) {
+  } catch (const CInternetException& error) {
     // The readers hand data to the result only when they completed.
     result->Status = REQUEST_FAILED;
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, {},
+                             std::wstring(L"no answer from ") + request.url.GetString() + L" (error " + std::to_wstring(error.m_dwError) + L")");
   }
   ReplyRequestResult(request.window, request.message, request.kind, result);
 }

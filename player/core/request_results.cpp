@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "platform/base/thread.h"
 #include "platform/ui/messages.h"
@@ -38,8 +39,15 @@ void FreeRequestResult(RequestResult* result) {
   std::free(result);
 }
 
+std::wstring RequestDiagnosticTag(const wchar_t* worker, int kind) {
+  return std::wstring(worker) + L" request kind " + std::to_wstring(kind);
+}
+
 void ReplyRequestResult(HWND window, UINT message, int kind, RequestResult* result) {
   if (!result) return;
+  using orvo::platform::DiagLevel;
+  orvo::platform::DiagLine(result->Status == REQUEST_FAILED ? DiagLevel::kInfo : DiagLevel::kDebug, {},
+                           L"request ended with status " + std::to_wstring(result->Status));
   if (message != 0 && IsWindow(window) &&
       orvo::ui::SendMessageDelivered(window, message, reinterpret_cast<WPARAM>(result), kind)) {
     return;  // the window owns the result now

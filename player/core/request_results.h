@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "platform/base/diagnostics.h"
 #include "platform/base/wintypes.h"
 #include "player/core/request_records.h"
 
@@ -11,7 +12,12 @@
 // and an existing window, SendMessageW(window, message, result, kind) hands
 // the result over; without a reply message, without the window, or when the
 // message was not delivered, the result is freed here.
+// A failed request leaves a line (level info; debug for the others).
 void ReplyRequestResult(HWND window, UINT message, int kind, RequestResult* result);
+
+// The subject of a request worker's diagnostic lines: its kind of request
+// ("HTTP request kind 7"), held while the worker runs.
+std::wstring RequestDiagnosticTag(const wchar_t* worker, int kind);
 
 // Frees a record chain on a short thread of its own (FreeRecordNodesThread),
 // so that a reply is not delayed by many small frees; inline when no thread

@@ -57,6 +57,7 @@ void RunSocketExchange(CThreadParams* params, const ReceiveReplies& receive) {
   if (!params) return;
   const SocketExchange exchange = CopyThreadParams(*params);
   delete params;
+  const orvo::platform::DiagnosticTagScope subject(RequestDiagnosticTag(L"socket", exchange.kind));
   RequestResult* result = NewRequestResult(exchange.tag);
   if (!result) return;
   Exchange(exchange, receive, *result);

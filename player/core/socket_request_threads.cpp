@@ -72,6 +72,7 @@ UINT SocketRequestThread(LPVOID param) {
 UINT SocketRecordsThread(LPVOID param) {
   HttpRequestCopy request;
   if (!TakeHttpRequest(param, request)) return 0;
+  const orvo::platform::DiagnosticTagScope subject(RequestDiagnosticTag(L"socket", request.kind));
   RequestResult* result = NewRequestResult(request.tag);
   if (!result) return 0;
   FetchOneRecord(ParseSocketTarget(request.url), request.recordSize, *result);

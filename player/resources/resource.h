@@ -24,6 +24,7 @@ constexpr unsigned ID_HIGH_RESOLUTION = 32772;
 constexpr unsigned ID_STANDARD_RESOLUTION = 32774;
 constexpr unsigned ID_PRESET_GO_FIRST = 32788;   // to 32797: presets 1 to 10
 constexpr unsigned ID_PRESET_SET_FIRST = 32798;  // to 32807: presets 1 to 10
+constexpr unsigned ID_AUX_OUTPUT_FIRST = 32809;  // to 32816: auxiliary outputs 1 to 8
 
 // Icons.
 constexpr unsigned IDR_MAINFRAME = 128;

@@ -6,12 +6,18 @@
 
 namespace UMC {
 
+namespace {
+std::function<bool()> g_drawFault;
+}  // namespace
+
+void SetDrawFaultForTesting(std::function<bool()> fails) { g_drawFault = std::move(fails); }
+
 bool BaseVideoRender::IsKindOf(const char* name) const {
   return (name && std::string_view(name) == "BaseVideoRender") || VideoRender::IsKindOf(name);
 }
 
 void BaseVideoRender::OpenQueue(int width, int height, int buffers) {
-  std::lock_guard index(indexLock_);
+  orvo::platform::MutexLock index(indexLock_);
   width_ = width;
   height_ = height;
   bufferCount_ = buffers;
@@ -29,7 +35,7 @@ void BaseVideoRender::OpenQueue(int width, int height, int buffers) {
 }
 
 void BaseVideoRender::CloseQueue() {
-  std::lock_guard index(indexLock_);
+  orvo::platform::MutexLock index(indexLock_);
   writeIndex_ = readIndex_ = lastDrawnIndex_ = -1;
   writeLocked_ = currentPending_ = false;
   bufferCount_ = 0;
@@ -37,19 +43,19 @@ void BaseVideoRender::CloseQueue() {
 }
 
 int BaseVideoRender::WriteIndex() {
-  std::lock_guard index(indexLock_);
+  orvo::platform::MutexLock index(indexLock_);
   return writeIndex_;
 }
 
 int BaseVideoRender::CurrentIndex() {
-  std::lock_guard index(indexLock_);
+  orvo::platform::MutexLock index(indexLock_);
   return readIndex_;
 }
 
 Status BaseVideoRender::LockInputBuffer(MediaData* in) {
   auto* picture = dynamic_cast<VideoData*>(in);
   if (!picture) return kStatusNullPointer;
-  std::lock_guard locking(lockingLock_);
+  orvo::platform::MutexLock locking(lockingLock_);
   if (stopped_) return kStatusFailed;
   if (!QueueOpen()) return kStatusNotInitialized;
   switch (freeBuffers_.Acquire(kRenderWait)) {
@@ -59,7 +65,7 @@ Status BaseVideoRender::LockInputBuffer(MediaData* in) {
   }
   int index;
   {
-    std::lock_guard guard(indexLock_);
+    orvo::platform::MutexLock guard(indexLock_);
     --freeCount_;
     writeIndex_ = (writeIndex_ + 1) % bufferCount_;
     index = writeIndex_;
@@ -68,7 +74,7 @@ Status BaseVideoRender::LockInputBuffer(MediaData* in) {
   int pitch = 0;
   if (LockSurface(&address, &pitch) != kStatusOk || !address) {
     {
-      std::lock_guard guard(indexLock_);
+      orvo::platform::MutexLock guard(indexLock_);
       writeIndex_ = (writeIndex_ + bufferCount_ - 1) % bufferCount_;
       ++freeCount_;
     }
@@ -92,7 +98,7 @@ Status BaseVideoRender::LockInputBuffer(MediaData* in) {
     picture->SetPlanePitch(pitches[i], i);
   }
   picture->SetAdopter(BufferAdopter(index));
-  std::lock_guard guard(indexLock_);
+  orvo::platform::MutexLock guard(indexLock_);
   writeLocked_ = true;
   return kStatusOk;
 }
@@ -104,7 +110,7 @@ Status BaseVideoRender::UnLockInputBuffer(MediaData* in, Status streamStatus) {
   if (!QueueOpen()) return kStatusNotInitialized;
   if (stopped_) return kStatusFailed;
   {
-    std::lock_guard guard(indexLock_);
+    orvo::platform::MutexLock guard(indexLock_);
     if (!writeLocked_) return kStatusOk;  // nothing was handed out
     writeLocked_ = false;
     bufferTime_[writeIndex_] = picture->GetTime();
@@ -120,6 +126,11 @@ Status BaseVideoRender::UnLockInputBuffer(MediaData* in, Status streamStatus) {
   return kStatusOk;
 }
 
+bool BaseVideoRender::QueueOpen() {
+  orvo::platform::MutexLock index(indexLock_);
+  return bufferCount_ > 0;
+}
+
 Status BaseVideoRender::Stop() {
   ended_ = 1;
   stopped_ = 1;
@@ -127,9 +138,14 @@ Status BaseVideoRender::Stop() {
 }
 
 Status BaseVideoRender::Reset() {
-  std::lock_guard draw(drawMutex_);
-  if (!QueueOpen()) return kStatusNotInitialized;
-  OpenQueue(width_, height_, bufferCount_);
+  orvo::platform::RecursiveMutexLock draw(drawMutex_);
+  int buffers = 0;
+  {
+    orvo::platform::MutexLock index(indexLock_);
+    buffers = bufferCount_;
+  }
+  if (buffers <= 0) return kStatusNotInitialized;
+  OpenQueue(width_, height_, buffers);
   return kStatusOk;
 }
 
@@ -167,7 +183,7 @@ Status BaseVideoRender::GetRenderFrame(double* time) {
     case SemaphoreWait::TimedOut: return kStatusTimeout;
     case SemaphoreWait::Stopped: *time = -1.0; return kStatusFailed;
   }
-  std::lock_guard guard(indexLock_);
+  orvo::platform::MutexLock guard(indexLock_);
   readIndex_ = (readIndex_ + 1) % bufferCount_;
   currentPending_ = true;
   *time = bufferTime_[readIndex_];
@@ -179,19 +195,20 @@ Status BaseVideoRender::DrawUnderLock(int index) {
 }
 
 Status BaseVideoRender::RenderFrame(int draw) {
-  std::lock_guard draw_lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock draw_lock(drawMutex_);
   int index;
   {
-    std::lock_guard guard(indexLock_);
+    orvo::platform::MutexLock guard(indexLock_);
     index = readIndex_;
   }
   if (index < 0) return kStatusNotInitialized;
-  const Status status = draw ? DrawUnderLock(index) : kStatusOk;
+  Status status = kStatusOk;
+  if (draw) status = g_drawFault && g_drawFault() ? kStatusFailed : DrawUnderLock(index);
   if (status != kStatusOk) return status;
   bool release = false;
   int previous;
   {
-    std::lock_guard guard(indexLock_);
+    orvo::platform::MutexLock guard(indexLock_);
     previous = lastDrawnIndex_;
     lastDrawnIndex_ = index;
     if (currentPending_) {
@@ -210,10 +227,10 @@ Status BaseVideoRender::RenderFrame(int draw) {
 }
 
 Status BaseVideoRender::ShowLastFrame() {
-  std::lock_guard draw(drawMutex_);
+  orvo::platform::RecursiveMutexLock draw(drawMutex_);
   int index;
   {
-    std::lock_guard guard(indexLock_);
+    orvo::platform::MutexLock guard(indexLock_);
     index = lastDrawnIndex_;
   }
   if (index < 0) return kStatusNotInitialized;
@@ -237,7 +254,7 @@ Status BaseVideoRender::Interrupt() {
 
 Status BaseVideoRender::GetSurfaceInfo(int* width, int* height, int* bytesPerPixel) {
   if (!width || !height || !bytesPerPixel) return kStatusNullPointer;
-  std::lock_guard draw(drawMutex_);
+  orvo::platform::RecursiveMutexLock draw(drawMutex_);
   *width = width_;
   *height = height_;
   *bytesPerPixel = orvo::ddraw::DisplayBitsPerPixel() / 8;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
+#include <functional>
 
 #include "player/video/timed_semaphore.h"
 #include "player/video/video_render.h"
@@ -43,7 +43,7 @@ class BaseVideoRender : public VideoRender {
   // The queue's start values for `buffers` buffers of the picture size.
   void OpenQueue(int width, int height, int buffers);
   void CloseQueue();
-  bool QueueOpen() const { return bufferCount_ > 0; }
+  bool QueueOpen();
   // Index of the buffer being written, current, last drawn (-1: none).
   int WriteIndex();
   int CurrentIndex();
@@ -59,31 +59,36 @@ class BaseVideoRender : public VideoRender {
   // keeps is no longer needed.
   virtual void ReleaseBufferPicture(int) {}
   // Draws buffer `index`: the driver's render with the overlay record.
-  virtual Status DrawBuffer(int index) = 0;
+  virtual Status DrawBuffer(int index) REQUIRES(drawMutex_) = 0;
 
   std::atomic<int> width_{10};
   std::atomic<int> height_{10};
 
  private:
-  Status DrawUnderLock(int index);
+  Status DrawUnderLock(int index) REQUIRES(drawMutex_);
 
-  int bufferCount_ = 0;
-  double bufferTime_[kMaxRenderBuffers] = {};
-  int bufferType_[kMaxRenderBuffers] = {};
+  int bufferCount_ GUARDED_BY(indexLock_) = 0;
+  double bufferTime_[kMaxRenderBuffers] GUARDED_BY(indexLock_) = {};
+  int bufferType_[kMaxRenderBuffers] GUARDED_BY(indexLock_) = {};
   TimedSemaphore freeBuffers_;
   TimedSemaphore filledBuffers_;
-  int freeCount_ = 0;
-  int writeIndex_ = -1;
-  int readIndex_ = -1;
-  int lastDrawnIndex_ = -1;
-  bool writeLocked_ = false;     // a buffer is with the decoder
-  bool currentPending_ = false;  // the current buffer has not yet left
+  int freeCount_ GUARDED_BY(indexLock_) = 0;
+  int writeIndex_ GUARDED_BY(indexLock_) = -1;
+  int readIndex_ GUARDED_BY(indexLock_) = -1;
+  int lastDrawnIndex_ GUARDED_BY(indexLock_) = -1;
+  bool writeLocked_ GUARDED_BY(indexLock_) = false;     // a buffer is with the decoder
+  bool currentPending_ GUARDED_BY(indexLock_) = false;  // the current buffer has not yet left
   std::atomic<int> shown_{1};
   std::atomic<int> ended_{0};
   std::atomic<int> interrupted_{0};
   std::atomic<int> stopped_{0};
-  std::mutex indexLock_;
-  std::mutex lockingLock_;
+  orvo::platform::Mutex indexLock_;
+  orvo::platform::Mutex lockingLock_;
 };
+
+// For tests: a check asked before each draw of RenderFrame(1); true fails
+// that draw as a lost surface would. Set while no renderer draws (before
+// the stream thread starts, cleared after it ended); empty by default.
+void SetDrawFaultForTesting(std::function<bool()> fails);
 
 }  // namespace UMC

@@ -39,7 +39,7 @@ bool UnifiedVideoRender::IsKindOf(const char* name) const {
 
 Status UnifiedVideoRender::InitDriver(const VideoDriverParams& params, const sRECT& firstRect,
                                       const sRECT& secondRect) {
-  std::lock_guard draw(drawMutex_);
+  orvo::platform::RecursiveMutexLock draw(drawMutex_);
   Close();
   Status status = driver_->Init(params);
   if (status != kStatusOk) {
@@ -66,26 +66,26 @@ Status UnifiedVideoRender::InitDriver(const VideoDriverParams& params, const sRE
 }
 
 Status UnifiedVideoRender::Close() {
-  std::lock_guard draw(drawMutex_);
+  orvo::platform::RecursiveMutexLock draw(drawMutex_);
   CloseQueue();
   driver_->Close();
   return kStatusOk;
 }
 
 Status UnifiedVideoRender::SetDisplayWindow(HWND window, int fixed, const RECT* rect) {
-  std::lock_guard draw(drawMutex_);
+  orvo::platform::RecursiveMutexLock draw(drawMutex_);
   fixed_ = fixed == 1;
   fixedRect_ = rect ? *rect : RECT{};
   return driver_->SetWindow(window, fixed_);
 }
 
 Status UnifiedVideoRender::ApplyDisplayMode() {
-  std::lock_guard draw(drawMutex_);
+  orvo::platform::RecursiveMutexLock draw(drawMutex_);
   return driver_->SetWindow(driver_->Window(), fixed_);
 }
 
 Status UnifiedVideoRender::ComputeDisplayRects() {
-  std::lock_guard draw(drawMutex_);
+  orvo::platform::RecursiveMutexLock draw(drawMutex_);
   displayRect_ = RECT{secondRect_.left, secondRect_.top, secondRect_.right, secondRect_.bottom};
   return kStatusOk;
 }
@@ -108,7 +108,7 @@ Status UnifiedVideoRender::UnlockSurface() {
 }
 
 HWND UnifiedVideoRender::GetDriverWindow() {
-  std::lock_guard draw(drawMutex_);
+  orvo::platform::RecursiveMutexLock draw(drawMutex_);
   return driver_->Window();
 }
 
@@ -149,7 +149,7 @@ Status UnifiedVideoRender::CopySurface(uint8_t* buffer, int kind, int colorOrder
 
 Status UnifiedVideoRender::CopySurface(uint8_t* buffer, int kind, int colorOrder, size_t capacity) {
   if (!buffer) return kStatusFailed;
-  std::lock_guard draw(drawMutex_);
+  orvo::platform::RecursiveMutexLock draw(drawMutex_);
   const int index = CurrentIndex();
   VideoSurface* surface = index >= 0 ? driver_->Buffer(index) : nullptr;
   if (!surface || surface->format() != YV12) return kStatusFailed;

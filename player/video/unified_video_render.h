@@ -35,7 +35,7 @@ class UnifiedVideoRender : public BaseVideoRender {
   int BufferPlanes(int index, uint8_t* address, uint8_t* planes[3], int pitches[3]) override;
   PlaneAdopter* BufferAdopter(int index) override;
   void ReleaseBufferPicture(int index) override;
-  Status DrawBuffer(int index) override;
+  Status DrawBuffer(int index) REQUIRES(drawMutex_) override;
 
  private:
   std::unique_ptr<VideoDriver> driver_;

@@ -28,25 +28,25 @@ bool VideoRender::IsKindOf(const char* name) const {
 }
 
 Status VideoRender::SetTemperatureIcon(HBITMAP bitmap) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   overlay_.temperatureIcon = DescribeBitmap(bitmap);
   return kStatusOk;
 }
 
 Status VideoRender::SetMotionIcon(HBITMAP bitmap) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   overlay_.motionIcon = DescribeBitmap(bitmap);
   return kStatusOk;
 }
 
 Status VideoRender::SetAlarmIcon(HBITMAP bitmap) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   overlay_.alarmIcon = DescribeBitmap(bitmap);
   return kStatusOk;
 }
 
 Status VideoRender::SetBatteryIcons(HBITMAP battery, HBITMAP charge) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   overlay_.batteryIcon = DescribeBitmap(battery);
   overlay_.chargeIcon = DescribeBitmap(charge);
   return kStatusOk;
@@ -54,91 +54,91 @@ Status VideoRender::SetBatteryIcons(HBITMAP battery, HBITMAP charge) {
 
 Status VideoRender::SetOverlayFlag(int n, int on) {
   if (n < 1 || n > 32) return kStatusFailed;
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   if (on) overlay_.overlayFlags |= 1u << (n - 1);
   else overlay_.overlayFlags &= ~(1u << (n - 1));
   return kStatusOk;
 }
 
 int VideoRender::GetOverlayFlag(int n) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   return overlay_.Flag(n) ? 1 : 0;
 }
 
 Status VideoRender::SetOverlayFont(int height, int weight) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   overlay_.fontHeight = height;
   overlay_.fontWeight = weight;
   return kStatusOk;
 }
 
 Status VideoRender::SetMotionAreaMask(const uint8_t* mask) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   overlay_.motionAreaMask = mask;
   return kStatusOk;
 }
 
 Status VideoRender::SetSelected(uint8_t selected) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   overlay_.selected = selected;
   return kStatusOk;
 }
 
 Status VideoRender::SetMotionMap(const uint32_t* map) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   overlay_.motionMap = map;
   return kStatusOk;
 }
 
 Status VideoRender::SetCrossingLine(int x1, int y1, int x2, int y2) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   const int line[4] = {x1, y1, x2, y2};
   std::memcpy(overlay_.countingLine, line, sizeof(line));
   return kStatusOk;
 }
 
 Status VideoRender::SetZoomRect(int left, int top, int right, int bottom) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   const int rect[4] = {left, top, right, bottom};
   std::memcpy(overlay_.zoomRect, rect, sizeof(rect));
   return kStatusOk;
 }
 
 Status VideoRender::EnableZoom(uint8_t zoom) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   overlay_.zoom = zoom;
   return kStatusOk;
 }
 
 void VideoRender::SetTextLine(int n, const wchar_t* text) {
   if (n < 0 || n >= kOverlayTextLines) return;
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   orvo::platform::CopyWide(overlay_.textLine[n], kOverlayTextCapacity, text ? text : L"");
 }
 
 void VideoRender::SetFaceName(const wchar_t* face) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   orvo::platform::CopyWide(overlay_.faceName, kOverlayTextCapacity, face ? face : L"");
 }
 
 void VideoRender::SetEventWord(uint32_t word) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   overlay_.eventWord = word;
 }
 
 void VideoRender::SetBatteryState(int level, int charging) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   overlay_.batteryLevel = level;
   overlay_.charging = charging;
 }
 
 void VideoRender::SetAnalyticsStore(IvaMetadataStore* store) {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   overlay_.analyticsStore = store;
 }
 
 RenderOverlayState VideoRender::OverlaySnapshot() {
-  std::lock_guard lock(drawMutex_);
+  orvo::platform::RecursiveMutexLock lock(drawMutex_);
   return overlay_;
 }
 

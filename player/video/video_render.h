@@ -6,13 +6,14 @@
 // CopySurface, the setters, the overlay record). One drawing lock
 // serialises all drawing and every read and write of the overlay record:
 // the views write the record through the setters below (or hold
-// LockOverlay() while writing Overlay() directly).
+// a RecursiveMutexLock on DrawMutex() while writing Overlay() directly; the
+// clang build checks it).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 
+#include "platform/base/mutex.h"
 #include "platform/base/wintypes.h"
 #include "platform/media/umc/media_data.h"
 #include "player/video/render_overlay_state.h"
@@ -121,13 +122,14 @@ class VideoRender : public MediaReceiver {
   void SetAnalyticsStore(IvaMetadataStore* store);
   // A copy of the record, taken under the lock.
   RenderOverlayState OverlaySnapshot();
-  // For writers of other members: hold the lock while touching Overlay().
-  std::unique_lock<std::recursive_mutex> LockOverlay() { return std::unique_lock(drawMutex_); }
-  RenderOverlayState& Overlay() { return overlay_; }
+  // For writers of other members: hold DrawMutex() (a RecursiveMutexLock)
+  // while touching Overlay().
+  orvo::platform::RecursiveMutex& DrawMutex() RETURN_CAPABILITY(drawMutex_) { return drawMutex_; }
+  RenderOverlayState& Overlay() REQUIRES(drawMutex_) { return overlay_; }
 
  protected:
-  std::recursive_mutex drawMutex_;
-  RenderOverlayState overlay_;
+  orvo::platform::RecursiveMutex drawMutex_;
+  RenderOverlayState overlay_ GUARDED_BY(drawMutex_);
 };
 
 }  // namespace UMC

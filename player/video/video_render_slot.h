@@ -5,9 +5,9 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <utility>
 
+#include "platform/base/mutex.h"
 #include "player/video/video_render.h"
 
 class VideoRenderSlot {
@@ -17,7 +17,7 @@ class VideoRenderSlot {
   // The current renderer (may be null); keep the reference only while
   // using it.
   Renderer Get() const {
-    std::lock_guard lock(mutex_);
+    orvo::platform::MutexLock lock(mutex_);
     return renderer_;
   }
   // Installs `next`; the previous one is deleted once its last user lets
@@ -25,12 +25,12 @@ class VideoRenderSlot {
   void Replace(Renderer next) {
     Renderer previous;
     {
-      std::lock_guard lock(mutex_);
+      orvo::platform::MutexLock lock(mutex_);
       previous = std::exchange(renderer_, std::move(next));
     }
   }
 
  private:
-  mutable std::mutex mutex_;
-  Renderer renderer_;
+  mutable orvo::platform::Mutex mutex_;
+  Renderer renderer_ GUARDED_BY(mutex_);
 };

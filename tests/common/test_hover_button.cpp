@@ -15,6 +15,12 @@ constexpr COLORREF kNormal = RGB(255, 0, 0);
 constexpr COLORREF kPressed = RGB(0, 255, 0);
 constexpr COLORREF kHover = RGB(0, 0, 255);
 
+void MoveOver(QWidget* widget, QPoint at) {
+  QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &event);
+}
+
 class HoverButtonTest : public ControlTest {
  protected:
   void SetUp() override {
@@ -24,7 +30,11 @@ class HoverButtonTest : public ControlTest {
   }
   COLORREF Look() { return PixelAt(Paint(&button), 50, 20); }
   // A mouse move at (x, y) that passes the message loop like real input.
+  // The pointer is over the button first, as it is for a real move (the
+  // window system's move tells the layer so), so the button's tracking
+  // does not take it for a leave.
   void QueuedMove(int x, int y) {
+    MoveOver(button.widget(), {x, y});
     button.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     Received({});
   }
@@ -63,12 +73,6 @@ TEST_F(HoverButtonTest, LookFollowsHoverPressAndLatch) {
   for (int x = 0; x < 300; ++x)
     for (int y = 0; y < 40; ++y) strip.setPixel(x, y, (x < 100 ? normal : x < 200 ? pressed : hover).pixel(x % 100, y));
   SaveScreenshot(strip, "hover_button_normal_pressed_hover");
-}
-
-void MoveOver(QWidget* widget, QPoint at) {
-  QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(widget, &event);
 }
 
 TEST_F(HoverButtonTest, HoverLookAfterTheRestAndNormalAtOnceOnLeaving) {

@@ -16,6 +16,9 @@ void PutWord(std::string& out, WORD value) {
 
 WORD GetWord(const unsigned char* bytes) { return static_cast<WORD>((bytes[0] << 8) | bytes[1]); }
 
+constexpr WORD kPtzCommand = 0x60;
+constexpr WORD kCameraCgiCommand = 0x80;
+
 }  // namespace
 
 std::string RelayFrame::Encode() const {
@@ -90,6 +93,16 @@ bool FakeRelayServer::ReadMessage(PeerConnection& connection, RelayMessageSeen& 
   unsigned char header[12];
   if (!connection.ReceiveExact(header, sizeof header)) return false;
   message.magicOk = std::equal(header, header + 4, "ORVO");
+  if (!message.magicOk && std::equal(header, header + 7, "http://")) {
+    // A request of a server that takes no JSON: the camera's URL as plain
+    // text, sent in one call, without framing.
+    message.body.assign(reinterpret_cast<const char*>(header), sizeof header);
+    char rest[2048];
+    const int received = connection.Receive(rest, sizeof rest);
+    if (received > 0) message.body.append(rest, static_cast<std::size_t>(received));
+    log_.Add(message);
+    return true;
+  }
   message.version = GetWord(header + 4);
   message.command = GetWord(header + 6);
   message.flags = GetWord(header + 8);
@@ -103,6 +116,7 @@ bool FakeRelayServer::ReadMessage(PeerConnection& connection, RelayMessageSeen& 
 void FakeRelayServer::HandleConnection(PeerConnection& connection) {
   RelayMessageSeen request;
   if (!ReadMessage(connection, request)) return;
+  if (!request.magicOk && request.command == 0 && request.body.rfind("http://", 0) == 0) return;  // nothing to answer
   std::vector<RelayFrame> replies;
   Ending ending;
   Handler handler;
@@ -158,6 +172,21 @@ void FakeRelayServer::ServeLive(std::string records, LiveOptions options) {
     } while (options.repeatGap.count() > 0 && !connection.Stopping());
     if (options.ending == Ending::WaitForClose) ReadUntilClientCloses(connection);
   });
+}
+
+void FakeRelayServer::ServeCameraControl(std::string namesReply) {
+  const Handler control = [this, namesReply = std::move(namesReply)](const RelayMessageSeen& request,
+                                                                     PeerConnection& connection) {
+    std::string payload;
+    if (request.command == kCameraCgiCommand)
+      payload = request.body.find("method=inform") != std::string::npos ? namesReply : "OK\n";
+    RelayFrame reply = RelayFrame::Json(payload);
+    reply.command = request.command;
+    if (!connection.Send(reply.Encode())) return;
+    ReadUntilClientCloses(connection);
+  };
+  Route(kPtzCommand, control);
+  Route(kCameraCgiCommand, control);
 }
 
 }  // namespace orvo::test

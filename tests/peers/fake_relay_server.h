@@ -46,6 +46,9 @@ struct RelayFrame {
 };
 
 // A message as the fake received it.
+// A plain-text URL that a client sends unframed (to a server that takes no
+// JSON) is recorded as a message without magic whose body is that text; the
+// fake then closes the connection.
 struct RelayMessageSeen {
   bool magicOk = false;
   WORD version = 0;
@@ -93,6 +96,14 @@ class FakeRelayServer {
   };
   void ServeLive(std::string records, LiveOptions options);
   void ServeLive(std::string records) { ServeLive(std::move(records), LiveOptions{}); }
+
+  // The relay's forwarding of camera control: a pan/tilt/zoom request
+  // (command 0x60) gets a reply without payload; a camera CGI request
+  // (command 0x80) gets the CGI's text as payload: `namesReply` for a "URL"
+  // with "method=inform", the camera's "OK" for any other. Served beside a
+  // live stream or a script, whatever the connection's first message.
+  // (Routes of those two commands.)
+  void ServeCameraControl(std::string namesReply);
 
   // For handlers: reads (and records) the client's next message; false when
   // the connection ended first. And: records the client's messages until it

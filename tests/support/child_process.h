@@ -12,7 +12,10 @@ namespace orvo::test {
 
 class ChildProcess {
  public:
-  explicit ChildProcess(const std::vector<std::string>& argv);
+  // `environment` adds or replaces "NAME=value" entries of this process's
+  // environment; with `errorFile` its standard error goes to that file.
+  explicit ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {},
+                        const std::string& errorFile = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -23,6 +26,8 @@ class ChildProcess {
   bool ReadLine(std::string& line, std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Waits for its end; its exit status, or -1 on time-out.
   int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Sends it a signal.
+  void Signal(int signo);
 
  private:
   pid_t pid_ = -1;

@@ -1,12 +1,14 @@
 // The main() of every test program: an offscreen QApplication on the main
 // thread, which is the UI thread of the layer, and message boxes and popup
 // menus answered by the tests instead of waiting for a person.
-#include <QApplication>
-#include <cstdlib>
-#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include <QApplication>
+#include <gtest/gtest.h>
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_loop.h"
@@ -17,16 +19,27 @@ int main(int argc, char** argv) {
   // gtest_discover_tests runs the programs during the build, before any test
   // environment applies: choose the headless platform here.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!getenv("XDG_RUNTIME_DIR")) {
-    static std::string dir = "/tmp/orvo-test-runtime-" + std::to_string(getuid());
-    mkdir(dir.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  // A runtime folder (and so a window registry) of this process and the
+  // programs it starts: tests running side by side never find, close or
+  // change each other's windows or registry folder.
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  std::string own = std::string(runtime && runtime[0] == '/' ? runtime : "/tmp") + "/orvo-test-XXXXXX";
+  if (!mkdtemp(own.data())) {
+    std::perror("mkdtemp");
+    return 1;
   }
-  testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  orvo::ui::InitializeUiThread();
-  orvo::test::MessageBoxRecorder::InstallDefault();
-  orvo::test::InstallDefaultMenuChooser();
-  return RUN_ALL_TESTS();
+  setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+  int result = 0;
+  {
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    orvo::ui::InitializeUiThread();
+    orvo::test::MessageBoxRecorder::InstallDefault();
+    orvo::test::InstallDefaultMenuChooser();
+    result = RUN_ALL_TESTS();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(own, ignored);
+  return result;
 }

@@ -9,6 +9,7 @@
 
 #include "tests/peers/h264_record_stream.h"
 #include "tests/peers/mjpeg_stream.h"
+#include "tests/peers/ptz_cgi.h"
 #include "tests/peers/test_jpeg.h"
 
 using namespace orvo::test;
@@ -19,6 +20,9 @@ constexpr std::chrono::milliseconds kFrameGap{40};  // 25 pictures a second
 
 // Colours the simulated cameras cycle through, one per picture.
 constexpr uint8_t kColours[][3] = {{200, 40, 40}, {40, 160, 60}, {40, 70, 200}, {200, 180, 40}};
+
+// The auxiliary outputs every simulated camera names.
+const std::string kAuxNames = AuxNamesReply({"Light", "Wiper", "Heater"});
 
 std::string MacOf(int n) {
   char mac[18];
@@ -38,10 +42,11 @@ Json::Value CameraEntry(const std::string& name, int number, const SimOptions& o
   camera["DefaultResolution"] = "primary";
   camera["StreamingServerIP"] = "0";
   camera["StreamingServerPort"] = "0";
-  for (const char* flag :
-       {"AudioSupport", "IOSupport", "PanTiltSupport", "ZoomSupport", "FocusSupport", "AuxSupport", "PlaybackSupport"})
-    camera[flag] = "no";
-  camera["PresetNo"] = "0";
+  for (const char* flag : {"AudioSupport", "IOSupport", "PlaybackSupport"}) camera[flag] = "no";
+  // Every simulated camera can be steered: its control CGI records the
+  // commands.
+  for (const char* flag : {"PanTiltSupport", "ZoomSupport", "FocusSupport", "AuxSupport"}) camera[flag] = "true";
+  camera["PresetNo"] = "10";
   camera["MacAddress"] = MacOf(number);
   camera["UseStreamingServer"] = "no";
   return camera;
@@ -93,6 +98,13 @@ std::string NewStreamFile() {
   return name;
 }
 
+// A camera fake whose control CGI answers.
+std::unique_ptr<FakeHttpCamera> NewControlledCamera() {
+  auto camera = std::make_unique<FakeHttpCamera>();
+  ServePtzCgi(*camera, kAuxNames);
+  return camera;
+}
+
 }  // namespace
 
 SimCameras::SimCameras(const SimOptions& options) : options_(options) {
@@ -120,7 +132,7 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     parts.push_back(
         {MakeTestJpeg(options.width, options.height, c[0], c[1], c[2], CameraEventComment("IO1:1 M0:1 TL0:C21.500"))});
   for (int i = 0; i < options.mjpegCameras; ++i) {
-    auto camera = std::make_unique<FakeHttpCamera>();
+    auto camera = NewControlledCamera();
     camera->Serve(kMjpegPathAxis, MjpegStreamHandler(parts, {.ending = MjpegStreamOptions::Ending::Repeat,
                                                              .repeatGap = kFrameGap * 4}));
     if (!options.password.empty()) camera->RequireAuth(kMjpegPathAxis, "Digest", options.user, options.password);
@@ -136,7 +148,7 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
                                             : std::vector<AccessUnit>{};
   const std::string records = LiveRecords(units, "IO0:0 M0:1");
   for (int i = 0; i < options.h264Cameras; ++i) {
-    auto camera = std::make_unique<FakeHttpCamera>();
+    auto camera = NewControlledCamera();
     camera->Serve(kH264StreamPath, RecordStreamHandler(records, {.ending = RecordStreamOptions::Ending::Repeat,
                                                                  .recordGap = kFrameGap}));
     if (!options.password.empty()) camera->RequireAuth(kH264StreamPath, "Digest", options.user, options.password);
@@ -154,6 +166,7 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     relay_ = std::make_unique<FakeRelayServer>();
     const std::size_t firstRecordSize = SplitMediaRecords(records).front().size();
     relay_->ServeLive(records, {.chunk = firstRecordSize, .repeatGap = kFrameGap});
+    relay_->ServeCameraControl(kAuxNames);
     // The recorders' commands go to the recorder of the camera they name.
     for (WORD command : {0x40, 0x41, 0x42, 0x43, 0x71, 0x72}) {
       relay_->Route(command, [this](const RelayMessageSeen& request, PeerConnection& connection) {
@@ -185,8 +198,8 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     rtsp_ = std::make_unique<RtspTestServer>(rtspFile_, options.user, options.password);
   }
   for (int i = 0; i < options.rtspCameras; ++i) {
-    // Serves nothing over HTTP: the stream request answers 404.
-    auto camera = std::make_unique<FakeHttpCamera>();
+    // Serves no stream over HTTP: the stream request answers 404.
+    auto camera = NewControlledCamera();
     Json::Value entry = CameraEntry("Sim RTSP " + std::to_string(i + 1), ++number, options);
     entry["Port"] = std::to_string(camera->port());
     entry["RtspPort"] = std::to_string(rtsp_->port());

@@ -39,6 +39,12 @@ class SimCameras {
   // every simulated camera.
   Json::Value CommandLine() const;
 
+  // The fakes behind the cameras, in command-line order of the HTTP
+  // cameras (Motion-JPEG, H.264, RTSP), and the relay server (null without
+  // relay cameras): tests read what reached them.
+  orvo::test::FakeHttpCamera& HttpCamera(std::size_t index) const { return *http_.at(index); }
+  orvo::test::FakeRelayServer* Relay() const { return relay_.get(); }
+
  private:
   void AddCamera(Json::Value camera);
   // A recorder of `recording` on the camera's HTTP server (or, with

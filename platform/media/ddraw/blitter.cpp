@@ -1,7 +1,6 @@
 #include "platform/media/ddraw/blitter.h"
 
 #include <QImage>
-#include <QPainter>
 #include <cstring>
 
 extern "C" {
@@ -41,8 +40,10 @@ struct Blitter::Impl {
     scaler = sws_getCachedContext(scaler, srcWidth, srcHeight, srcFormat, width, height, AV_PIX_FMT_BGRA, kScaleFlags,
                                   nullptr, nullptr, nullptr);
     if (!scaler) return false;
-    const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
-    sws_setColorspaceDetails(scaler, bt601, 0, bt601, 1, 0, 1 << 16, 1 << 16);
+    if (srcFormat != AV_PIX_FMT_BGRA) {
+      const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
+      sws_setColorspaceDetails(scaler, bt601, 0, bt601, 1, 0, 1 << 16, 1 << 16);
+    }
     uint8_t* dstData[4] = {PixelAt(dst, dstRect.left, dstRect.top), nullptr, nullptr, nullptr};
     const int dstLines[4] = {static_cast<int>(dst.bytesPerLine()), 0, 0, 0};
     return sws_scale(scaler, srcData, srcLines, 0, srcHeight, dstData, dstLines) > 0;
@@ -99,14 +100,14 @@ BlitResult Blitter::Blit(const QImage& src, const RECT& srcRect, QImage& dst, co
                   static_cast<size_t>(width) * 4);
     return BlitResult::Ok;
   }
-  // Picture to picture: Qt's bilinear scaling of 32-bit pictures is far
-  // quicker than the scaler's round trip through planar formats.
-  QPainter painter(&dst);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  painter.drawImage(QRect(dstRect.left, dstRect.top, dstRect.right - dstRect.left, dstRect.bottom - dstRect.top), src,
-                    QRect(srcRect.left, srcRect.top, width, height));
-  return BlitResult::Ok;
+  // Picture to picture through the scaler, wholly on the calling thread:
+  // Qt's smooth scaling would hand rows of large pictures to its own thread
+  // pool, outside the renderer's locks.
+  const uint8_t* const data[4] = {src.constScanLine(srcRect.top) + static_cast<ptrdiff_t>(srcRect.left) * 4, nullptr,
+                                  nullptr, nullptr};
+  const int lines[4] = {static_cast<int>(src.bytesPerLine()), 0, 0, 0};
+  return impl_->Scale(AV_PIX_FMT_BGRA, data, lines, width, height, dst, dstRect) ? BlitResult::Ok
+                                                                                  : BlitResult::Failed;
 }
 
 }  // namespace orvo::ddraw

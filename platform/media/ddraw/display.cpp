@@ -72,7 +72,9 @@ OffscreenPicture::OffscreenPicture(int width, int height)
 bool GetWindowClientSize(HWND hwnd, int* width, int* height) {
   const ui::WindowSurfacePtr surface = ui::SurfaceOf(hwnd);
   if (!surface) return false;
-  std::lock_guard lock(surface->lock());
+  // Called on the renderer's worker: the wait watches its alive flag.
+  ui::SurfaceLock lock(*surface);
+  if (!lock.owns()) return false;
   *width = surface->width();
   *height = surface->height();
   return true;

@@ -38,7 +38,8 @@ class OffscreenPicture {
 };
 
 // The size of a window's client area (its retained surface); false when
-// the window is gone.
+// the window is gone, or when the calling worker was stopped while it
+// waited for the surface.
 bool GetWindowClientSize(HWND hwnd, int* width, int* height);
 
 // The final copy: `srcRect` of `src` scaled into `dstRect` (client

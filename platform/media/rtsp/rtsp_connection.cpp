@@ -148,7 +148,11 @@ Connection::~Connection() { Stop(); }
 
 bool Connection::Start() {
   try {
-    thread_ = std::thread([state = state_] { Session(*state).Run(); });
+    // The session speaks for the subject of the thread that started it.
+    thread_ = std::thread([state = state_, tag = orvo::platform::CurrentDiagnosticTag()] {
+      const orvo::platform::DiagnosticTagScope subject(tag);
+      Session(*state).Run();
+    });
   } catch (const std::system_error&) {
     return false;
   }

@@ -11,14 +11,19 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
+#include "platform/sys/ipc/internal/wire.h"
 #include "platform/ui/messages.h"
 
 namespace orvo::ipc {
@@ -26,9 +31,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr BYTE kQuery = 1;
-constexpr BYTE kMessage = 2;
-constexpr DWORD kMaxData = 1 << 20;
+using wire::kMaxData;
+using wire::kMessage;
+using wire::kQuery;
+using wire::RequestHeader;
+
 // How long a finder waits for a window to say who it is; the listener
 // answers this itself, so only a stopped process takes that long.
 constexpr int kQueryTimeoutMs = 1000;
@@ -91,18 +98,24 @@ bool PeerIsUs(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &n) == 0 && static_cast<long>(cred.uid) == expected;
 }
 
-struct RequestHeader {
-  BYTE kind;
-  BYTE pad[3];
-  std::uint32_t message;
-  std::uint64_t wParam;
-  std::uint64_t dwData;
-  std::uint32_t dataLength;
-};
+// Threads that serve a window's connections. A window whose UI is busy
+// ties up only the servers its messages wait on; finders keep being
+// answered while one is free.
+constexpr int kServers = 4;
+// Connections accepted and waiting for a server; more are closed at once.
+constexpr std::size_t kMaxPending = 64;
+// How long the end of a publication waits for its servers before it leaves
+// them (they hold the state) to finish on their own.
+constexpr auto kServersStopWait = std::chrono::milliseconds(3000);
 
-// One published window: its socket, its listener thread and its
-// connections. Connections hold the state, so a handler still running when
-// the publication ends finishes safely.
+// The messages the programs send each other. Any other number from outside
+// (a private message whose wParam or lParam would be taken for a pointer
+// of this process) is dropped.
+bool AcceptedFromOtherProcess(std::uint32_t message) { return message == WM_CLOSE || message == WM_COPYDATA; }
+
+// One published window: its socket, its listener thread, its servers and
+// the connections waiting for them. Servers hold the state, so a handler
+// still running when the publication ends finishes safely.
 struct State {
   std::wstring className;
   std::wstring title;
@@ -112,6 +125,12 @@ struct State {
   int listenFd = -1;
   int wakeFds[2] = {-1, -1};
   std::atomic<bool> stopping{false};
+
+  std::mutex queueMutex;  // guards the members below
+  std::condition_variable queueChanged;
+  std::deque<int> pending;
+  bool full = false;  // said once until the queue drains
+  int runningServers = 0;
 };
 
 void Serve(std::shared_ptr<State> state, int fd) {
@@ -134,23 +153,46 @@ void Serve(std::shared_ptr<State> state, int fd) {
     close(fd);
     return;
   }
-  std::vector<BYTE> data(header.dataLength);
+  const bool accepted = AcceptedFromOtherProcess(header.message);
+  if (!accepted) Trace("a message " + std::to_string(header.message) + " from another process was dropped");
+  const std::uint32_t length = header.message == WM_COPYDATA ? header.dataLength : 0;
+  std::vector<BYTE> data(length);
   if (!ReadAll(fd, data.data(), data.size(), deadline)) {
     close(fd);
     return;
   }
   std::int64_t result = 0;
   BYTE delivered = 0;
-  if (alive) {
-    COPYDATASTRUCT copy{static_cast<ULONG_PTR>(header.dwData), header.dataLength, data.data()};
+  if (alive && accepted) {
+    // The window gets its own copy of the data and no wParam: the sender's
+    // is a handle of its own process.
+    COPYDATASTRUCT copy{static_cast<ULONG_PTR>(header.dwData), length, data.data()};
     const LPARAM lParam = header.message == WM_COPYDATA ? reinterpret_cast<LPARAM>(&copy) : 0;
-    result = state->handler(header.message, static_cast<WPARAM>(header.wParam), lParam);
+    result = state->handler(header.message, 0, lParam);
     delivered = 1;
   }
   // The sender may have given up already; the write then fails quietly.
   const auto replyDeadline = Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
   WriteAll(fd, &delivered, 1, replyDeadline) && WriteAll(fd, &result, sizeof result, replyDeadline);
   close(fd);
+}
+
+void ServeQueue(std::shared_ptr<State> state) {
+  for (;;) {
+    int fd = -1;
+    {
+      std::unique_lock<std::mutex> lock(state->queueMutex);
+      state->queueChanged.wait(lock, [&] { return state->stopping || !state->pending.empty(); });
+      if (state->stopping) break;
+      fd = state->pending.front();
+      state->pending.pop_front();
+      if (state->pending.empty()) state->full = false;
+    }
+    Serve(state, fd);
+  }
+  std::lock_guard<std::mutex> lock(state->queueMutex);
+  --state->runningServers;
+  state->queueChanged.notify_all();
 }
 
 void Listen(std::shared_ptr<State> state) {
@@ -161,19 +203,31 @@ void Listen(std::shared_ptr<State> state) {
     if (ready < 0 || fds[1].revents || state->stopping) return;
     const int fd = accept4(state->listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
-    // Each connection on its own thread: a window whose UI is busy delays
-    // only the messages sent to it, never the questions of finders.
-    std::thread(Serve, state, fd).detach();
+    std::lock_guard<std::mutex> lock(state->queueMutex);
+    if (state->pending.size() >= kMaxPending) {
+      if (!state->full) Trace("too many connections wait for a window; new ones are closed until they drain");
+      state->full = true;
+      close(fd);
+      continue;
+    }
+    state->pending.push_back(fd);
+    state->queueChanged.notify_one();
   }
 }
 
 class SocketPublication : public Publication {
  public:
   explicit SocketPublication(std::shared_ptr<State> state) : state_(std::move(state)) {
+    state_->runningServers = kServers;
+    for (int i = 0; i < kServers; ++i) servers_.emplace_back(ServeQueue, state_);
     listener_ = std::thread(Listen, state_);
   }
   ~SocketPublication() override {
-    state_->stopping = true;
+    {
+      std::lock_guard<std::mutex> lock(state_->queueMutex);
+      state_->stopping = true;
+      state_->queueChanged.notify_all();
+    }
     const char wake = 1;
     (void)!write(state_->wakeFds[1], &wake, 1);
     listener_.join();
@@ -181,10 +235,21 @@ class SocketPublication : public Publication {
     close(state_->listenFd);
     close(state_->wakeFds[0]);
     close(state_->wakeFds[1]);
+    std::unique_lock<std::mutex> lock(state_->queueMutex);
+    for (const int fd : state_->pending) close(fd);
+    state_->pending.clear();
+    // A server may still wait on a handler that never returns (a hung UI):
+    // it then finishes on its own, holding the state.
+    const bool ended =
+        state_->queueChanged.wait_for(lock, kServersStopWait, [&] { return state_->runningServers == 0; });
+    lock.unlock();
+    if (!ended) Trace("a window's handler is still busy after its publication ended; left to finish");
+    for (auto& server : servers_) ended ? server.join() : server.detach();
   }
 
  private:
   std::shared_ptr<State> state_;
+  std::vector<std::thread> servers_;
   std::thread listener_;
 };
 
@@ -228,13 +293,15 @@ std::map<HWND, std::unique_ptr<Publication>> g_windows;
 void ExpectPeerUidForTesting(long uid) { g_expectedUid = uid; }
 
 std::string RegistryFolder() {
+  // Without a runtime directory the folder sits in the shared temporary
+  // directory, named for the user; whoever made it first must be this user.
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string base = runtime && runtime[0] == '/' ? runtime : "/tmp";
-  const std::string folder = base + (runtime ? "/orvo-windows" : "/orvo-windows-" + std::to_string(getuid()));
+  const bool ownRuntime = runtime && runtime[0] == '/';
+  const std::string folder =
+      ownRuntime ? std::string(runtime) + "/orvo-windows" : "/tmp/orvo-windows-" + std::to_string(getuid());
   mkdir(folder.c_str(), 0700);
   struct stat st {};
-  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-      (st.st_mode & 0777) != 0700) {
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 0777) != 0700) {
     Trace("the window registry folder is not a private folder of this user: " + folder);
     return std::string();
   }
@@ -253,17 +320,21 @@ std::unique_ptr<Publication> MakePublication(const std::wstring& className, cons
   state->handler = std::move(handler);
   state->alive = std::move(alive);
   state->path = folder + "/" + std::to_string(getpid()) + "-" + std::to_string(g_sequence++) + ".sock";
+  // Bound and listening under a name finders skip, then renamed: a finder
+  // that reached the socket between bind and listen would be refused and
+  // take it for a stale one of an ended process.
+  const std::string unlisted = state->path + ".new";
   sockaddr_un address;
-  if (!FillAddress(state->path, address)) return nullptr;
-  unlink(state->path.c_str());
+  if (!FillAddress(unlisted, address)) return nullptr;
+  unlink(unlisted.c_str());
   state->listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (state->listenFd < 0) return nullptr;
   if (bind(state->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      chmod(state->path.c_str(), 0600) != 0 || listen(state->listenFd, 16) != 0 ||
-      pipe2(state->wakeFds, O_CLOEXEC) != 0) {
+      chmod(unlisted.c_str(), 0600) != 0 || listen(state->listenFd, 16) != 0 ||
+      pipe2(state->wakeFds, O_CLOEXEC) != 0 || rename(unlisted.c_str(), state->path.c_str()) != 0) {
     Trace(std::string("a window cannot be published: ") + std::strerror(errno));
     close(state->listenFd);
-    unlink(state->path.c_str());
+    unlink(unlisted.c_str());
     return nullptr;
   }
   return std::make_unique<SocketPublication>(std::move(state));
@@ -271,8 +342,7 @@ std::unique_ptr<Publication> MakePublication(const std::wstring& className, cons
 
 }  // namespace
 
-std::unique_ptr<Publication> Publish(const std::wstring& className, const std::wstring& title,
-                                     MessageHandler handler) {
+std::unique_ptr<Publication> Publish(const std::wstring& className, const std::wstring& title, MessageHandler handler) {
   return MakePublication(className, title, std::move(handler), nullptr);
 }
 
@@ -362,8 +432,8 @@ LRESULT SendMessageTimeoutW(const RemoteWindow& window, UINT message, WPARAM wPa
   header.dataLength = copy ? copy->cbData : 0;
   BYTE delivered = 0;
   std::int64_t answer = 0;
-  bool ok = WriteAll(fd, &header, sizeof header, deadline) &&
-            (!copy || WriteAll(fd, copy->lpData, copy->cbData, deadline));
+  bool ok =
+      WriteAll(fd, &header, sizeof header, deadline) && (!copy || WriteAll(fd, copy->lpData, copy->cbData, deadline));
   ok = ok && ReadAll(fd, &delivered, 1, deadline) && ReadAll(fd, &answer, sizeof answer, deadline);
   close(fd);
   if (!ok) {

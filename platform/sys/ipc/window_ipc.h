@@ -3,10 +3,15 @@
 // WM_COPYDATA across processes.
 //
 // Every published window listens on a Unix socket in a folder of the user's
-// runtime directory ($XDG_RUNTIME_DIR/orvo-windows, mode 0700, owned by the
-// user; anything else is refused). Both ends check the other's uid with
-// SO_PEERCRED, so another user's process can neither find nor close these
-// windows, nor feed them data.
+// runtime directory ($XDG_RUNTIME_DIR/orvo-windows, or /tmp/orvo-windows-<uid>
+// without one; mode 0700, owned by the user; anything else is refused with a
+// line). Both ends check the other's uid with SO_PEERCRED, so another user's
+// process can neither find nor close these windows, nor feed them data.
+//
+// Only WM_CLOSE and WM_COPYDATA come in from other processes, WM_COPYDATA's
+// data copied into this process and neither with a wParam; any other
+// message is dropped with a line. A fixed set of threads per window serves
+// its connections (a bounded number wait; more are closed).
 //
 // Names: the in-process FindWindowW of platform/ui/window_registry.h finds
 // this process's windows by their HWND. The functions here find windows of
@@ -46,8 +51,9 @@ struct RemoteWindow {
 };
 
 // What a published window does with a message from another process: called
-// on a thread of the registry, once per message, with a COPYDATASTRUCT in
-// lParam for WM_CLOSE's sibling WM_COPYDATA (valid during the call).
+// on a thread of the registry, once per message, with WM_CLOSE or
+// WM_COPYDATA, wParam 0, and for WM_COPYDATA a COPYDATASTRUCT in lParam
+// (valid during the call).
 using MessageHandler = std::function<LRESULT(UINT message, WPARAM wParam, LPARAM lParam)>;
 
 // A publication; withdrawn when destroyed.

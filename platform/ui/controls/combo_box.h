@@ -7,6 +7,7 @@
 #include "platform/base/cstring.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/hosted_widget.h"
+#include "platform/ui/controls/live_widget.h"
 #include "platform/ui/wnd.h"
 
 class QComboBox;
@@ -66,6 +67,6 @@ class CComboBox : public CWnd {
  private:
   void Insert(int at, const QString& text);
 
-  QComboBox* combo_ = nullptr;
+  orvo::ui::LiveWidget<QComboBox> combo_{this};
   orvo::ui::HostedWidget host_;
 };

@@ -23,8 +23,10 @@ constexpr LRESULT DLGC_STATIC = 0x0100;
 
 // Static control styles and notifications.
 constexpr DWORD SS_LEFT = 0x0000;
+constexpr DWORD SS_BLACKRECT = 0x0004;
 constexpr DWORD SS_BITMAP = 0x000E;
 constexpr DWORD SS_NOTIFY = 0x0100;
+constexpr DWORD SS_TYPEMASK = 0x001F;
 constexpr UINT STN_CLICKED = 0;
 
 // Button styles, messages and states.

@@ -76,6 +76,38 @@ void CEdit::LimitText(int max) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(m
 
 BOOL CEdit::SetReadOnly(BOOL readOnly) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, readOnly, 0)); }
 
+// The characters of the editing keys act here, as a single-line edit's
+// default processing does, so a handler that calls it has the new text when
+// it returns. True when `ch` was one of them.
+bool CEdit::EditingCharacter(wchar_t ch) {
+  const bool writable = !line_->isReadOnly();
+  switch (ch) {
+    case 0x08:  // Backspace
+      if (writable) line_->backspace();
+      return true;
+    case 0x09:  // Tab: a single-line field takes none
+      return true;
+    case 0x18:  // Ctrl+X
+      if (writable) {
+        line_->cut();
+      } else {
+        line_->copy();
+      }
+      return true;
+    case 0x03:  // Ctrl+C
+      line_->copy();
+      return true;
+    case 0x16:  // Ctrl+V
+      if (writable) line_->paste();
+      return true;
+    case 0x1A:  // Ctrl+Z
+      if (writable) line_->undo();
+      return true;
+    default:
+      return false;
+  }
+}
+
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!line_) return CWnd::DefWindowProc(message, wParam, lParam);
   switch (message) {
@@ -139,6 +171,10 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(font_);
     case WM_ENABLE:
       line_->setEnabled(wParam != 0);
+      return 0;
+    case WM_CHAR:
+      if (EditingCharacter(static_cast<wchar_t>(wParam))) return 0;
+      host_.LetCharThrough();
       return 0;
     default: {
       LRESULT result = 0;

@@ -8,6 +8,7 @@
 #include "platform/base/cstring.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/hosted_widget.h"
+#include "platform/ui/controls/live_widget.h"
 #include "platform/ui/wnd.h"
 
 class QLineEdit;
@@ -56,7 +57,9 @@ class CEdit : public CWnd {
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  QLineEdit* line_ = nullptr;
+  bool EditingCharacter(wchar_t ch);
+
+  orvo::ui::LiveWidget<QLineEdit> line_{this};
   orvo::ui::HostedWidget host_;
   HFONT font_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "platform/base/cstring.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/image_list.h"
+#include "platform/ui/controls/live_widget.h"
 #include "platform/ui/wnd.h"
 
 class QTreeWidget;
@@ -75,7 +76,7 @@ class CHeaderCtrl : public CWnd {
   Extra& ExtraOf(int index);
   void ShowImage(int index);
 
-  QTreeWidget* tree_ = nullptr;
+  orvo::ui::LiveWidget<QTreeWidget> tree_{this};
   HIMAGELIST images_ = nullptr;
   CImageList* imageListObject_ = nullptr;
   std::vector<Extra> extras_;

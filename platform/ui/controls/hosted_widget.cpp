@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QWidget>
+#include <memory>
+#include <utility>
 
 #include "platform/ui/input.h"
 #include "platform/ui/internal/dispatch.h"
@@ -13,39 +15,52 @@
 
 namespace orvo::ui {
 
+// Lives with the hosted widget, which may outlive the control that hosted
+// it (its deletion waits for a safe point): it acts only while the control
+// is there and its window is alive.
 class HostedKeyFilter : public QObject {
  public:
-  HostedKeyFilter(HostedWidget* host, QObject* parent) : QObject(parent), host_(host) {}
+  HostedKeyFilter(std::shared_ptr<HostedWidget*> host, QObject* parent) : QObject(parent), host_(std::move(host)) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) return host_->FilterKey(event);
-    if (event->type() == QEvent::MouseMove && host_->window_) host_->TellMouseMove(event);
-    if (event->type() == QEvent::FocusIn && host_->window_) {
-      const HWND hwnd = host_->window_->GetSafeHwnd();
+    HostedWidget* host = *host_;
+    if (!host || !host->window_ || !host->window_->GetSafeHwnd()) return event->type() == QEvent::KeyPress;
+    if (event->type() == QEvent::KeyPress) return host->FilterKey(event);
+    if (event->type() == QEvent::MouseMove) host->TellMouseMove(event);
+    if (event->type() == QEvent::FocusIn) {
+      const HWND hwnd = host->window_->GetSafeHwnd();
       if (GetFocus() != hwnd) SetFocus(hwnd);
     }
     return false;
   }
 
  private:
-  HostedWidget* host_;
+  std::shared_ptr<HostedWidget*> host_;
 };
+
+HostedWidget::~HostedWidget() {
+  if (self_) *self_ = nullptr;
+}
 
 void HostedWidget::Host(CWnd* window, QWidget* hosted) {
   window_ = window;
   hosted_ = hosted;
+  if (self_) *self_ = nullptr;  // a filter of an earlier window
+  self_ = std::make_shared<HostedWidget*>(this);
   QWidget* frame = window->widget();
   hosted->setParent(frame);
   hosted->setGeometry(0, 0, frame->width(), frame->height());
   frame->setFocusProxy(hosted);
   hosted->setMouseTracking(true);
-  hosted->installEventFilter(new HostedKeyFilter(this, hosted));
+  hosted->installEventFilter(new HostedKeyFilter(self_, hosted));
   hosted->show();
 }
 
+QWidget* HostedWidget::hosted() const { return window_ && window_->GetSafeHwnd() ? hosted_ : nullptr; }
+
 void HostedWidget::Fit(int width, int height) {
-  if (hosted_) hosted_->setGeometry(0, 0, width, height);
+  if (QWidget* widget = hosted()) widget->setGeometry(0, 0, width, height);
 }
 
 bool HostedWidget::DefaultMessage(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
@@ -77,7 +92,10 @@ void HostedWidget::TellMouseMove(void* raw) {
   if (event->buttons() & Qt::MiddleButton) flags |= MK_MBUTTON;
   if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
   if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
-  DispatchInput(MSG{hwnd, WM_MOUSEMOVE, flags, MAKELPARAM(p.x(), p.y())});
+  const LPARAM point = MAKELPARAM(p.x(), p.y());
+  // The pointer is over the window: mouse tracking (leave, hover) follows it.
+  NoteMouseMove(hwnd, flags, point);
+  DispatchInput(MSG{hwnd, WM_MOUSEMOVE, flags, point});
 }
 
 bool HostedWidget::FilterKey(void* raw) {
@@ -87,15 +105,18 @@ bool HostedWidget::FilterKey(void* raw) {
   const UINT vk = VirtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
   if (vk != 0) {
     keyThrough_ = false;
-    if (DispatchInput(MSG{hwnd, WM_KEYDOWN, vk, 1}) || !keyThrough_ || !IsWindow(hwnd)) return true;
+    // A handler may destroy the control, and this object with it: nothing
+    // of it is read before the window is known to be alive.
+    const bool consumed = DispatchInput(MSG{hwnd, WM_KEYDOWN, vk, KeyMessageFlags(vk, event->modifiers() & Qt::KeypadModifier, event->isAutoRepeat(), false)});
+    if (!IsWindow(hwnd) || consumed || !keyThrough_) return true;
   }
   const QString text = event->text();
   bool through = true;
   for (const uint ch : text.toUcs4()) {
-    if (ch < 0x20 && ch != 0x09) continue;  // control keys act through the widget itself
     charThrough_ = false;
-    if (DispatchInput(MSG{hwnd, WM_CHAR, static_cast<WPARAM>(ch), 1}) || !charThrough_) through = false;
+    const bool consumed = DispatchInput(MSG{hwnd, WM_CHAR, static_cast<WPARAM>(ch), 1});
     if (!IsWindow(hwnd)) return true;
+    if (consumed || !charThrough_) through = false;
   }
   return !through;
 }

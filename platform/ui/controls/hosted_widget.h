@@ -3,10 +3,13 @@
 // selection, clipboard and accessibility come from Qt. Keys typed into the
 // hosted widget still pass the layer first: each key goes through the
 // PreTranslateMessage chain and the control's window procedure as
-// WM_KEYDOWN, and its text as WM_CHAR; the widget sees the key only when
+// WM_KEYDOWN, and its text as WM_CHAR (control characters too: Backspace
+// is 0x08, Ctrl+X 0x18, Tab 0x09); the widget sees the key only when
 // nothing consumed it and the control let it through (its default
 // processing of both messages does).
 #pragma once
+
+#include <memory>
 
 #include "platform/base/wintypes.h"
 
@@ -17,11 +20,17 @@ namespace orvo::ui {
 
 class HostedWidget {
  public:
+  HostedWidget() = default;
+  ~HostedWidget();
+  HostedWidget(const HostedWidget&) = delete;
+  HostedWidget& operator=(const HostedWidget&) = delete;
+
   // Makes `hosted` fill `window` and take its keyboard focus; `window` owns
   // it (it dies with the window's widget). Pointer moves over it reach the
   // window as WM_MOUSEMOVE as well.
   void Host(CWnd* window, QWidget* hosted);
-  QWidget* hosted() const { return hosted_; }
+  // Null once the window is destroyed.
+  QWidget* hosted() const;
   // Called by the control's default processing of WM_KEYDOWN and WM_CHAR:
   // the key may reach the hosted widget.
   void LetKeyThrough() { keyThrough_ = true; }
@@ -42,6 +51,9 @@ class HostedWidget {
   QWidget* hosted_ = nullptr;
   bool keyThrough_ = false;
   bool charThrough_ = false;
+  // What the widget's event filter reaches this object through; cleared
+  // when this object goes.
+  std::shared_ptr<HostedWidget*> self_;
 };
 
 }  // namespace orvo::ui

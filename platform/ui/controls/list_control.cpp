@@ -312,8 +312,10 @@ void CListCtrl::OnItemChanged(QTreeWidgetItem* item) {
 }
 
 void CListCtrl::OnSelectionChanged() {
+  // A parent's LVN_ITEMCHANGED handler may destroy the list and free this
+  // object: the window is asked after before anything of it is read.
   const HWND self = m_hWnd;
-  for (int i = 0; i < GetItemCount() && IsWindow(self); ++i) OnItemChanged(Item(i));
+  for (int i = 0; IsWindow(self) && i < GetItemCount(); ++i) OnItemChanged(Item(i));
 }
 
 void CListCtrl::ModifyListStyle(DWORD remove, DWORD add) { scrollStyle_ = (scrollStyle_ & ~remove) | add; }

@@ -14,6 +14,7 @@
 #include "platform/ui/controls/header_control.h"
 #include "platform/ui/controls/list_custom_draw.h"
 #include "platform/ui/controls/hosted_widget.h"
+#include "platform/ui/controls/live_widget.h"
 #include "platform/ui/wnd.h"
 
 class QTreeWidget;
@@ -127,7 +128,7 @@ class CListCtrl : public CWnd {
 
   void AlignCells(QTreeWidgetItem* item) const;
 
-  QTreeWidget* tree_ = nullptr;
+  orvo::ui::LiveWidget<QTreeWidget> tree_{this};
   orvo::ui::HostedWidget host_;
   CHeaderCtrl ownHeader_;
   CHeaderCtrl* header_ = nullptr;

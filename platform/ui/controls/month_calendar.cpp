@@ -187,6 +187,8 @@ void CMonthCalCtrl::ApplyColors() {
   palette.setColor(QPalette::Base, Q(GetColor(MCSC_MONTHBK)));
   palette.setColor(QPalette::Window, Q(GetColor(MCSC_BACKGROUND)));
   palette.setColor(QPalette::Text, Q(GetColor(MCSC_TEXT)));
+  // The days of the neighbouring months are drawn in the disabled text.
+  palette.setColor(QPalette::Disabled, QPalette::Text, Q(GetColor(MCSC_TRAILINGTEXT)));
   calendar_->setPalette(palette);
   if (QWidget* title = calendar_->findChild<QWidget*>("qt_calendar_navigationbar")) {
     QPalette bar = title->palette();

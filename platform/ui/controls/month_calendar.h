@@ -8,6 +8,7 @@
 
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/hosted_widget.h"
+#include "platform/ui/controls/live_widget.h"
 #include "platform/ui/wnd.h"
 
 class QCalendarWidget;
@@ -110,7 +111,7 @@ class CMonthCalCtrl : public CWnd {
   void ApplyDayStates(const SYSTEMTIME& first, int count, const MONTHDAYSTATE* states);
   void ApplyColors();
 
-  QCalendarWidget* calendar_ = nullptr;
+  orvo::ui::LiveWidget<QCalendarWidget> calendar_{this};
   orvo::ui::HostedWidget host_;
   COLORREF colors_[6] = {kCalendarDefaultColor, kCalendarDefaultColor, kCalendarDefaultColor,
                          kCalendarDefaultColor, kCalendarDefaultColor, kCalendarDefaultColor};

@@ -3,6 +3,7 @@
 
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/hosted_widget.h"
+#include "platform/ui/controls/live_widget.h"
 #include "platform/ui/wnd.h"
 
 class QProgressBar;
@@ -32,7 +33,7 @@ class CProgressCtrl : public CWnd {
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  QProgressBar* bar_ = nullptr;
+  orvo::ui::LiveWidget<QProgressBar> bar_{this};
   orvo::ui::HostedWidget host_;
   int step_ = 10;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/hosted_widget.h"
+#include "platform/ui/controls/live_widget.h"
 #include "platform/ui/wnd.h"
 
 class QSlider;
@@ -33,6 +34,6 @@ class CSliderCtrl : public CWnd {
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  QSlider* slider_ = nullptr;
+  orvo::ui::LiveWidget<QSlider> slider_{this};
   orvo::ui::HostedWidget host_;
 };

@@ -92,10 +92,10 @@ CString CToolTipCtrl::ShownText() const {
 }
 
 void CToolTipCtrl::Relay(const MSG& msg) {
-  // The pointer left the tool's window while its tip shows (perhaps
-  // straight onto another window, or the tool was hidden under it): no move
-  // outside the tool will follow.
-  if (msg.message == WM_MOUSELEAVE && msg.hwnd == pendingWindow_ && shown_) {
+  // The pointer left the tool's window (perhaps straight onto another
+  // window, or the tool was hidden under it): no move outside the tool will
+  // follow, so a shown tip goes and a pending one never comes.
+  if (msg.message == WM_MOUSELEAVE && msg.hwnd == pendingWindow_) {
     KillTimer(kToolTipShowTimer);
     HideTip();
     pendingWindow_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "platform/base/cstring.h"
 #include "platform/ui/controls/control_messages.h"
+#include "platform/ui/controls/live_widget.h"
 #include "platform/ui/wnd.h"
 
 constexpr DWORD TTS_ALWAYSTIP = 0x01;
@@ -87,5 +88,5 @@ class CToolTipCtrl : public CWnd {
   UINT_PTR pendingId_ = 0;
   CPoint pendingPoint_;
   bool shown_ = false;
-  QLabel* label_ = nullptr;
+  orvo::ui::LiveWidget<QLabel> label_{this};
 };

@@ -17,7 +17,7 @@ bool CopyBackdrop(HWND window, const RECT& rect, CDC* into) {
   const ui::WindowSurfacePtr surface = ui::SurfaceOf(parent->GetSafeHwnd());
   if (!surface) return false;
   const QPoint origin = wnd->widget()->pos();
-  std::lock_guard lock(surface->lock());
+  ui::SurfaceLock lock(*surface);
   const QImage& picture = surface->image();
   for (int y = rect.top; y < rect.bottom; ++y) {
     const int py = origin.y() + y;

@@ -1,8 +1,12 @@
 #include "platform/ui/gdi/window_dc.h"
 
 #include "platform/ui/surface.h"
+#include "platform/ui/thread_rules.h"
 
-CWindowSurfaceDC::CWindowSurfaceDC(HWND hwnd, bool repaintOnRelease) : hwnd_(hwnd), repaintOnRelease_(repaintOnRelease) {
+// The DC holds the surface's lock (lock_) for its whole life, which the
+// analysis cannot follow through the pointer; image() checks it at run time.
+CWindowSurfaceDC::CWindowSurfaceDC(HWND hwnd, bool repaintOnRelease) NO_THREAD_SAFETY_ANALYSIS
+    : hwnd_(hwnd), repaintOnRelease_(repaintOnRelease) {
   orvo::ui::WindowSurfacePtr surface = orvo::ui::SurfaceOf(hwnd);
   if (!surface) return;
   lock_ = std::make_unique<orvo::ui::SurfaceLock>(*surface);
@@ -19,6 +23,7 @@ CWindowSurfaceDC::~CWindowSurfaceDC() {
 }
 
 CPaintDC::CPaintDC(HWND hwnd) : CWindowSurfaceDC(hwnd, false) {
+  orvo::ui::CheckWindowThread("CPaintDC");
   m_ps.hdc = GetSafeHdc();
   if (const QImage* image = Target()) m_ps.rcPaint = RECT{0, 0, image->width(), image->height()};
 }

@@ -45,6 +45,7 @@ ON_WM_QUERYDRAGICON()
 ON_MESSAGE(WM_TILE_SELECTED, &CLiveviewDlg::OnTileSelected)
 ON_MESSAGE(WM_CAMERA_LIST_CHANGED, &CLiveviewDlg::OnCameraListChanged)
 ON_MESSAGE(WM_STOP_ALL_TILES, &CLiveviewDlg::OnStopAllTiles)
+ON_MESSAGE(WM_TEXT_RESULT, &CLiveviewDlg::OnAuxNames)
 END_MESSAGE_MAP()
 
 CLiveviewDlg::CLiveviewDlg(CWnd* owner)
@@ -133,6 +134,7 @@ BOOL CLiveviewDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     SetLayoutMode(mode);
     return TRUE;
   }
+  if (OnCameraControl(id)) return TRUE;
   switch (id) {
     case IDC_FULL_SCREEN: OnFullScreen(); return TRUE;
     case IDC_PLAY_TILE: SelectedTileAction(0); return TRUE;
@@ -150,8 +152,6 @@ BOOL CLiveviewDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case IDC_PC_REC: OnPcRec(); return TRUE;
     default:
-      // The pan/tilt/zoom, focus, preset and auxiliary-output commands
-      // have no action yet.
       return CPlayerPage::OnCommand(wParam, lParam);
   }
 }

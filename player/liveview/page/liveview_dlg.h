@@ -2,17 +2,21 @@
 // camera cells, 26 picture buttons, the pan/tilt/zoom speed slider and a
 // clock. Its buttons choose the layout, play, stop or snapshot the selected
 // tile, switch to full screen or to playback, minimise and close the
-// player. The pan/tilt/zoom, focus, preset and auxiliary-output buttons
-// are placed and enabled by the selected camera's abilities.
+// player. The pan/tilt/zoom, focus, preset and auxiliary-output buttons,
+// enabled by the selected camera's abilities, steer that camera directly
+// over HTTP or through the relay server (liveview_ptz.cpp).
 #pragma once
 
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "common/hover_button.h"
 #include "platform/ui/gdi/gdi_objects.h"
+#include "platform/ui/menu.h"
 #include "player/controls/bitmap_slider.h"
 #include "player/core/player_page.h"
+#include "player/core/request_records.h"
 #include "player/liveview/page/button_info.h"
 #include "player/liveview/page/layout_dlg.h"
 
@@ -87,7 +91,20 @@ class CLiveviewDlg : public CPlayerPage {
   LRESULT OnTileSelected(WPARAM wParam, LPARAM lParam);
   LRESULT OnCameraListChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnStopAllTiles(WPARAM wParam, LPARAM lParam);
+  // The reply to the auxiliary output names request; returns 0.
+  LRESULT OnAuxNames(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+
+ public:
+  // Camera control of the selected tile's camera (liveview_ptz.cpp). Each
+  // request runs on a worker of its own; none blocks the page.
+  void PresetSet(int preset);
+  void PresetGo(int preset);
+  void RequestAuxNames();
+  void SendAuxCommand(int output);
+  // No control invokes the iris commands.
+  void IrisOpen();
+  void IrisClose();
 
  private:
   void InitButtonInfo();
@@ -103,6 +120,26 @@ class CLiveviewDlg : public CPlayerPage {
   // Play (0), stop (1) or snapshot (2) of the selected tile's view.
   void SelectedTileAction(int action);
   int CameraCount() const;
+
+  // Camera control (liveview_ptz.cpp).
+  // The selected cell's camera; null without one.
+  const CameraRecord* SelectedCamera() const;
+  // Handles a camera-control button or menu command; false for other ids.
+  bool OnCameraControl(UINT id);
+  // A move, zoom, focus or preset command by the camera's route.
+  void SendCameraCommand(const CameraRecord& record, const CString& query, const std::string& word);
+  // `namesServer`: the block also carries the streaming server's address
+  // and port (the iris commands).
+  void SendPtzHttp(const CameraRecord& record, const CString& query, bool namesServer = false);
+  void SendPtzCommand(const CameraRecord& record, const CString& query, const std::string& word);
+  void SendIris(const wchar_t* query);
+  void ShowPresetMenu(UINT buttonId);
+  // "presetn=<preset>&preset=<action>", relay word + preset.
+  void SendPreset(int preset, const wchar_t* action, const std::string& word);
+  // Tracks `menu` at the lower-left corner of the button.
+  void TrackMenuUnderButton(CMenu& menu, UINT buttonId);
+  void StartRelayRequest(CThreadParams* params);
+  int MoveTime() const { return m_SpeedSlider.GetPos(); }
 
   int m_nLayoutMode = 7;
   CString m_strAlarmSoundFile;

@@ -1,8 +1,16 @@
 #include "player/liveview/streams/live_decode_pipeline.h"
 
+#include <atomic>
+
 #include "platform/base/thread.h"
 #include "player/video/blt_video_render.h"
 #include "player/video/h264_decoder_setup.h"
+
+namespace {
+std::atomic<double> g_retryTimeScale{1.0};
+}  // namespace
+
+void SetRenderRetryTimeScaleForTesting(double scale) { g_retryTimeScale = scale; }
 
 LiveDecodePipeline::LiveDecodePipeline(std::shared_ptr<LiveStreamContext> context, RendererSetup setup)
     : context_(std::move(context)), setup_(std::move(setup)) {}
@@ -73,7 +81,7 @@ UMC::Status LiveDecodePipeline::DecodeAndRender(const uint8_t* unit, size_t size
   context_->KeepFrame(unit, size);
   status = renderer_->RenderFrame(1);
   for (int retry = 0; status != UMC::kStatusOk && retry < RENDER_RETRIES && keepAlive(); ++retry) {
-    Sleep(RENDER_RETRY_PAUSE_MS);
+    Sleep(static_cast<DWORD>(RENDER_RETRY_PAUSE_MS * g_retryTimeScale.load()));
     if (!keepAlive()) break;
     status = renderer_->RenderFrame(1);
   }

@@ -54,3 +54,7 @@ class LiveDecodePipeline {
 // Render retries of a failed RenderFrame, and the pause before each.
 constexpr int RENDER_RETRIES = 10;
 constexpr DWORD RENDER_RETRY_PAUSE_MS = 300;
+
+// For tests: the retry pause multiplied by `scale` (1 by default), so the
+// retries run on a short time scale.
+void SetRenderRetryTimeScaleForTesting(double scale);

@@ -4,12 +4,12 @@
 #include <cstring>
 
 void LiveStreamContext::KeepFrame(const uint8_t* unit, size_t size) {
-  std::lock_guard lock(frameMutex_);
+  orvo::platform::MutexLock lock(frameMutex_);
   frame_.assign(unit, unit + size);
 }
 
 std::vector<uint8_t> LiveStreamContext::LastFrame() const {
-  std::lock_guard lock(frameMutex_);
+  orvo::platform::MutexLock lock(frameMutex_);
   return frame_;
 }
 
@@ -26,7 +26,7 @@ void LiveStreamContext::QueueFrame(const BYTE* data, int size) {
   const CVideoFrame frame{copy, size, NextFrameSequence()};
   std::vector<CVideoFrame> dropped;
   {
-    std::lock_guard lock(queueMutex_);
+    orvo::platform::MutexLock lock(queueMutex_);
     // Nobody takes units any more (the decode thread ended): keep the
     // queue bounded all the same.
     if (queue_.size() >= kQueueBound) dropped.swap(queue_);
@@ -38,7 +38,7 @@ void LiveStreamContext::QueueFrame(const BYTE* data, int size) {
 bool LiveStreamContext::TakeFrame(CVideoFrame& frame) {
   std::vector<CVideoFrame> dropped;
   {
-    std::lock_guard lock(queueMutex_);
+    orvo::platform::MutexLock lock(queueMutex_);
     if (queue_.empty()) return false;
     const size_t waiting = queue_.size();
     frame = queue_.front();
@@ -52,13 +52,13 @@ bool LiveStreamContext::TakeFrame(CVideoFrame& frame) {
 void LiveStreamContext::FlushFrames() {
   std::vector<CVideoFrame> dropped;
   {
-    std::lock_guard lock(queueMutex_);
+    orvo::platform::MutexLock lock(queueMutex_);
     dropped.swap(queue_);
   }
   FreeVideoFrames(dropped);
 }
 
 size_t LiveStreamContext::QueuedFrames() const {
-  std::lock_guard lock(queueMutex_);
+  orvo::platform::MutexLock lock(queueMutex_);
   return queue_.size();
 }

@@ -6,10 +6,10 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/base/wintypes.h"
 #include "player/core/video_frame.h"
 #include "player/liveview/views/liveview_wnd.h"
@@ -58,10 +58,10 @@ struct LiveStreamContext {
   std::atomic<bool> aliveNoticePending{false};
 
  private:
-  mutable std::mutex frameMutex_;
-  std::vector<uint8_t> frame_;
-  mutable std::mutex queueMutex_;
-  std::vector<CVideoFrame> queue_;
+  mutable orvo::platform::Mutex frameMutex_;
+  std::vector<uint8_t> frame_ GUARDED_BY(frameMutex_);
+  mutable orvo::platform::Mutex queueMutex_;
+  std::vector<CVideoFrame> queue_ GUARDED_BY(queueMutex_);
 };
 
 // The frame sequence counter of all views (the first unit is 1).

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/ui/messages.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/streams/h264_stream_thread.h"
@@ -36,7 +36,9 @@ UINT RtspDecodeThread(LPVOID param) {
       if (fits) std::memcpy(buffer.data(), frame.Data, static_cast<size_t>(frame.Size));
       std::free(frame.Data);
       if (!fits) {
-        OutputDebugStringW(L"RTSP view: a unit larger than the unit buffer is skipped\n");
+        // Once per picture while a camera sends too large units: limited.
+        static orvo::platform::DiagRateLimit tooLarge(3, 10000);
+        tooLarge.Line(orvo::platform::DiagLevel::kWarning, {}, L"RTSP view: a unit larger than the unit buffer is skipped");
         continue;
       }
       size_t size = 0;
@@ -56,7 +58,7 @@ UINT RtspDecodeThread(LPVOID param) {
   const bool failed = status != UMC::kStatusOk && status != UMC::kStatusNeedMoreData && start->lease.Alive();
   start->lease.Release();
   if (failed) {
-    OutputDebugStringW(L"RTSP view: decoding failed; the view reconnects\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {}, L"RTSP view: decoding failed; the view reconnects");
     PostMessageW(context.window, WM_LIVE_RTSP_STATUS, 0, 0);
   }
   return static_cast<UINT>(status);

@@ -203,8 +203,19 @@ void CLiveviewWnd::ClearMotionCells() {}
 
 // --- Threads ----------------------------------------------------------------
 
+CString CLiveviewWnd::DiagnosticTag() const {
+  CString tag;
+  tag.Format(L"%s tile %d", CameraName().GetString(), TileIndex() + 1);
+  return tag;
+}
+
+void CLiveviewWnd::Diagnostic(orvo::platform::DiagLevel level, const wchar_t* text) const {
+  orvo::platform::DiagLine(level, DiagnosticTag().GetString(), text);
+}
+
 int CLiveviewWnd::StartReader(int channel) {
   if (m_host.IsEmpty() || m_port.IsEmpty()) return 0;
+  const orvo::platform::DiagnosticTagScope subject(DiagnosticTag().GetString());
   const int slot = m_threads.Register();
   m_threads.SetCurrent(slot);
   if (slot < 0) return 0;
@@ -237,7 +248,11 @@ int CLiveviewWnd::StartReader(int channel) {
   return 1;
 }
 
-void CLiveviewWnd::StartDecodeThread() { m_mjpeg.StartDecodeThread(GetSafeHwnd()); }
+void CLiveviewWnd::StartDecodeThread() {
+  // The decode thread takes the view's subject.
+  const orvo::platform::DiagnosticTagScope subject(DiagnosticTag().GetString());
+  m_mjpeg.StartDecodeThread(GetSafeHwnd());
+}
 
 void CLiveviewWnd::StopDecodeThread() { m_mjpeg.StopDecodeThread(); }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/base/cstring.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/thread.h"
 #include "platform/ui/gdi/gdi_objects.h"
 #include "platform/ui/wnd.h"
@@ -128,6 +129,11 @@ class CLiveviewWnd : public CWnd {
   void SetTileIndex(int index) { m_tileIndex = index; }
   // The privacy-mask editor turns editing on before the view starts.
   void SetPrivacyMaskEdit(int on) { m_privacyMaskEdit = on; }
+  // The subject of the view's diagnostic lines, its camera and tile
+  // ("Gate tile 3", tiles counted from 1): the threads the view starts
+  // carry it too, so sixteen views talking at once are told apart.
+  CString DiagnosticTag() const;
+  void Diagnostic(orvo::platform::DiagLevel level, const wchar_t* text) const;
 
   // Thread slots of this view.
   int RegisterThread() { return m_threads.Register(); }

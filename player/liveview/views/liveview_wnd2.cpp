@@ -103,11 +103,11 @@ void CLiveviewWnd2::SyncOptions() {
 bool CLiveviewWnd2::CheckConnectionFields() const {
   if (UsesRelay(Camera())) return !Camera().StreamingServerIP.IsEmpty() && !Camera().MacAddress.IsEmpty();
   if (Host().IsEmpty() || Port().IsEmpty() || RtspPort().IsEmpty()) {
-    OutputDebugStringW(L"H.264 view: the camera's address, port or RTSP port is empty; nothing is requested\n");
+    Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: the camera's address, port or RTSP port is empty; nothing is requested");
     return false;
   }
   if (!IsUrlHost(Host()) || !IsUrlPort(Port()) || !IsUrlPort(RtspPort())) {
-    OutputDebugStringW(L"H.264 view: the camera's address or port is not usable\n");
+    Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: the camera's address or port is not usable");
     return false;
   }
   return true;
@@ -118,7 +118,7 @@ bool CLiveviewWnd2::EarlierThreadEnded() {
     m_streamThread.reset();
     return true;
   }
-  OutputDebugStringW(L"H.264 view: the previous stream thread has not ended; no new one starts\n");
+  Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: the previous stream thread has not ended; no new one starts");
   return false;
 }
 
@@ -127,6 +127,8 @@ int CLiveviewWnd2::Connect() {
   const int slot = RegisterThread();
   if (slot < 0) return 0;
   Threads().SetCurrent(slot);
+  // The stream thread and the RTSP session take the view's subject.
+  const orvo::platform::DiagnosticTagScope subject(DiagnosticTag().GetString());
   Counters()->decodedFrames = 0;
   m_context->window = GetSafeHwnd();
   SyncOptions();
@@ -175,7 +177,7 @@ int CLiveviewWnd2::Connect() {
   if (!thread) {
     handed->lease.Release();
     delete handed;
-    OutputDebugStringW(L"H.264 view: no stream thread could be started\n");
+    Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: no stream thread could be started");
     return 1;
   }
   Threads().Attach(slot, thread);
@@ -220,7 +222,9 @@ LRESULT CLiveviewWnd2::OnStreamEnded(WPARAM wParam, LPARAM lParam) {
   if (wParam == 2 && lParam == 404) {
     KillTimer(TIMER_RESTART_READERS);
     SetScheme(L"rtsp");
-    Connect();
+    // A view stopped while the answer was on its way stays stopped; its
+    // next Play connects over RTSP.
+    if (ViewState() != VIEW_STOPPED) Connect();
   } else if (wParam == 2) {
     PostMessageW(GetSafeHwnd(), WM_LIVE_RTSP_STATUS, static_cast<WPARAM>(lParam), 0);
   }

@@ -72,7 +72,7 @@ LRESULT CLiveviewWnd2::OnRequestDeviceStatus(WPARAM, LPARAM) {
   const int length = BuildRelayMessage(RELAY_CMD_GET_STATUS, orvo::platform::NarrowToWide(json).c_str(),
                                        params->PreparedMessage, PREPARED_MESSAGE_SIZE);
   if (length <= 0) {
-    OutputDebugStringW(L"H.264 view: the storage status request does not fit its message\n");
+    Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: the storage status request does not fit its message");
     return 0;
   }
   params->OwnerWindow = GetSafeHwnd();
@@ -103,7 +103,7 @@ LRESULT CLiveviewWnd2::OnTextResult(WPARAM wParam, LPARAM kind) {
       // a relay reply's records of four bytes).
       const int bytes = result->Count > 0 ? result->Count * 4 : result->Reserved;
       if (bytes < 8) {
-        OutputDebugStringW(L"H.264 view: a storage status shorter than two words is ignored\n");
+        Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: a storage status shorter than two words is ignored");
         break;
       }
       ShowStorageStatus(static_cast<const BYTE*>(result->Data));
@@ -175,7 +175,7 @@ void CLiveviewWnd2::StartIvaEventThread() {
   CWinThreadPtr thread = AfxBeginThread(IvaEventThread, handed);
   if (!thread) {
     delete handed;
-    OutputDebugStringW(L"H.264 view: no analytics thread could be started\n");
+    Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: no analytics thread could be started");
     return;
   }
   Threads().AnalyticsThread(slot) = thread;

@@ -16,6 +16,7 @@
 #include "devicemanager/account/api_request.h"
 #include "platform/net/net_settings.h"
 #include "platform/net/wininet.h"
+#include "tests/devicemanager/device_manager_fixture.h"
 #include "tests/peers/fake_account_service.h"
 #include "tests/support/test_window.h"
 
@@ -224,4 +225,29 @@ TEST(AccountService, AResultForAWindowThatIsGoneIsFreedByTheWorker) {
   SendSignInRequest(live.GetSafeHwnd(), L"a", L"b", L"kr");
   ASSERT_TRUE(live.WaitFor(WM_API_RESULT));
   EXPECT_FALSE(IsWindow(gone));
+}
+
+// The settings file's CaBundle names the authorities the client trusts:
+// without it the service's certificate, signed by the fake's own authority,
+// is refused; with it the sign-in goes through.
+TEST(AccountService, TrustsTheAuthorityOfTheCaBundleSetting) {
+  orvo::test::DeviceManagerFixture f;
+  FakeAccountService service;
+  service.Answer("/en/signin", HttpAnswer::Ok(FakeAccountService::SignInAccepted("u-1")));
+  orvo::net::SetCaBundle("");  // the fake's own trust goes: only the setting counts
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named);
+    COrvoDeviceManagerApp app;
+    app.InitPaths();
+    f.program.WriteFile("data-home/TELMIR/EnvInfo.ini",
+                        "[General]\nServiceHost=localhost:" + std::to_string(service.port()) + "\n" +
+                            (named ? "CaBundle=" + service.CaFile() + "\n" : std::string()));
+    app.ReloadSettings();
+    ResultWindow window;
+    SendSignInRequest(window.GetSafeHwnd(), L"op@example.com", L"pw", L"en");
+    ASSERT_TRUE(orvo::test::PumpUntil([&] { return window.Count(WM_API_RESULT) > 0; }, std::chrono::seconds(20)));
+    EXPECT_EQ(window.status == 1 && window.reply.find("u-1") != std::string::npos, named) << window.reply;
+    EXPECT_EQ(service.server().Requests().size(), named ? 1u : 0u);
+  }
+  orvo::devmgr::SetAccountService(L"");
 }

@@ -216,9 +216,14 @@ TEST(PlayerLaunch, ThePlayerReadsItsCamerasFromStandardInput) {
   EXPECT_EQ(args.str(), "1\n-\n");
 
   std::ifstream in(json);
+  std::stringstream written;
+  written << in.rdbuf();
   Json::Value root;
-  std::string errors;
-  ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &root, &errors)) << errors;
+  ASSERT_TRUE(Json::Reader().parse(written.str(), root));
+  // The count is a bare number, every camera text a JSON string (a reader
+  // converting leniently would hide a number written for "Port").
+  EXPECT_NE(written.str().find("\"NUM_CAMERAS\" : 16\n"), std::string::npos) << written.str();
+  EXPECT_TRUE(root["NUM_CAMERAS"].isUInt() && !root["NUM_CAMERAS"].isString());
   EXPECT_EQ(root["NUM_CAMERAS"].asUInt(), 16u);
   EXPECT_EQ(root["Language"].asString(), "kr");
   ASSERT_EQ(root["Cameras"].size(), 16u);
@@ -236,7 +241,11 @@ TEST(PlayerLaunch, ThePlayerReadsItsCamerasFromStandardInput) {
       {"MacAddress", "00AA00000003"}, {"UseStreamingServer", "false"},
   };
   EXPECT_EQ(c.size(), std::size(expected));
-  for (const auto& [key, value] : expected) EXPECT_EQ(c[key].asString(), value) << key;
+  for (const auto& [key, value] : expected) {
+    EXPECT_TRUE(c[key].isString()) << key;
+    EXPECT_EQ(c[key].asString(), value) << key;
+  }
+  EXPECT_NE(written.str().find("\"Port\" : \"83\""), std::string::npos);
 
   // No player devices: "NUM_CAMERAS" 0 and a null "Cameras".
   Json::Value none;

@@ -9,6 +9,7 @@
 
 #include "devicemanager/storage/env_settings.h"
 #include "devicemanager/storage/saved_sign_in.h"
+#include "platform/sys/profile.h"
 #include "tests/devicemanager/device_manager_fixture.h"
 
 using orvo::test::DeviceManagerFixture;
@@ -120,6 +121,57 @@ TEST(DeviceManagerStartUp, TreatsUnreadableRecordsAsNoSavedSignIn) {
     app.ReadUserInfo(e, p, email, password);
     EXPECT_TRUE(e == 7 && p == 7 && email == L"kept" && password == L"kept") << value;
   }
+}
+
+// A record too long for the reader's 254 bytes (a 70-character password
+// beside a long address) is never stored cut and never read cut: the
+// earlier record goes too, and the next start has no saved sign-in. A too
+// long value found in the file is refused whole.
+TEST(DeviceManagerStartUp, ASignInTooLongToReadBackIsNotKept) {
+  DeviceManagerFixture f;
+  COrvoDeviceManagerApp app;
+  app.InitPaths();
+  app.ReloadSettings();
+  const CString email(L'e', 110);
+  const CString password(L'p', 70);
+  app.WriteUserInfo(1, 1, L"op@example.com", L"short");
+  app.WriteUserInfo(1, 1, email, password);
+  int e = 7, p = 7;
+  CString readEmail = L"kept", readPassword = L"kept";
+  EXPECT_EQ(app.ReadUserInfo(e, p, readEmail, readPassword), 0);
+  EXPECT_TRUE(e == 7 && p == 7 && readEmail == L"kept" && readPassword == L"kept")
+      << orvo::platform::WideToNarrow(readPassword.str());
+  EXPECT_EQ(DeviceManagerFixture::ReadAll(f.DataSettings()).find("UserInfo"), std::string::npos);
+
+  const orvo::devmgr::EnvSettings keys;
+  const CString value =
+      orvo::devmgr::EncodeSavedSignIn({1, 1, email, password}, keys.signInKey1, keys.signInKey2);
+  ASSERT_GT(value.GetLength(), 254);
+  f.program.WriteFile("data-home/TELMIR/EnvInfo.ini",
+                      "[General]\nUserInfo=" + orvo::platform::WideToNarrow(value.str()) + "\n");
+  EXPECT_EQ(app.ReadUserInfo(e, p, readEmail, readPassword), 0);
+  EXPECT_EQ(readPassword, L"kept");
+}
+
+// The key texts of the settings file encipher the record: it reads back
+// with them and not with the built-in ones.
+TEST(DeviceManagerStartUp, SavedSignInUsesTheKeysOfTheSettingsFile) {
+  DeviceManagerFixture f;
+  COrvoDeviceManagerApp app;
+  app.InitPaths();
+  f.program.WriteFile("data-home/TELMIR/EnvInfo.ini", "[General]\nSignInKey1=first-own-key\nSignInKey2=second-own-key\n");
+  app.ReloadSettings();
+  app.WriteUserInfo(1, 1, L"op@example.com", L"secret");
+  wchar_t stored[1024] = {};
+  GetPrivateProfileStringW(L"General", L"UserInfo", nullptr, stored, 1024, app.m_strSettingsPath);
+
+  orvo::devmgr::SavedSignIn record;
+  const orvo::devmgr::EnvSettings builtIn;
+  EXPECT_FALSE(orvo::devmgr::DecodeSavedSignIn(stored, record, builtIn.signInKey1, builtIn.signInKey2) &&
+               record.password == L"secret");
+  ASSERT_TRUE(orvo::devmgr::DecodeSavedSignIn(stored, record, L"first-own-key", L"second-own-key"));
+  EXPECT_EQ(record.password, L"secret");
+  EXPECT_EQ(record.email, L"op@example.com");
 }
 
 TEST(DeviceManagerStartUp, LoadsTheChosenModuleWithoutFallback) {

@@ -71,6 +71,13 @@ TEST(DesCipher, KeepsPlainBytesWhosePadIsNotValid) {
   CString out;
   ASSERT_TRUE(DesDecryptText(enciphered.data(), enciphered.size(), out, L"keyA", L"keyB"));
   EXPECT_EQ(out, L"abcdefgh");
+
+  // A last byte of 3 whose two bytes before are not 3 is no pad either: the
+  // chaining block is changed so the first pad byte reads 'Z'.
+  ASSERT_TRUE(DesEncryptText("abcde", enciphered, L"keyA", L"keyB"));
+  enciphered[5] ^= 0x03 ^ 'Z';
+  ASSERT_TRUE(DesDecryptText(enciphered.data(), enciphered.size(), out, L"keyA", L"keyB"));
+  EXPECT_EQ(out, CString(L"abcdeZ\x03\x03"));
 }
 
 TEST(TextEncodings, Base64AndUrlForms) {

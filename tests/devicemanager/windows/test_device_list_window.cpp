@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -196,6 +197,22 @@ TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
   window->DestroyWindow();
 }
 
+// Delete takes away the checked row's own device, also when an earlier
+// row has the same name.
+TEST_F(DeviceListWindow, DeleteRemovesTheCheckedDeviceNotTheFirstOfItsName) {
+  std::string reply = LoopbackDeviceList(3, ClosedPort());
+  reply.replace(reply.find("\"Camera 2\""), 10, "\"Camera 1\"");
+  auto window = Open(reply);
+  ASSERT_EQ(window->List().GetItemText(1, 1), L"Camera 1");
+  window->List().SetCheck(1, TRUE);
+  orvo::test::MessageBoxRecorder yes(IDYES);
+  Click(*window, IDC_DELETE_DEVICE);
+  ASSERT_EQ(CountDevices(window->Devices()), 2);
+  EXPECT_EQ(DeviceAt(window->Devices(), 0)->MacAddress, L"00AA00000001");
+  EXPECT_EQ(DeviceAt(window->Devices(), 1)->MacAddress, L"00AA00000003");
+  window->DestroyWindow();
+}
+
 TEST_F(DeviceListWindow, ClosingClosesTheRunningPlayerAndSignsOut) {
   service.Answer("/en/signout/session-7", HttpAnswer::Ok("{\"result\":\"ok\"}"));
   orvo::test::ChildProcess player({ORVO_BIN_DIR "/OrvoPlayer", "{\"NUM_CAMERAS\":0,\"Cameras\":null}"});
@@ -214,6 +231,24 @@ TEST_F(DeviceListWindow, ClosingClosesTheRunningPlayerAndSignsOut) {
   EXPECT_EQ(requests[0].method, "DELETE");
   EXPECT_EQ(requests[0].path, "/en/signout/session-7");
   window->DestroyWindow();
+}
+
+TEST_F(DeviceListWindow, ASignalClosesTheProgramAndSignsOutWithoutAsking) {
+  service.Answer("/en/signout/session-9", HttpAnswer::Ok("{\"result\":\"ok\"}"));
+  orvo::test::ChildProcess program({ORVO_SIGNED_IN_HELPER, std::to_string(service.port()), service.CaFile()});
+  std::string line;
+  ASSERT_TRUE(program.ReadLine(line, std::chrono::seconds(30)));
+  ASSERT_EQ(line, "ready");
+  program.Signal(SIGTERM);
+  // The question would end unanswered with the program's loops: only the
+  // sign-out made without asking reaches the service.
+  ASSERT_TRUE(program.ReadLine(line, std::chrono::seconds(60)));
+  EXPECT_EQ(line, "closed");
+  EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 0);
+  const auto requests = service.server().Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "DELETE");
+  EXPECT_EQ(requests[0].path, "/en/signout/session-9");
 }
 
 TEST_F(DeviceListWindow, AStartReplyThatDoesNotParseIsReportedAndSignsOut) {

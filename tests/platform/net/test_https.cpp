@@ -1,6 +1,7 @@
 // HTTPS with certificate and host name checks against a test authority.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,55 @@ TEST_F(Https, RefusesAnUnknownAuthorityAndAWrongHostName) {
   orvo::net::SetCaBundle(forAnotherHost.CaFile());
   EXPECT_EQ(Get(L"https://localhost:" + std::to_wstring(misnamed.port()) + L"/"), ERROR_INTERNET_SEC_CERT_CN_INVALID);
   EXPECT_TRUE(misnamed.Requests().empty());
+}
+
+TEST_F(Https, ASecureRequestNeverFollowsARedirectToAnotherScheme) {
+  TestCertificates certificates;
+  orvo::net::SetCaBundle(certificates.CaFile());
+  FakeHttpCamera service(certificates);
+  FakeHttpCamera plain;
+  FakeHttpCamera secureElsewhere(certificates);
+  plain.Answer("/en/signin", HttpAnswer::Ok("{\"result\":\"ok\",\"uuid\":\"forged\"}"));
+  secureElsewhere.Answer("/en/signin", HttpAnswer::Ok("{\"result\":\"ok\",\"uuid\":\"real\"}"));
+  const std::string plainAt = "127.0.0.1:" + std::to_string(plain.port()) + "/en/signin";
+  struct Case {
+    std::string location;
+    DWORD error;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"http://" + plainAt, ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR, ""},
+      {"HTTP://" + plainAt, ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR, ""},
+      {"https://localhost:" + std::to_string(secureElsewhere.port()) + "/en/signin", 0,
+       "{\"result\":\"ok\",\"uuid\":\"real\"}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.location);
+    HttpAnswer moved = HttpAnswer::Status(307);
+    moved.headers.emplace_back("Location", c.location);
+    service.Answer("/en/signin", moved);
+    // The sign-in form, password included, as the device manager posts it.
+    CInternetSession session;
+    std::unique_ptr<CHttpConnection> connection(
+        session.GetHttpConnection(L"localhost", INTERNET_FLAG_SECURE, service.port()));
+    std::unique_ptr<CHttpFile> file(connection->OpenRequest(CHttpConnection::HTTP_VERB_POST, L"/en/signin", nullptr, 1,
+                                                            nullptr, L"HTTP/1.0", INTERNET_FLAG_SECURE));
+    static const wchar_t kForm[] = L"Content-Type: application/x-www-form-urlencoded";
+    const std::string form = "user_id=operator&user_pw=secret";
+    DWORD error = 0;
+    std::string body;
+    try {
+      file->SendRequest(kForm, static_cast<DWORD>(std::wcslen(kForm)), form.data(), static_cast<DWORD>(form.size()));
+      body = orvo::test::ReadWholeBody(*file);
+    } catch (const CInternetException& e) {
+      error = e.m_dwError;
+    }
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(body, c.body);
+  }
+  EXPECT_TRUE(plain.Requests().empty());
+  ASSERT_EQ(secureElsewhere.Requests().size(), 1u);
+  EXPECT_EQ(secureElsewhere.Requests()[0].body, "user_id=operator&user_pw=secret");
 }
 
 }  // namespace

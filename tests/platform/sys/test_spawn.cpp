@@ -33,7 +33,10 @@ TEST(Spawn, TheChildReadsItsInputToTheEnd) {
   std::string input = "{\"Cameras\": [";
   input += std::string(200000, 'x');
   input += "]}\n";
-  EXPECT_EQ(RunHelper(folder, &input), "fds:\ninput: " + input);
+  const std::string report = RunHelper(folder, &input);
+  EXPECT_EQ(report.substr(0, report.find('\n')), "fds:");
+  // Compared whole, not printed: the text is long.
+  EXPECT_TRUE(report == "fds:\ninput: " + input) << report.size() << " bytes reported";
 }
 
 TEST(Spawn, TheChildInheritsNoDescriptorAboveStandardError) {

@@ -347,3 +347,30 @@ TEST(Keys, MessageMapEntriesDecodeInputMessages) {
                                           "setfocus 0 0 0",         "capture 1 0 0"};
   EXPECT_EQ(window.calls, expected);
 }
+
+TEST(Keys, KeyDownCarriesTheScanCodeAndTheExtendedBit) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    UINT vk;
+    LPARAM scan;
+    bool extended;
+  };
+  const Case cases[] = {
+      {Qt::Key_A, Qt::NoModifier, 'A', 0x1E, false},         {Qt::Key_Return, Qt::NoModifier, VK_RETURN, 0x1C, false},
+      {Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN, 0x1C, true}, {Qt::Key_Left, Qt::NoModifier, VK_LEFT, 0x4B, true},
+      {Qt::Key_Delete, Qt::NoModifier, VK_DELETE, 0x53, true}, {Qt::Key_F1, Qt::NoModifier, VK_F1, 0x3B, false},
+      {Qt::Key_7, Qt::KeypadModifier, VK_NUMPAD0 + 7, 0x47, false}, {Qt::Key_Super_L, Qt::NoModifier, VK_LWIN, 0x5B, true},
+      {Qt::Key_Super_R, Qt::NoModifier, VK_RWIN, 0x5C, true},
+  };
+  TestWindow window;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Key(window.widget(), QEvent::KeyPress, c.key, c.modifiers);
+    const auto down = Last(window, WM_KEYDOWN);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->wParam, c.vk);
+    EXPECT_EQ((down->lParam >> 16) & 0xFF, c.scan);
+    EXPECT_EQ(((down->lParam >> 24) & 1) != 0, c.extended);
+  }
+}

@@ -161,3 +161,75 @@ TEST(NestedLoops, AWindowDestroyedInsideAModalLoopOpenedByItsOwnPaintOutlivesTha
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(widget.isNull());
 }
+
+namespace {
+
+class DeletedOnDestroy : public TestWindow {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_DESTROY) return TestWindow::WindowProc(message, wParam, lParam);
+    delete this;
+    return 0;
+  }
+};
+
+}  // namespace
+
+TEST(Windows, DestroyWindowCalledAgainFromWmDestroyRunsOncePerWindow) {
+  {  // the handler destroys its own window
+    TestWindow window;
+    window.onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+      if (m == WM_DESTROY) {
+        EXPECT_FALSE(window.DestroyWindow());
+      }
+      return 0;
+    };
+    const HWND hwnd = window.GetSafeHwnd();
+    EXPECT_TRUE(window.DestroyWindow());
+    EXPECT_EQ(window.Count(WM_DESTROY), 1);
+    EXPECT_FALSE(IsWindow(hwnd));
+  }
+  {  // a child's handler destroys its parent
+    TestWindow parent;
+    TestWindow child(L"Child", WS_CHILD, &parent, RECT{0, 0, 10, 10});
+    child.onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+      if (m == WM_DESTROY) parent.DestroyWindow();
+      return 0;
+    };
+    const HWND parentHwnd = parent.GetSafeHwnd();
+    const HWND childHwnd = child.GetSafeHwnd();
+    EXPECT_TRUE(child.DestroyWindow());
+    EXPECT_EQ(parent.Count(WM_DESTROY), 1);
+    EXPECT_EQ(child.Count(WM_DESTROY), 1);
+    EXPECT_FALSE(IsWindow(parentHwnd));
+    EXPECT_FALSE(IsWindow(childHwnd));
+  }
+  {  // the handler deletes the window's object
+    auto* parent = new DeletedOnDestroy();
+    TestWindow child(L"Child", WS_CHILD, parent, RECT{0, 0, 10, 10});
+    const HWND parentHwnd = parent->GetSafeHwnd();
+    EXPECT_TRUE(parent->DestroyWindow());
+    EXPECT_FALSE(IsWindow(parentHwnd));
+    EXPECT_FALSE(IsWindow(child.GetSafeHwnd()));
+    EXPECT_EQ(child.Count(WM_DESTROY), 1);
+  }
+}
+
+TEST(NestedLoops, AModalDialogEndsWhenItsOwnerIsDestroyed) {
+  orvo::test::ScopedTestDialogs dialogs;
+  auto owner = std::make_unique<TestWindow>();
+  ClickProbeDialog dialog(owner.get());
+  owner->onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+    if (m == WM_TEST) owner->DestroyWindow();  // served inside the dialog's loop
+    return 0;
+  };
+  PostMessageW(owner->GetSafeHwnd(), WM_TEST, 0, 0);
+  // Ends a loop the owner's end left running, so a failure does not hang.
+  QTimer fallback;
+  fallback.setSingleShot(true);
+  QObject::connect(&fallback, &QTimer::timeout, [&] { dialog.EndDialog(IDABORT); });
+  fallback.start(10000);
+  EXPECT_EQ(dialog.DoModal(), -1);
+  EXPECT_FALSE(dialog.GetSafeHwnd());
+  EXPECT_EQ(owner->Count(WM_DESTROY), 1);
+}

@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 
 #include "platform/base/thread.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/timers.h"
+#include "tests/support/message_box_recorder.h"
 #include "tests/support/test_window.h"
 
 using orvo::test::PumpUntil;
@@ -66,4 +68,34 @@ TEST(Timers, ElapseDeliversWmTimerAndAKillInsideTheHandlerStopsIt) {
   EXPECT_EQ(window.received().back().wParam, 5u);
   EXPECT_FALSE(orvo::ui::TimerPeriod(window.GetSafeHwnd(), 5).has_value());
   EXPECT_EQ(orvo::ui::TimerPeriod(window.GetSafeHwnd(), 6), 60000u);
+}
+
+TEST(Timers, KeepFiringWhileAnotherTimersHandlerRunsAMessageBox) {
+  TestWindow window;
+  int fastDuringBox = 0;
+  bool inBox = false;
+  // The box's own loop: it ends once the fast timer fired a few times in it.
+  orvo::ui::SetMessageBoxAnswerer([&](const orvo::ui::MessageBoxCall&) {
+    inBox = true;
+    const bool fired = PumpUntil([&] { return fastDuringBox >= 3; });
+    inBox = false;
+    return fired ? IDOK : IDCANCEL;
+  });
+  int boxAnswer = 0;
+  window.onMessage = [&](UINT m, WPARAM wp, LPARAM) -> LRESULT {
+    if (m != WM_TIMER) return 0;
+    if (wp == 1) {
+      window.KillTimer(1);
+      boxAnswer = MessageBoxW(window.GetSafeHwnd(), L"text", L"caption", MB_OKCANCEL);
+    } else if (wp == 2 && inBox) {
+      ++fastDuringBox;
+    }
+    return 0;
+  };
+  window.SetTimer(1, 5);
+  window.SetTimer(2, 20);
+  ASSERT_TRUE(PumpUntil([&] { return boxAnswer != 0; }));
+  orvo::test::MessageBoxRecorder::InstallDefault();
+  EXPECT_EQ(boxAnswer, IDOK);
+  EXPECT_GE(fastDuringBox, 3);
 }

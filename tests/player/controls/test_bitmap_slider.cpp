@@ -71,11 +71,16 @@ TEST_F(BitmapSliderTest, DragFollowsPixelsKeepsTheOffsetAndStaysInTheChannel) {
   Mouse(WM_MOUSEMOVE, 75);    // centre 72: (72 - 11) / 92 x 6 + 1 = 4.97 -> 4
   Mouse(WM_MOUSEMOVE, 80);    // centre 77 -> 5
   Mouse(WM_MOUSEMOVE, 500);   // clamped to centre 103 -> 7
+  // Further past the end: clamped to 104 again, which is not position 7's
+  // pixel 103 (the thumb's odd width), so posted again.
+  Mouse(WM_MOUSEMOVE, 520);
   Mouse(WM_MOUSEMOVE, -40);   // clamped to centre 11 -> 1
+  Mouse(WM_MOUSEMOVE, -60);   // further past the start: still 11, nothing
   Mouse(WM_LBUTTONUP, -40);
   EXPECT_EQ(Posted(), (Moves{{WM_BITMAPSLIDER_MOVING, 4},
                              {WM_BITMAPSLIDER_MOVING, 4},
                              {WM_BITMAPSLIDER_MOVING, 5},
+                             {WM_BITMAPSLIDER_MOVING, 7},
                              {WM_BITMAPSLIDER_MOVING, 7},
                              {WM_BITMAPSLIDER_MOVING, 1},
                              {WM_BITMAPSLIDER_MOVED, 1}}));

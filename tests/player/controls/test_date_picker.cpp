@@ -82,9 +82,9 @@ class DatePickerTest : public ControlTest {
     ASSERT_EQ(picker.SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date)), 1);
   }
   // A key typed into the edit as the operator types it.
-  void Key(int key) {
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
     QWidget* line = picker.GetEditCtrl()->lineEdit();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QCoreApplication::sendEvent(line, &press);
   }
   void Type(const QString& text) {
@@ -151,6 +151,24 @@ TEST_F(DatePickerTest, TypedCharactersAreFilteredAndReported) {
   EXPECT_EQ(picker.SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&got)), GDT_VALID);
   EXPECT_EQ(got.wDay, 29);
   EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(DatePickerTest, TabStaysOutOfTheTextAndBackspaceAndCutAreReported) {
+  SetDate(Date(2014, 12, 31));
+  picker.GetEditCtrl()->SetSel(4, 4);
+  Key(Qt::Key_Tab, Qt::NoModifier, "\t");
+  EXPECT_EQ(Text(), CString(L"2014-12-31"));
+  EXPECT_TRUE(picker.IsValidDate(CString()));
+  notices.clear();
+  picker.GetEditCtrl()->SetSel(10, 10);
+  Key(Qt::Key_Backspace, Qt::NoModifier, "\b");
+  EXPECT_EQ(Text(), CString(L"2014-12-3"));
+  picker.GetEditCtrl()->SetSel(5, 8);
+  Key(Qt::Key_X, Qt::ControlModifier, QString(QChar(0x18)));
+  EXPECT_EQ(Text(), CString(L"2014-3"));
+  // Each notice carries the text as the key left it.
+  EXPECT_EQ(notices, (std::vector<Notice>{{DTN_DATETIMECHANGE, GDT_VALID, 2014, 12, 3},
+                                          {DTN_DATETIMECHANGE, static_cast<DWORD>(GDT_NONE), 0, 0, 0}}));
 }
 
 TEST_F(DatePickerTest, EscapeRestoresTheTextAndReturnKeepsTheSelection) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -250,6 +252,67 @@ TEST_F(DibFiles, TheReaderRefusesHeadersItCannotTrust) {
   WORD error = 0;
   EXPECT_EQ(none.ReadBmpFile(PathOf("absent.bmp").c_str(), &error), nullptr);
   EXPECT_EQ(error, kDibFileNotFound);
+}
+
+// The little-endian bytes of a header at `at`.
+void Put(std::vector<BYTE>& bytes, size_t at, std::uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+long PeakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST_F(DibFiles, AShortFileClaimingAHugePictureAllocatesNothingLarge) {
+  // A file header and an info header claiming 16384 x 16383 at 32 bits:
+  // 1 GiB of rows, in a 54-byte file.
+  std::vector<BYTE> bytes(54, 0);
+  Put(bytes, 0, 0x4D42, 2);
+  Put(bytes, 2, 54, 4);
+  Put(bytes, 10, 54, 4);
+  Put(bytes, 14, 40, 4);
+  Put(bytes, 18, 16384, 4);
+  Put(bytes, 22, 16383, 4);
+  Put(bytes, 26, 1, 2);
+  Put(bytes, 28, 32, 2);
+  WriteBytes("huge.bmp", bytes);
+  const long before = PeakResidentKb();
+  CDib read;
+  WORD error = 99;
+  EXPECT_EQ(read.ReadBmpFile(PathOf("huge.bmp").c_str(), &error), nullptr);
+  EXPECT_EQ(error, kDibReadError);
+  EXPECT_LT(PeakResidentKb() - before, 256 * 1024) << "a block the size the header claims was made";
+}
+
+// Every use that reads the picture checks the header against the block:
+// a 56-byte block claiming 64 x 64 at 24 bits is drawn, converted and
+// copied nowhere.
+TEST(Dib, ABlockShorterThanItsHeaderClaimsIsNeitherPaintedNorConvertedNorCopied) {
+  std::vector<BYTE> header(56, 0);
+  Put(header, 0, 40, 4);
+  Put(header, 4, 64, 4);
+  Put(header, 8, 64, 4);
+  Put(header, 12, 1, 2);
+  Put(header, 14, 24, 2);
+  HGLOBAL block = GlobalAlloc(GHND, header.size());
+  std::memcpy(GlobalLock(block), header.data(), header.size());
+  GlobalUnlock(block);
+  CDib dib(block);
+  ASSERT_EQ(dib.GetWidth(), 64);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap canvas;
+  canvas.CreateCompatibleBitmap(&dc, 80, 80);
+  dc.SelectObject(&canvas);
+  EXPECT_FALSE(dib.Paint(dc.GetSafeHdc(), POINT{0, 0}));
+  const RECT source{0, 0, 64, 64}, destination{0, 0, 32, 32};
+  EXPECT_FALSE(dib.Paint(dc.GetSafeHdc(), &destination, &source));
+  EXPECT_TRUE(dib.ConvertTo24Bit().IsEmpty());
+  QGuiApplication::clipboard()->clear();
+  EXPECT_EQ(dib.CopyToClipboard(nullptr), 1);
+  EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
 }
 
 TEST(Dib, PaintsUprightAndStretched) {

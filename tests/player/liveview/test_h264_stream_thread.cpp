@@ -2,7 +2,13 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "player/core/relay_message.h"
+#include "player/liveview/streams/live_decode_pipeline.h"
+#include "player/video/base_video_render.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/h264_record_stream.h"
 #include "tests/player/liveview/live_stream_rig.h"
@@ -80,6 +86,60 @@ TEST(H264StreamThread, OverlongRecordEndsTheStream) {
   EXPECT_EQ(rig.window.Count(WM_FRAME_RENDERED), 1);
 }
 
+// A camera behind a login: the request answered with 401 is sent again with
+// the view's credentials, and the stream shows.
+TEST(H264StreamThread, ACameraBehindALoginShowsAfterTheRetryWithCredentials) {
+  for (const char* scheme : {"Basic", "Digest"}) {
+    SCOPED_TRACE(scheme);
+    FakeHttpCamera camera;
+    camera.Serve(kH264StreamPath, RecordStreamHandler(LiveRecords(RedPictures(2))));
+    camera.RequireAuth(kH264StreamPath, scheme, "admin", "pw");
+    LiveStreamRig rig;
+    rig.Start(&H264StreamThread, HttpStart(camera));
+    EXPECT_EQ(rig.WaitForEnd(), (std::pair<WPARAM, LPARAM>{1, 0}));
+    EXPECT_EQ(rig.window.Count(WM_FRAME_RENDERED), 2);
+    const auto requests = camera.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().Header("Authorization").rfind(scheme, 0), 0u);
+  }
+}
+
+// A draw that fails is tried again ten times, 300 ms apart (a twentieth of
+// that here), while the thread may go on: a surface back within them shows
+// the picture and the stream goes on; one that stays lost ends the stream
+// after the tenth retry.
+TEST(H264StreamThread, AFailedDrawIsRetriedTenTimesApartThenEndsTheStream) {
+  SetRenderRetryTimeScaleForTesting(0.05);
+  constexpr auto kPause = std::chrono::milliseconds(15);
+  struct Case {
+    std::size_t failures;
+    std::size_t draws;
+    int rendered;
+  };
+  for (const Case c : {Case{3, 5, 2}, Case{100, 11, 0}}) {
+    SCOPED_TRACE(c.failures);
+    std::mutex lock;
+    std::vector<std::chrono::steady_clock::time_point> draws;
+    UMC::SetDrawFaultForTesting([&] {
+      std::lock_guard guard(lock);
+      draws.push_back(std::chrono::steady_clock::now());
+      return draws.size() <= c.failures;
+    });
+    FakeHttpCamera camera;
+    camera.Serve(kH264StreamPath, RecordStreamHandler(LiveRecords(RedPictures(2))));
+    LiveStreamRig rig;
+    rig.Start(&H264StreamThread, HttpStart(camera));
+    EXPECT_EQ(rig.WaitForEnd(), (std::pair<WPARAM, LPARAM>{1, 0}));
+    ASSERT_TRUE(PumpUntil([&] { return !rig.threadSlots.IsAlive(rig.slot); }));
+    UMC::SetDrawFaultForTesting(nullptr);
+    EXPECT_EQ(rig.window.Count(WM_FRAME_RENDERED), c.rendered);
+    ASSERT_EQ(draws.size(), c.draws);
+    for (std::size_t i = 1; i <= std::min(c.failures, draws.size() - 1); ++i)
+      EXPECT_GE(draws[i] - draws[i - 1], kPause) << i;
+  }
+  SetRenderRetryTimeScaleForTesting(1.0);
+}
+
 struct Refusal {
   const char* name;
   std::function<void(FakeHttpCamera&)> script;
@@ -146,6 +206,22 @@ TEST(H264StreamThread, RelayStreamShowsAndStopsWithItsMessage) {
   EXPECT_EQ(begin["STREAM"].asString(), "primary");
   EXPECT_EQ(begin["APP"].asString(), "orvocms");
   EXPECT_EQ(messages[1].command, RELAY_CMD_STOP_LIVE);
+  Json::Value stop;
+  ASSERT_TRUE(Json::Reader().parse(messages[1].body, stop));
+  EXPECT_EQ(stop["CAMID"].asString(), "00:11:22:33:44:55");
+  EXPECT_EQ(stop["STREAM"].asString(), "primary");
+  EXPECT_EQ(stop["APP"].asString(), "orvocms");
+}
+
+// A relay payload larger than the read buffer ends the stream before any of
+// it is copied: nothing of it shows.
+TEST(H264StreamThread, ARelayPayloadLargerThanTheReadBufferEndsTheStream) {
+  FakeRelayServer relay;
+  relay.ServeLive(LiveRecords(RedPictures(3)) + std::string(LIVE_READ_BUFFER_SIZE, '\0'), {.chunk = 0});
+  LiveStreamRig rig;
+  rig.Start(&H264StreamThread, RelayStart(relay));
+  EXPECT_EQ(rig.WaitForEnd(), (std::pair<WPARAM, LPARAM>{1, 0}));
+  EXPECT_EQ(rig.window.Count(WM_FRAME_RENDERED), 0);
 }
 
 TEST(H264StreamThread, RelayRefusalPostsItsResultCode) {

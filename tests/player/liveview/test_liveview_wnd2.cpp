@@ -4,8 +4,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "common/language_string_ids.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/timers.h"
@@ -320,6 +324,31 @@ TEST(LiveviewWnd2, NotFoundSwitchesToRtspWhichShowsAndRecovers) {
   rig.Destroy();
 }
 
+// A tile stopped while its first request's 404 is on its way stays
+// stopped: the late notice opens no RTSP connection and leaves no thread,
+// and the next Play connects over RTSP at once and shows.
+TEST(LiveviewWnd2, AViewStoppedBeforeItsNotFoundArrivesStaysUnconnected) {
+  RtspCamera camera("pw");
+  ViewRig rig(camera.http.port(), camera.rtsp->port(), "pw");
+  rig.Play();
+  const CWinThreadPtr first = rig.view->Threads().Thread(rig.view->Threads().current());
+  ASSERT_TRUE(first);
+  ASSERT_EQ(WaitForThread(first, 10000), WAIT_OBJECT_0);  // its notice is queued, not yet taken
+  rig.view->Stop();
+  ASSERT_TRUE(PumpUntil([&] { return rig.EndedToCell(2, 404) == 1; }));
+  EXPECT_EQ(rig.view->ViewState(), VIEW_STOPPED);
+  EXPECT_FALSE(rig.view->HasRtspConnection());
+  EXPECT_FALSE(rig.view->Threads().AnyAlive());
+  EXPECT_EQ(rig.view->Scheme(), L"rtsp");
+
+  const auto before = std::chrono::steady_clock::now();
+  rig.view->Play();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+  EXPECT_TRUE(rig.view->HasRtspConnection());
+  EXPECT_TRUE(rig.ShowsRed());
+  rig.Destroy();
+}
+
 // A refused RTSP login is a lost connection like any other: the failure
 // text, the connection given back, a reconnect 10 s later.
 TEST(LiveviewWnd2, RefusedRtspLoginShowsTheFailureAndReconnects) {
@@ -331,6 +360,32 @@ TEST(LiveviewWnd2, RefusedRtspLoginShowsTheFailureAndReconnects) {
   EXPECT_FALSE(rig.view->HasRtspConnection());
   EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT), kReconnectMs);
   rig.Destroy();
+}
+
+// Sixteen views talk at once: a view's lines, and those of the threads it
+// starts (here the RTSP session's refusal), name its camera and tile, and
+// never its password.
+TEST(LiveviewWnd2, ItsLinesAndThoseOfItsThreadsNameTheCameraAndTileButNoPassword) {
+  std::mutex linesMutex;
+  std::vector<std::wstring> lines;
+  orvo::platform::SetDebugOutputSink([&](const std::wstring& line) {
+    std::lock_guard lock(linesMutex);
+    lines.push_back(line);
+  });
+  const auto saw = [&](const std::wstring& text) {
+    std::lock_guard lock(linesMutex);
+    for (const auto& line : lines)
+      if (line.find(text) != std::wstring::npos) return true;
+    return false;
+  };
+  RtspCamera camera("right");
+  ViewRig rig(camera.http.port(), camera.rtsp->port(), "wr0ng-s3cret");
+  rig.view->SetTileIndex(2);
+  rig.Play();
+  EXPECT_TRUE(PumpUntil([&] { return saw(L"[Gate tile 3] RTSP rtsp://"); }));
+  rig.Destroy();
+  orvo::platform::SetDebugOutputSink(nullptr);
+  EXPECT_FALSE(saw(L"s3cret"));
 }
 
 // Every unit the library delivers to a playing view is queued and re-arms

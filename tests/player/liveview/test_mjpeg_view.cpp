@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "platform/ui/menu.h"
 #include "platform/ui/surface.h"
@@ -105,15 +107,29 @@ TEST(MjpegView, ShowsTheCamerasPicturesAndTheEventsOfTheirComments) {
   rig.Surface().save(QString::fromStdString(shot.string()));
 }
 
+// The camera sends the blue picture, then only large ones once the view
+// shows blue: the decode thread takes the newest picture, so a blue one
+// sent between large ones could be passed over.
 TEST(MjpegView, APictureLargerThanTheDecodeBufferLeavesTheLastPictureButItsEventsCount) {
   ViewRig rig;
   const std::string large = MakeTestJpeg(1344, 736, 255, 0, 0, CameraEventComment("IO3:1"));
   ASSERT_LE(large.size(), 262144u);
-  rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kBlue}, {large}}, {.ending = Ending::Repeat}));
+  std::promise<void> blueShown;
+  rig.camera.Serve(kMjpegPathAxis, [large, shown = blueShown.get_future().share()](const HttpExchange&,
+                                                                                     PeerConnection& connection) {
+    if (!connection.Send("HTTP/1.0 200 OK\r\nContent-Type: multipart/x-mixed-replace;boundary=myboundary\r\n\r\n") ||
+        !connection.Send(EncodeMjpegPart({kBlue})))
+      return;
+    while (shown.wait_for(20ms) != std::future_status::ready)
+      if (connection.Stopping()) return;
+    while (!connection.Stopping() && connection.Send(EncodeMjpegPart({large})))
+      std::this_thread::sleep_for(40ms);  // a live camera's pace
+  });
   rig.Create();
   rig.view->Play();
-  ASSERT_TRUE(PumpUntil([&] { return (rig.view->EventWord() & EVENT_INPUT3) != 0; }));
   ASSERT_TRUE(rig.WaitForColour(qRgb(0, 0, 255)));
+  blueShown.set_value();
+  ASSERT_TRUE(PumpUntil([&] { return (rig.view->EventWord() & EVENT_INPUT3) != 0; }));
   const int arrived = rig.cell.Count(WM_VIEW_VIDEO_ARRIVED);
   ASSERT_TRUE(PumpUntil([&] { return rig.cell.Count(WM_VIEW_VIDEO_ARRIVED) >= arrived + 4; }));
   EXPECT_TRUE(rig.ShowsColour(qRgb(0, 0, 255)));

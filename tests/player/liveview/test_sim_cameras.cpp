@@ -8,6 +8,9 @@
 #include "player/core/camera_command_line.h"
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/liveview/views/liveview_wnd2.h"
+#include "tests/peers/ptz_cgi.h"
+#include "tests/player/liveview/live_page_rig.h"
+#include "tests/support/menu_chooser.h"
 #include "tests/support/test_window.h"
 #include "tools/orvo-sim/sim_cameras.h"
 
@@ -62,6 +65,52 @@ TEST(SimCameras, CommandLineNamesEveryCameraAndTheMotionJpegAndRtspOnesStream) {
   EXPECT_TRUE(orvo::test::PumpUntil([&] { return h264.Renderer() != nullptr; }));
   EXPECT_EQ(h264.Scheme(), L"rtsp");
   h264.DestroyWindow();
+}
+
+// The records the player makes of the simulator's command line.
+struct Records : CameraListBuilder {
+  CameraRecord* head = nullptr;
+  ~Records() { FreeCameraList(&head); }
+  void AppendCamera(const CString (&fields)[kCameraFieldCount], const CString& relayEnabled) override {
+    AppendCameraRecord(&head, NewCameraRecord(fields, relayEnabled));
+  }
+};
+
+// Every camera-control button of the live page reaches a simulated camera,
+// directly and through the simulated relay server.
+TEST(SimCameras, EveryCameraControlButtonReachesTheSimulatedCamera) {
+  SimCameras sim({.mjpegCameras = 0, .h264Cameras = 1, .relayCameras = 1, .rtspCameras = 0, .width = 64, .height = 48});
+  Records records;
+  CString language;
+  Json::StreamWriterBuilder writer;
+  ASSERT_EQ(ParsePlayerCommandLine(CString(Json::writeString(writer, sim.CommandLine()).c_str()), &records, &language),
+            1);
+  ASSERT_TRUE(records.head && records.head->Next);
+  orvo::test::LivePageRig rig;
+  rig.Open();
+  // Menus answer their first item: preset 1, the first named output.
+  orvo::ui::SetMenuChooser([](const orvo::ui::MenuChoice& choice) { return choice.items.at(0).id; });
+  const UINT buttons[] = {IDC_TILT_UP,    IDC_TILT_DOWN,  IDC_PAN_LEFT,  IDC_PAN_RIGHT,  IDC_ZOOM_IN,   IDC_ZOOM_OUT,
+                          IDC_FOCUS_NEAR, IDC_FOCUS_FAR,  IDC_PRESET_SET, IDC_PRESET_GO, IDC_AUX_OUTPUT};
+  // Each press one request, the output button two (names, then the output).
+  const std::size_t expected = std::size(buttons) + 1;
+  for (CameraRecord* record = records.head; record; record = record->Next) {
+    rig.cell(0).m_pRecord = record;
+    rig.page->SendMessage(WM_TILE_SELECTED, 0, reinterpret_cast<LPARAM>(record));
+    const auto arrived = [&] {
+      return IsYes(record->UseStreamingServer) ? sim.Relay()->Messages().size()
+                                               : static_cast<std::size_t>(sim.HttpCamera(0).RequestCount(orvo::test::kPtzCgiPath));
+    };
+    for (const UINT id : buttons) {
+      EXPECT_TRUE(rig.page->Button(id)->IsWindowEnabled()) << id;
+      const std::size_t before = arrived();
+      rig.Click(id);
+      EXPECT_TRUE(orvo::test::PumpUntil([&] { return arrived() > before; })) << id;
+    }
+    EXPECT_TRUE(orvo::test::PumpUntil([&] { return arrived() == expected; })) << arrived();
+  }
+  orvo::test::InstallDefaultMenuChooser();
+  rig.cell(0).m_pRecord = nullptr;
 }
 
 }  // namespace

@@ -2,14 +2,26 @@
 // the registry folder is private and the peer's uid is checked.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
+#include "platform/sys/ipc/internal/wire.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/messages.h"
 #include "tests/support/child_process.h"
@@ -22,6 +34,63 @@ namespace {
 std::wstring UniqueClass(const char* base) {
   return orvo::platform::NarrowToWide(std::string(base) + std::to_string(getpid()));
 }
+
+// A connection to a window's socket, as any process of the user can make.
+int ConnectRaw(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int ThreadsOfThisProcess() {
+  int count = 0;
+  DIR* tasks = opendir("/proc/self/task");
+  while (dirent* entry = readdir(tasks)) count += entry->d_name[0] != '.' ? 1 : 0;
+  closedir(tasks);
+  return count;
+}
+
+// Lines the layer wrote while it lives.
+class CapturedLines {
+ public:
+  CapturedLines() {
+    orvo::platform::SetDebugOutputSink([this](const std::wstring& line) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines_.push_back(orvo::platform::WideToNarrow(line));
+    });
+  }
+  ~CapturedLines() { orvo::platform::SetDebugOutputSink(nullptr); }
+  std::vector<std::string> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::move(lines_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+// Points the registry at another runtime directory (none for nullptr)
+// while it lives.
+class RuntimeDirectory {
+ public:
+  explicit RuntimeDirectory(const char* path) {
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) previous_ = old;
+    had_ = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+    path ? setenv("XDG_RUNTIME_DIR", path, 1) : unsetenv("XDG_RUNTIME_DIR");
+  }
+  ~RuntimeDirectory() { had_ ? setenv("XDG_RUNTIME_DIR", previous_.c_str(), 1) : unsetenv("XDG_RUNTIME_DIR"); }
+
+ private:
+  std::string previous_;
+  bool had_ = false;
+};
 
 }  // namespace
 
@@ -40,8 +109,8 @@ TEST(WindowIpc, FindsSendsDataToAndClosesAWindowOfAnotherProcess) {
   char text[] = "device 10.0.0.1";
   COPYDATASTRUCT copy{1, sizeof text - 1, text};
   DWORD_PTR result = 0;
-  ASSERT_TRUE(orvo::ipc::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy),
-                                             SMTO_ABORTIFHUNG, 3000, &result));
+  ASSERT_TRUE(orvo::ipc::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG,
+                                             3000, &result));
   EXPECT_EQ(result, 42u);
   ASSERT_TRUE(peer.ReadLine(line));
   EXPECT_EQ(line, "copydata 1 device 10.0.0.1");
@@ -119,4 +188,119 @@ TEST(WindowIpc, OnlyThisUsersPrivateFolderAndPeersCount) {
   EXPECT_FALSE(orvo::ipc::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 500, &result));
   orvo::ipc::ExpectPeerUidForTesting(-1);
   EXPECT_TRUE(orvo::ipc::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 500, &result));
+}
+
+TEST(WindowIpc, FromOtherProcessesOnlyCloseAndCopyDataArriveWithCopiedDataAndNoWParam) {
+  orvo::test::TestWindow window;
+  const std::wstring cls = UniqueClass("ForgedClass");
+  ASSERT_TRUE(orvo::ipc::PublishWindow(window.GetSafeHwnd(), cls, L"Forged"));
+  const std::string endpoint = orvo::ipc::FindWindowW(cls.c_str(), nullptr).endpoint;
+  ASSERT_FALSE(endpoint.empty());
+  struct Case {
+    std::uint32_t message;
+    const char* data;
+    bool delivered;
+  };
+  // 2028 is a private message of the device manager whose wParam it takes
+  // for a pointer; WM_SETTEXT's lParam would be one too.
+  const Case cases[] = {{WM_USER + 1004, "", false}, {WM_SETTEXT, "text", false}, {WM_COPYDATA, "abc", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    CapturedLines lines;
+    std::atomic<int> answer{-1};
+    std::thread forger([&] {
+      const int fd = ConnectRaw(endpoint);
+      orvo::ipc::wire::RequestHeader header{};
+      header.kind = orvo::ipc::wire::kMessage;
+      header.message = c.message;
+      header.wParam = 0x4141414141;
+      header.dwData = 7;
+      header.dataLength = static_cast<std::uint32_t>(std::strlen(c.data));
+      BYTE delivered = 0;
+      const bool sent = send(fd, &header, sizeof header, MSG_NOSIGNAL) == sizeof header &&
+                        send(fd, c.data, header.dataLength, MSG_NOSIGNAL) == header.dataLength;
+      answer = sent && recv(fd, &delivered, 1, MSG_WAITALL) == 1 ? delivered : 2;
+      close(fd);
+    });
+    EXPECT_TRUE(orvo::test::PumpUntil([&] { return answer >= 0; }));
+    forger.join();
+    EXPECT_EQ(answer, c.delivered ? 1 : 0);
+    EXPECT_EQ(window.Count(c.message), c.delivered ? 1 : 0);
+    EXPECT_EQ(lines.Take().size(), c.delivered ? 0u : 1u);
+  }
+  ASSERT_EQ(window.Count(WM_COPYDATA), 1);
+  for (const auto& m : window.received()) {
+    if (m.message == WM_COPYDATA) {
+      EXPECT_EQ(m.wParam, 0u);
+    }
+  }
+  orvo::ipc::WithdrawWindow(window.GetSafeHwnd());
+}
+
+TEST(WindowIpc, ManyConnectionsAreServedByAFixedSetOfThreads) {
+  const std::wstring cls = UniqueClass("FloodClass");
+  auto publication = orvo::ipc::Publish(cls, L"t", [](UINT, WPARAM, LPARAM) -> LRESULT { return 1; });
+  ASSERT_TRUE(publication);
+  const std::string endpoint = orvo::ipc::FindWindowW(cls.c_str(), nullptr).endpoint;
+  const int before = ThreadsOfThisProcess();
+  // Connections that send nothing keep whoever serves them waiting.
+  std::vector<int> idle;
+  for (int i = 0; i < 300; ++i) {
+    const int fd = ConnectRaw(endpoint);
+    if (fd >= 0) idle.push_back(fd);
+  }
+  EXPECT_GT(idle.size(), 100u);
+  EXPECT_LE(ThreadsOfThisProcess(), before + 2);  // slack for threads of the toolkit
+  for (const int fd : idle) close(fd);
+  // Once they are gone the window answers again.
+  EXPECT_TRUE(orvo::test::PumpUntil([&] { return bool(orvo::ipc::FindWindowW(cls.c_str(), nullptr)); }));
+}
+
+TEST(WindowIpc, AFolderOfAnotherOwnerWithAWiderModeOrALinkIsRefusedWithALine) {
+  char made[] = "/tmp/orvo-ipc-runtime-XXXXXX";
+  ASSERT_NE(mkdtemp(made), nullptr);
+  const std::string runtime = made;
+  const std::string folder = runtime + "/orvo-windows";
+  RuntimeDirectory own(runtime.c_str());
+  struct Case {
+    const char* name;
+    std::function<bool()> spoil;  // false when this process cannot make the case
+  };
+  const Case cases[] = {
+      {"wider mode", [&] { return mkdir(folder.c_str(), 0700) == 0 && chmod(folder.c_str(), 0755) == 0; }},
+      {"another owner",
+       [&] { return mkdir(folder.c_str(), 0700) == 0 && chown(folder.c_str(), getuid() + 1, getgid()) == 0; }},
+      {"a link to a private folder",
+       [&] {
+         const std::string target = runtime + "/elsewhere";
+         return mkdir(target.c_str(), 0700) == 0 && symlink(target.c_str(), folder.c_str()) == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(runtime + "/elsewhere");
+    if (!c.spoil()) {
+      // Only root can give a folder away.
+      if (geteuid() == 0) ADD_FAILURE() << "cannot make the case (" << std::strerror(errno) << ")";
+      continue;
+    }
+    CapturedLines lines;
+    EXPECT_TRUE(orvo::ipc::RegistryFolder().empty());
+    EXPECT_FALSE(orvo::ipc::Publish(UniqueClass("Refused"), L"t", [](UINT, WPARAM, LPARAM) -> LRESULT { return 1; }));
+    const auto said = lines.Take();
+    ASSERT_FALSE(said.empty());
+    EXPECT_NE(said[0].find(folder), std::string::npos);
+  }
+  std::filesystem::remove_all(runtime);
+
+  // Without a runtime directory: a folder of the user's own in the shared
+  // temporary directory.
+  RuntimeDirectory none(nullptr);
+  const std::string shared = orvo::ipc::RegistryFolder();
+  EXPECT_EQ(shared, "/tmp/orvo-windows-" + std::to_string(getuid()));
+  struct stat st {};
+  ASSERT_EQ(lstat(shared.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, getuid());
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }

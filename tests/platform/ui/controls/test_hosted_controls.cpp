@@ -3,12 +3,19 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit_control.h"
 #include "platform/ui/controls/list_control.h"
 #include "platform/ui/controls/month_calendar.h"
 #include "platform/ui/controls/progress_control.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_box.h"
+#include "tests/support/message_box_recorder.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -112,6 +119,10 @@ TEST(HostedControls, AreChildWindowsFoundByIdShownAsStyledAndDestroyedWithTheirP
   ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, RECT{0, 44, 80, 90}, page.get(), 13));
   ASSERT_TRUE(calendar.Create(0, RECT{0, 0, 200, 160}, page.get(), 14));  // no WS_VISIBLE
   ASSERT_TRUE(progress.Create(WS_VISIBLE, RECT{0, 90, 80, 100}, page.get(), 15));
+  edit.SetWindowText(L"text");
+  list.InsertColumn(0, L"name");
+  list.InsertItem(0, L"row");
+  combo.AddString(L"entry");
   const std::vector<CWnd*> controls{&edit, &combo, &list, &calendar, &progress};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(page->GetDlgItem(11 + i), controls[i]) << "id " << 11 + i;
   page->ShowWindow(SW_SHOW);
@@ -122,6 +133,102 @@ TEST(HostedControls, AreChildWindowsFoundByIdShownAsStyledAndDestroyedWithTheirP
   for (CWnd* control : controls) handles.push_back(control->GetSafeHwnd());
   page.reset();
   for (HWND handle : handles) EXPECT_FALSE(IsWindow(handle));
+  // Their Qt widgets are freed; the controls answer as for a dead handle.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CString text = L"stale";
+  edit.GetWindowText(text);
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_TRUE(list.GetItemText(0, 0).IsEmpty());
+  EXPECT_LE(combo.GetCount(), 0);
+  EXPECT_EQ(progress.GetPos(), 0);
+}
+
+// An edit whose key handler opens a message box.
+class BoxOnKeyEdit : public CEdit {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_KEYDOWN) return CEdit::WindowProc(message, wParam, lParam);
+    MessageBoxW(m_hWnd, L"text", L"caption", MB_OK);
+    return 0;  // the object may be gone
+  }
+};
+
+class EditPage : public TestWindow {
+ public:
+  EditPage() { edit.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, this, 7); }
+  BoxOnKeyEdit edit;
+};
+
+TEST(HostedEdit, APageDeletedInsideTheKeyHandlersMessageBoxEndsTheKeySafely) {
+  auto page = std::make_unique<EditPage>();
+  QPointer<QLineEdit> line = page->edit.lineEdit();
+  orvo::ui::SetMessageBoxAnswerer([&](const orvo::ui::MessageBoxCall&) {
+    page.reset();
+    return IDOK;
+  });
+  Type(line, Qt::Key_A, "a");
+  orvo::test::MessageBoxRecorder::InstallDefault();
+  EXPECT_FALSE(page);
+  ASSERT_TRUE(line);  // its deletion waits for the event loop
+  EXPECT_TRUE(line->text().isEmpty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(line.isNull());
+}
+
+// A modeless page that closes when its list's selection changes and
+// deletes itself once its window is gone.
+class SelfClosingListPage : public TestWindow {
+ public:
+  SelfClosingListPage() {
+    list.Create(WS_VISIBLE | LVS_REPORT, RECT{0, 0, 100, 80}, this, 5);
+    list.InsertColumn(0, L"name");
+    for (int i = 0; i < 3; ++i) list.InsertItem(i, L"row");
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_ITEMCHANGED) {
+      DestroyWindow();
+      return 0;
+    }
+    return TestWindow::WindowProc(message, wParam, lParam);
+  }
+  void PostNcDestroy() override { delete this; }
+  CListCtrl list;
+};
+
+TEST(HostedList, APageDeletingItselfOnASelectionChangeEndsTheNotificationSafely) {
+  auto* page = new SelfClosingListPage();
+  const HWND hwnd = page->GetSafeHwnd();
+  page->list.tree()->topLevelItem(0)->setSelected(true);  // as a click would
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// An edit that records the mouse messages it gets.
+class MouseEdit : public CEdit {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_MOUSEMOVE || message == WM_MOUSEHOVER || message == WM_MOUSELEAVE) seen.push_back(message);
+    return CEdit::WindowProc(message, wParam, lParam);
+  }
+
+ public:
+  int Count(UINT message) const { return static_cast<int>(std::count(seen.begin(), seen.end(), message)); }
+  std::vector<UINT> seen;
+};
+
+TEST(HostedEdit, MouseTrackingFollowsThePointerOverTheHostedField) {
+  TestWindow page;
+  MouseEdit edit;
+  ASSERT_TRUE(edit.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, &page, 7));
+  QLineEdit* line = edit.lineEdit();
+  QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), QPointF(line->mapToGlobal(QPoint(4, 4))), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(line, &move);
+  ASSERT_EQ(edit.Count(WM_MOUSEMOVE), 1);
+  TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, edit.GetSafeHwnd(), 20};
+  ASSERT_TRUE(TrackMouseEvent(&request));
+  ASSERT_TRUE(orvo::test::PumpUntil([&] { return edit.Count(WM_MOUSEHOVER) == 1; }));
+  EXPECT_EQ(edit.Count(WM_MOUSELEAVE), 0);  // the pointer is still over it
 }
 
 }  // namespace

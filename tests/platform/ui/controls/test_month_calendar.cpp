@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QImage>
+#include <QPixmap>
+#include <QTableView>
 
 #include "platform/ui/controls/month_calendar.h"
 #include "platform/ui/locale_dates.h"
@@ -92,6 +95,33 @@ TEST_F(MonthCalendarTest, RangeAndColoursAreKept) {
   EXPECT_EQ(calendar.GetColor(MCSC_TITLEBK), RGB(1, 2, 3));
   EXPECT_EQ(calendar.SetColor(MCSC_TITLEBK, before), RGB(1, 2, 3));
   EXPECT_EQ(calendar.SetColor(9, 0), kCalendarDefaultColor);
+}
+
+// The days of the neighbouring months in the first and last week rows are
+// drawn in the trailing-day colour, the month's own days in the text colour.
+TEST_F(MonthCalendarTest, NeighbouringMonthsDaysAreDrawnInTheTrailingColour) {
+  constexpr COLORREF kTrailing = RGB(0, 170, 0);
+  calendar.SetColor(MCSC_TRAILINGTEXT, kTrailing);
+  QWidget* frame = calendar.widget();
+  const QImage picture = frame->grab().toImage();
+  auto* view = frame->findChild<QTableView*>("qt_calendar_calendarview");
+  ASSERT_TRUE(view);
+  // Greenish pixels (the glyphs' cores) in one day cell of January 2024.
+  auto trailingPixels = [&](int row, int column) {
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    const QRect inFrame(view->viewport()->mapTo(frame, cell.topLeft()), cell.size());
+    int n = 0;
+    for (int y = inFrame.top(); y <= inFrame.bottom(); ++y) {
+      for (int x = inFrame.left(); x <= inFrame.right(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        n += c.green() > 100 && c.red() < 90 && c.blue() < 90 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(trailingPixels(1, 0), 0);  // a December day
+  EXPECT_GT(trailingPixels(6, 6), 0);  // a February day
+  EXPECT_EQ(trailingPixels(3, 2), 0);  // a January day
 }
 
 }  // namespace

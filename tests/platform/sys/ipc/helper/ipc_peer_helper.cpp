@@ -4,6 +4,8 @@
 // WM_CLOSE. With "hang" as its second argument it never answers WM_CLOSE,
 // like a program whose UI is stuck; with "linger" its window stays for half
 // a second after it answered WM_CLOSE, like a program winding down.
+// "send <class>" instead finds that window, sends it one WM_COPYDATA and
+// prints "sent <ok> <result>", or "not found".
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -15,8 +17,28 @@
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/messages.h"
 
+namespace {
+
+int SendTo(const char* className) {
+  const auto window = orvo::ipc::FindWindowW(orvo::platform::NarrowToWide(className).c_str(), nullptr);
+  if (!window) {
+    std::printf("not found\n");
+    return 0;
+  }
+  char text[] = "hello";
+  COPYDATASTRUCT copy{7, sizeof text - 1, text};
+  DWORD_PTR result = 0;
+  const LRESULT sent = orvo::ipc::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy),
+                                                     SMTO_ABORTIFHUNG, 3000, &result);
+  std::printf("sent %d %lu\n", sent ? 1 : 0, static_cast<unsigned long>(result));
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  if (argc > 2 && std::string(argv[1]) == "send") return SendTo(argv[2]);
   const bool hang = argc > 2 && std::string(argv[2]) == "hang";
   const bool linger = argc > 2 && std::string(argv[2]) == "linger";
   std::mutex mutex;

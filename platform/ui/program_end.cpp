@@ -1,0 +1,110 @@
+#include "platform/ui/internal/program_end.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "platform/base/debug_output.h"
+#include "platform/base/textconv.h"
+#include "platform/base/thread.h"
+#include "platform/ui/app.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/messages.h"
+
+namespace orvo::ui {
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// How long an exit() before the end of the loop waits for the workers.
+constexpr DWORD kExitWaitMs = 5000;
+
+int g_signalPipe[2] = {-1, -1};
+QSocketNotifier* g_notifier = nullptr;
+bool g_closing = false;
+std::atomic<bool> g_loopEnded{false};
+std::atomic<bool> g_exiting{false};
+
+void Trace(const std::string& text) { OutputDebugStringW(orvo::platform::NarrowToWide(text + "\n").c_str()); }
+
+// Async-signal-safe: one byte into the pipe, read on the UI thread.
+void OnSignal(int signo) {
+  const int saved = errno;
+  const char byte = static_cast<char>(signo);
+  (void)!write(g_signalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+// The main window hears that the program ends now.
+void TellMainWindow() {
+  CWinApp* app = AfxGetApp();
+  CWnd* main = app ? app->m_pMainWnd : nullptr;
+  if (main && main->GetSafeHwnd()) SendMessageW(main->GetSafeHwnd(), WM_ENDSESSION, TRUE, 0);
+}
+
+void CloseOnSignal() {
+  char received[16];
+  const ssize_t n = read(g_signalPipe[0], received, sizeof received);
+  if (n <= 0 || g_closing) return;
+  g_closing = true;
+  Trace("Signal " + std::to_string(static_cast<int>(received[0])) + ": the program closes");
+  TellMainWindow();
+  // Every loop of this thread returns, the dialogs' and message boxes' too,
+  // and a loop begun from here on returns at once.
+  QCoreApplication::exit(0);
+}
+
+void OnExit(int status, void*) {
+  if (g_loopEnded || g_exiting.exchange(true)) return;
+  Trace("The program is ending through exit(" + std::to_string(status) +
+        ") before its loop ended: its workers are stopped first");
+  if (IsUiThread() && !g_closing) {
+    g_closing = true;
+    TellMainWindow();
+  }
+  EndUiLoop();
+  if (!orvo::platform::WaitForAllThreads(kExitWaitMs)) {
+    Trace("Threads still running " + std::to_string(kExitWaitMs) + " ms after exit(); ending anyway");
+  }
+  // Statics stay as they are: a worker that did not end may still use them.
+  std::fflush(nullptr);
+  _exit(status);
+}
+
+}  // namespace
+
+void BeginProgramEndHandling() {
+  on_exit(&OnExit, nullptr);
+  if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    Trace("No pipe for signals: SIGTERM, SIGINT and SIGHUP end the program at once");
+    return;
+  }
+  g_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(g_notifier, &QSocketNotifier::activated, [] { CloseOnSignal(); });
+  struct sigaction action {};
+  action.sa_handler = &OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signo : kEndSignals) sigaction(signo, &action, nullptr);
+}
+
+bool ProgramClosing() { return g_closing; }
+
+void EndProgramEndHandling() {
+  g_loopEnded = true;
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (const int signo : kEndSignals) sigaction(signo, &action, nullptr);
+  delete g_notifier;
+  g_notifier = nullptr;
+}
+
+}  // namespace orvo::ui
