@@ -17,10 +17,6 @@ namespace {
 
 constexpr UINT IDB_LIVE_BACKGROUND = 143;
 
-bool UsesRelay(const CameraRecord& camera) {
-  return camera.UseStreamingServer == L"true" || camera.UseStreamingServer == L"yes";
-}
-
 CString PlayerFaceName() {
   const CKPX_CCTVApp* app = GetPlayerApp();
   return app && app->m_strLanguageCode == L"jp" ? CString(L"Meiryo UI") : CString(L"맑은 고딕");
@@ -30,6 +26,10 @@ CString PlayerFaceName() {
 
 BEGIN_MESSAGE_MAP(CLiveviewWnd2, CLiveviewWnd)
 ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_SIZE()
 ON_WM_TIMER()
 ON_MESSAGE(WM_STREAM_ENDED, &CLiveviewWnd2::OnStreamEnded)
 ON_MESSAGE(WM_LIVE_RTSP_STATUS, &CLiveviewWnd2::OnRtspStatusMessage)

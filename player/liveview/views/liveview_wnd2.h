@@ -43,6 +43,12 @@ constexpr int kPrivacyZoneCount = 3;
 // Size of the work buffer handed to the RTSP library.
 constexpr int RTSP_WORK_BUFFER_SIZE = 786432;
 
+// The camera is reached through the relay server (UseStreamingServer
+// "true" or "yes").
+inline bool UsesRelay(const CameraRecord& camera) {
+  return camera.UseStreamingServer == L"true" || camera.UseStreamingServer == L"yes";
+}
+
 class CLiveviewWnd2 : public CLiveviewWnd {
  public:
   CLiveviewWnd2();
@@ -79,6 +85,13 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   // The privacy zones read from the camera, in window pixels.
   const std::vector<CRect>& PrivacyZones() const { return m_privacyZones; }
   CString GetPrivacyMaskText() override;
+  void SetMotionMode(int flag) override;
+  void SetMotionAreas(BYTE* mask) override;
+  void SetCrossingLine(int x1, int y1, int x2, int y2) override;
+  void GetCrossingLine(POINT* start, POINT* end) override;
+  void ShowCrossingLine(int x1, int y1, int x2, int y2) override;
+  // 0 off; 1 while dragging or while a zoom is shown.
+  int ZoomState() const { return m_zoomState; }
 
   // The RTSP library's callbacks; `context` is the view's LiveStreamContext.
   static void OnRtspFrame(const BYTE* data, int size, int keyFrame, int width, int height, void* context);
@@ -100,6 +113,12 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   void ShowContextMenu(CPoint point) override;
   void OnStandardResolution();
   LRESULT OnTextResult(WPARAM result, LPARAM kind);
+  // The digital zoom dragged with the left button (liveview_wnd2_mouse.cpp).
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnSize(UINT type, int cx, int cy);
+  void EndZoom();
   LRESULT OnRequestDeviceStatus(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
@@ -156,4 +175,10 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   // The camera's privacy zones: x, y, width and height texts of each.
   CString m_privacyValues[kPrivacyZoneCount][4];
   std::vector<CRect> m_privacyZones;
+  // The zoom rectangle in client pixels, and the client size when it was
+  // started (a resize scales it).
+  int m_zoomState = 0;
+  CPoint m_zoomStart, m_zoomEnd, m_zoomLast;
+  CSize m_zoomSize;
+  BYTE* m_motionAreas = nullptr;
 };

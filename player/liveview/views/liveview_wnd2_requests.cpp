@@ -18,10 +18,6 @@
 
 namespace {
 
-bool UsesRelay(const CameraRecord& camera) {
-  return camera.UseStreamingServer == L"true" || camera.UseStreamingServer == L"yes";
-}
-
 template <typename Params>
 void StartRequest(AFX_THREADPROC proc, Params* params) {
   if (!AfxBeginThread(proc, params)) {
