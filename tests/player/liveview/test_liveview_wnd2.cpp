@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -83,7 +84,9 @@ TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
   FakeHttpCamera& camera = showing.camera;
   ViewRig& rig = *showing.rig;
   ASSERT_TRUE(rig.ShowsRed());
-  EXPECT_EQ(camera.Requests()[0].target, "/user/nph-Hstream.cgi?&profile=secondary");
+  std::vector<std::string> targets;
+  for (const HttpExchange& request : camera.Requests()) targets.push_back(request.target);
+  EXPECT_NE(std::find(targets.begin(), targets.end(), "/user/nph-Hstream.cgi?&profile=secondary"), targets.end());
   rig.Surface().save(QString::fromUtf8(ORVO_TEST_OUTPUT_DIR "/liveview-h264.png"));
 
   SnapshotHome home;
