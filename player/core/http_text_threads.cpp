@@ -44,6 +44,7 @@ void ReadTextBody(CHttpFile& file, RequestResult& result) {
     if (total >= TEXT_REPLY_LIMIT) break;
     if (!file.QueryDataAvailable(&available)) throw CInternetException(GetLastError());
   }
+  result.Reserved = total;
   result.Data = text.release();  // an empty text when the body was empty
 }
 

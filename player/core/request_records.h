@@ -82,7 +82,7 @@ struct RequestResult {
   int Count;   // records in Data (records replies); 0 for text replies
   int Status;  // REQUEST_OK, REQUEST_FAILED, REQUEST_EMPTY or REQUEST_NOT_FOUND
   void* Data;  // heap data or null: zero-terminated narrow text, or Count x RecordSize bytes
-  int Reserved;
+  int Reserved;  // text replies: the bytes the body held (binary answers need it)
   int Tag;
 };
 

@@ -20,34 +20,19 @@ std::string MediaRecord(uint32_t marker, uint32_t type, const std::string& paylo
 }
 
 AccessUnit SeiUserDataUnit(uint16_t tag, const std::string& blockPayload) {
-  std::string block;
-  const std::size_t blockLength = blockPayload.size() + 2;  // tag and payload
-  block += static_cast<char>(blockLength & 0xFF);
-  block += static_cast<char>((blockLength >> 8) & 0xFF);
-  block += static_cast<char>(tag >> 8);
-  block += static_cast<char>(tag & 0xFF);
-  block += blockPayload;
-  std::string payload(16, '\xAA');
-  payload += block;
-  AccessUnit unit = {0, 0, 0, 1, 0x06, 0x05};
-  std::size_t size = payload.size();
-  while (size >= 255) {
-    unit.push_back(0xFF);
-    size -= 255;
-  }
-  unit.push_back(static_cast<uint8_t>(size));
-  unit.insert(unit.end(), payload.begin(), payload.end());
-  unit.push_back(0x80);  // end of the SEI message
-  return unit;
+  return SeiMetadataNal({SeiBlock(tag, blockPayload)});
 }
 
 AccessUnit SeiEventUnit(const std::string& eventText) { return SeiUserDataUnit(0x5A03, eventText + '\0'); }
 
 std::string LiveRecords(const std::vector<AccessUnit>& units, const std::string& eventText) {
+  return LiveRecords(units, eventText.empty() ? AccessUnit{} : SeiEventUnit(eventText));
+}
+
+std::string LiveRecords(const std::vector<AccessUnit>& units, const AccessUnit& sei) {
   std::string records;
   if (units.empty()) return records;
   records += MediaRecord(kMediaRecordMarker, kRecordKindParameterSets, ParameterSetsOf(units.front()));
-  const AccessUnit sei = eventText.empty() ? AccessUnit{} : SeiEventUnit(eventText);
   for (const AccessUnit& unit : units) {
     AccessUnit picture = sei;
     picture.insert(picture.end(), unit.begin(), unit.end());

@@ -13,6 +13,7 @@
 
 #include "tests/peers/fake_http_camera.h"
 #include "tests/peers/h264_test_encoder.h"
+#include "tests/peers/sei_metadata_unit.h"
 
 namespace orvo::test {
 
@@ -48,6 +49,8 @@ AccessUnit SeiUserDataUnit(uint16_t tag, const std::string& blockPayload);
 // (kind 3), then each picture (kind 0) with the SEI event unit in front
 // when `eventText` is not empty.
 std::string LiveRecords(const std::vector<AccessUnit>& units, const std::string& eventText = {});
+// The same with any SEI unit (SeiMetadataNal) in front of each picture.
+std::string LiveRecords(const std::vector<AccessUnit>& units, const AccessUnit& sei);
 
 // The records of a stream, each header with its payload (a record cut
 // short at the end is left out).

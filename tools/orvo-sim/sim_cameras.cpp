@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "tests/peers/h264_record_stream.h"
+#include "tests/peers/iva_event_stream.h"
 #include "tests/peers/mjpeg_stream.h"
 #include "tests/peers/ptz_cgi.h"
 #include "tests/peers/test_jpeg.h"
@@ -17,6 +18,9 @@ using namespace orvo::test;
 namespace {
 
 constexpr std::chrono::milliseconds kFrameGap{40};  // 25 pictures a second
+// Tags of the camera's SEI metadata blocks: event text, power status.
+constexpr uint16_t kSimSeiEvents = 0x5A03;
+constexpr uint16_t kSimSeiPower = 0x5A06;
 
 // Colours the simulated cameras cycle through, one per picture.
 constexpr uint8_t kColours[][3] = {{200, 40, 40}, {40, 160, 60}, {40, 70, 200}, {200, 180, 40}};
@@ -105,6 +109,18 @@ std::unique_ptr<FakeHttpCamera> NewControlledCamera() {
   return camera;
 }
 
+// The camera data of an H.264 camera: analytics on in live view with one
+// box and a line-crossing count, privacy zones, and its storage status.
+void ServeCameraData(FakeHttpCamera& camera) {
+  camera.Answer(kIvaConfigTarget, HttpAnswer::Ok(IvaConfigText("ckbx", "ckbx")));
+  const std::string report = IvaObjectXml(1, 20000, 16000, 18000, 30000, "4.5") +
+                             "<Count><in>3</in><out>1</out></Count>";
+  camera.Serve(kIvaEventPath, RecordStreamHandler(IvaRecord(report), {.ending = RecordStreamOptions::Ending::Hold}));
+  camera.Answer(kPrivacyMaskTarget, HttpAnswer::Ok("pm_m0_xpos_t=10\npm_m0_ypos_t=10\npm_m0_width_t=60\n"
+                                                   "pm_m0_height_t=40\n"));
+  camera.Answer(kStorageStatusTarget, HttpAnswer::Ok(StorageStatusAnswer(1)));
+}
+
 }  // namespace
 
 SimCameras::SimCameras(const SimOptions& options) : options_(options) {
@@ -146,12 +162,16 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
   const std::vector<AccessUnit> units = options.h264Cameras + options.relayCameras + options.rtspCameras > 0
                                             ? H264Units(options)
                                             : std::vector<AccessUnit>{};
-  const std::string records = LiveRecords(units, "IO0:0 M0:1");
+  // Events and the power of a solar camera ride in every picture's SEI.
+  const AccessUnit sei = SeiMetadataNal({SeiBlock(kSimSeiEvents, std::string("IO0:0 M0:1") + '\0'),
+                                         SeiBlock(kSimSeiPower, "Solar:  13.50V,  0.20A / Battery: 12.90V, 0.30A")});
+  const std::string records = LiveRecords(units, sei);
   for (int i = 0; i < options.h264Cameras; ++i) {
     auto camera = NewControlledCamera();
     camera->Serve(kH264StreamPath, RecordStreamHandler(records, {.ending = RecordStreamOptions::Ending::Repeat,
                                                                  .recordGap = kFrameGap}));
     if (!options.password.empty()) camera->RequireAuth(kH264StreamPath, "Digest", options.user, options.password);
+    ServeCameraData(*camera);
     Json::Value entry = CameraEntry("Sim H.264 " + std::to_string(i + 1), ++number, options);
     entry["Port"] = std::to_string(camera->port());
     // The view wants an RTSP port beside the HTTP one (a "0" reads as

@@ -29,7 +29,7 @@ void LiveDecodePipeline::ConfigureRenderer(UMC::VideoRender& renderer, bool with
   renderer.SetMotionIcon(context_->motionIcon.bitmap);
   renderer.SetBatteryIcons(context_->batteryIcon.bitmap, context_->chargeIcon.bitmap);
   for (int n = 1; n <= 6; ++n) renderer.SetOverlayFlag(n, context_->Option(n) ? 1 : 0);
-  renderer.SetAnalyticsStore(&context_->analytics);
+  renderer.SetAnalyticsStore(context_->analyticsHidden.load() ? nullptr : &context_->analytics);
   renderer.SetSelected(context_->selected.load() != 0 ? 1 : 0);
   if (context_->Option(OPTION_CAMERA_NAME) && !setup_.cameraName.IsEmpty()) {
     renderer.SetTextLine(0, setup_.cameraName.GetString());

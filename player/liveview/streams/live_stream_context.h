@@ -26,6 +26,9 @@ struct LiveStreamContext {
   VideoRenderSlot renderer;
   std::shared_ptr<ViewCounters> counters;
   IvaMetadataStore analytics;
+  // The operator turned the analytics display off: a renderer made for the
+  // next parameter sets draws no boxes either.
+  std::atomic<int> analyticsHidden{0};
   std::atomic<UINT> options{0};
   std::atomic<int> selected{0};
   std::atomic<int> playing{0};      // the view state is "playing"

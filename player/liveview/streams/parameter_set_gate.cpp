@@ -1,6 +1,5 @@
 #include "player/liveview/streams/parameter_set_gate.h"
 
-#include <cstring>
 
 const uint8_t* ParameterSetGate::Take(const uint8_t* unit, size_t unitSize, size_t* size) {
   *size = unitSize;
@@ -12,14 +11,14 @@ const uint8_t* ParameterSetGate::Take(const uint8_t* unit, size_t unitSize, size
     haveSps_ = unitSize <= kCapacity;
     length_ = 0;
     if (!haveSps_) return nullptr;
-    std::memcpy(sets_, unit, unitSize);
+    sets_.assign(unit, unit + unitSize);
     length_ = unitSize;
     return nullptr;
   }
   if (type != 8 || !haveSps_ || length_ + unitSize > kCapacity) return nullptr;
-  std::memcpy(sets_ + length_, unit, unitSize);
+  sets_.insert(sets_.end(), unit, unit + unitSize);
   length_ += unitSize;
   waiting_ = false;
   *size = length_;
-  return sets_;
+  return sets_.data();
 }

@@ -5,10 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class ParameterSetGate {
  public:
-  static constexpr size_t kCapacity = 128;
+  // Sets as large as a whole unit may be are kept (a camera with long
+  // ones would otherwise never show a picture).
+  static constexpr size_t kCapacity = 524288;
 
   bool Waiting() const { return waiting_; }
 
@@ -20,7 +23,7 @@ class ParameterSetGate {
   const uint8_t* Take(const uint8_t* unit, size_t unitSize, size_t* size);
 
  private:
-  uint8_t sets_[kCapacity] = {};
+  std::vector<uint8_t> sets_;
   size_t length_ = 0;
   bool haveSps_ = false;
   bool waiting_ = true;

@@ -12,6 +12,8 @@
 #include "player/liveview/streams/live_decode_pipeline.h"
 #include "player/liveview/streams/parameter_set_gate.h"
 
+static_assert(ParameterSetGate::kCapacity == RTSP_UNIT_BUFFER_SIZE, "the parameter sets may fill a whole unit");
+
 UINT RtspDecodeThread(LPVOID param) {
   std::unique_ptr<LiveThreadStart> start(static_cast<LiveThreadStart*>(param));
   if (!start || !start->context || !IsWindow(start->context->window)) {

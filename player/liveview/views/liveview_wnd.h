@@ -121,6 +121,8 @@ class CLiveviewWnd : public CWnd {
   const CString& Scheme() const { return m_scheme; }
   const CString& Profile() const { return m_profile; }
   void SetTileIndex(int index) { m_tileIndex = index; }
+  // The privacy-mask editor turns editing on before the view starts.
+  void SetPrivacyMaskEdit(int on) { m_privacyMaskEdit = on; }
   // The subject of the view's diagnostic lines, its camera and tile
   // ("Gate tile 3", tiles counted from 1): the threads the view starts
   // carry it too, so sixteen views talking at once are told apart.
@@ -233,6 +235,10 @@ class CLiveviewWnd : public CWnd {
   int MouseMode() const { return m_mouseMode; }
   int IsEditingPrivacyMask() const { return m_privacyMaskEdit; }
   void SetStatisticsText(const CString& text) { m_statisticsText = text; }
+  void SetTemperatureText(const CString& text) { m_temperatureText = text; }
+  int Channel() const { return m_channel; }
+  int MotionSetup() const { return m_motionSetup; }
+  int HeaderMotion() const { return m_headerMotion; }
   // At each start: the picture fits the window, and the camera's name
   // shows only when the cell shows names.
   void FitPicture();

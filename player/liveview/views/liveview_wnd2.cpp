@@ -17,10 +17,6 @@ namespace {
 
 constexpr UINT IDB_LIVE_BACKGROUND = 143;
 
-bool UsesRelay(const CameraRecord& camera) {
-  return camera.UseStreamingServer == L"true" || camera.UseStreamingServer == L"yes";
-}
-
 CString PlayerFaceName() {
   const CKPX_CCTVApp* app = GetPlayerApp();
   return app && app->m_strLanguageCode == L"jp" ? CString(L"Meiryo UI") : CString(L"맑은 고딕");
@@ -30,6 +26,10 @@ CString PlayerFaceName() {
 
 BEGIN_MESSAGE_MAP(CLiveviewWnd2, CLiveviewWnd)
 ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_SIZE()
 ON_WM_TIMER()
 ON_MESSAGE(WM_STREAM_ENDED, &CLiveviewWnd2::OnStreamEnded)
 ON_MESSAGE(WM_LIVE_RTSP_STATUS, &CLiveviewWnd2::OnRtspStatusMessage)
@@ -38,6 +38,9 @@ ON_MESSAGE(WM_FRAME_RENDERED, &CLiveviewWnd2::OnFrameRendered)
 ON_MESSAGE(WM_FRAME_RATE_TOGGLE, &CLiveviewWnd2::OnFrameRateToggle)
 ON_MESSAGE(WM_ENTER_FULLSCREEN, &CLiveviewWnd2::OnEnterFullscreen)
 ON_MESSAGE(WM_VIEW_HALT, &CLiveviewWnd2::OnViewHalt)
+ON_MESSAGE(WM_TEXT_RESULT, &CLiveviewWnd2::OnTextResult)
+ON_MESSAGE(WM_REQUEST_DEVICE_STATUS, &CLiveviewWnd2::OnRequestDeviceStatus)
+ON_COMMAND(ID_DISPLAY_IVA_METADATA, &CLiveviewWnd2::ToggleIvaDisplay)
 ON_COMMAND(ID_DISPLAY_FRAME_RATE, &CLiveviewWnd2::OnDisplayFrameRateAll)
 ON_COMMAND(ID_HIGH_RESOLUTION, &CLiveviewWnd2::OnHighResolution)
 ON_COMMAND(ID_STANDARD_RESOLUTION, &CLiveviewWnd2::OnStandardResolution)
@@ -57,15 +60,22 @@ CLiveviewWnd2::CLiveviewWnd2() : m_workBuffer(new BYTE[RTSP_WORK_BUFFER_SIZE]())
   m_context->motionIcon = MotionIcon();
   m_context->batteryIcon = BatteryIcon();
   m_context->chargeIcon = ChargeIcon();
+  m_temperatureIcons[0] = LoadViewIcon(IDB_TEMPERATURE);
+  m_temperatureIcons[1] = LoadViewIcon(IDB_TEMPERATURE_ALARM);
+  for (int level = 0; level < 6; ++level) m_batteryIcons[level] = LoadViewIcon(IDB_BATTERY_0 + level);
   SyncOptions();
 }
 
 CLiveviewWnd2::~CLiveviewWnd2() {
   DisconnectRtsp();
   Threads().StopAll();
+  for (int slot = 0; slot < ThreadSlotTable::kSlotCount; ++slot) StopIvaEventThread(slot);
   if (m_rtsp) CHaldrunRtsp::FreeInstance();
   m_context->FlushFrames();
+  m_context->renderer.Replace(nullptr);  // no renderer draws the icons freed below
   FreeViewIcon(m_background);
+  for (ViewIcon& icon : m_temperatureIcons) FreeViewIcon(icon);
+  for (ViewIcon& icon : m_batteryIcons) FreeViewIcon(icon);
 }
 
 void CLiveviewWnd2::LoadTexts() {
@@ -144,6 +154,7 @@ int CLiveviewWnd2::Connect() {
     start->relayPort = RelayPort();
     SetTimer(TIMER_RESTART_READERS, kRestartReadersPeriodMs);
     proc = &H264StreamThread;
+    if (!start->relayMode) RequestIvaConfig();
   } else if (Scheme() == L"rtsp") {
     const std::string url = BuildRtspUrl(UserId(), Password(), Host(), RtspPort(), profile);
     if (m_rtsp && !url.empty()) {
@@ -245,11 +256,6 @@ LRESULT CLiveviewWnd2::OnRtspStatusMessage(WPARAM code, LPARAM) {
   return 0;
 }
 
-LRESULT CLiveviewWnd2::OnFrameRendered(WPARAM, LPARAM) {
-  ++Counters()->decodedFrames;
-  return 0;
-}
-
 LRESULT CLiveviewWnd2::OnFrameRateToggle(WPARAM, LPARAM) {
   SetOption(OPTION_FRAME_RATE, !IsOption(OPTION_FRAME_RATE));
   UpdateStatistics();
@@ -338,6 +344,8 @@ void CLiveviewWnd2::OnTimer(UINT_PTR id) {
         ResetCounts();
         SetTimer(TIMER_STATISTICS, kStatisticsPeriodMs);
         Connect();
+      } else if (m_ivaDisplay == 1 && ViewState() == VIEW_PLAYING && IvaEventThreadEnded()) {
+        StartIvaEventThread();
       }
       return;
     case TIMER_RTSP_WATCHDOG:
@@ -352,7 +360,7 @@ void CLiveviewWnd2::OnTimer(UINT_PTR id) {
       Play();
       return;
     default:
-      CLiveviewWnd::OnTimer(id);  // the event timers
+      OnEventTimer(id);
   }
 }
 
@@ -366,6 +374,7 @@ void CLiveviewWnd2::Start() {
   ResetPicture();
   SetDeviceStatus(0);
   Invalidate();
+  if (IsEditingPrivacyMask()) RequestPrivacyMasks();
   Connect();
 }
 
@@ -387,6 +396,7 @@ void CLiveviewWnd2::Resume() {
   m_connectionText = m_textConnecting;
   UpdateStatusText();
   Invalidate();
+  if (IsEditingPrivacyMask()) RequestPrivacyMasks();
 }
 
 void CLiveviewWnd2::Stop() {
@@ -403,6 +413,7 @@ void CLiveviewWnd2::StopStream() {
   if (ViewState() == VIEW_STOPPED) return;
   m_context->playing = 0;
   StopThread(Threads().current());
+  StopIvaEventThread(Threads().current());
   if (Scheme() == L"http") SetDeviceStatus(0);
   DisconnectRtsp();
 }
@@ -434,7 +445,10 @@ BOOL CLiveviewWnd2::DestroyWindow() {
 void CLiveviewWnd2::SetOption(int n, BOOL on) {
   CLiveviewWnd::SetOption(n, on);
   SyncOptions();
-  if (auto renderer = Renderer(); renderer && n >= 1 && n <= 6) renderer->SetOverlayFlag(n, on ? 1 : 0);
+  auto renderer = Renderer();
+  if (!renderer) return;
+  if (n >= 1 && n <= 6) renderer->SetOverlayFlag(n, on ? 1 : 0);
+  if (!IsOption(OPTION_EVENT_ICONS)) ClearRendererEvents();
 }
 
 void CLiveviewWnd2::SetSelected(int flag) {

@@ -27,11 +27,27 @@ constexpr UINT kReconnectMs = 10000;
 constexpr UINT WM_LIVE_RTSP_ALIVE = 21026;
 constexpr UINT WM_VIEW_HALT = 9226;
 
+// WM_TEXT_RESULT kinds of the camera data the view asks for.
+constexpr int TEXT_KIND_PRIVACY_MASKS = 32;
+constexpr int TEXT_KIND_IVA_CONFIG = 64;
+constexpr int TEXT_KIND_STORAGE_STATUS = 128;
+// The first word of a storage status answer ("ORVO" read big-endian).
+constexpr uint32_t kStorageStatusMark = 0x4F52564F;
+// The view's command that shows or hides the analytics boxes.
+constexpr UINT ID_DISPLAY_IVA_METADATA = 32771;
+constexpr int kPrivacyZoneCount = 3;
+
 // The view's menu commands (ID_HIGH_RESOLUTION, ID_STANDARD_RESOLUTION)
 // are in the player's resources (resource.h).
 
 // Size of the work buffer handed to the RTSP library.
 constexpr int RTSP_WORK_BUFFER_SIZE = 786432;
+
+// The camera is reached through the relay server (UseStreamingServer
+// "true" or "yes").
+inline bool UsesRelay(const CameraRecord& camera) {
+  return camera.UseStreamingServer == L"true" || camera.UseStreamingServer == L"yes";
+}
 
 class CLiveviewWnd2 : public CLiveviewWnd {
  public:
@@ -57,6 +73,25 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   bool HasRtspConnection() const { return m_rtspHandle != 0; }
   // The last rendered unit (its SEI data).
   std::vector<uint8_t> LastFrame() const { return m_context->LastFrame(); }
+  // The camera's metadata in the last rendered unit: event text, motion
+  // areas and power status.
+  void ParseSeiMetadata();
+  // Shows the analytics boxes when hidden, hides them otherwise.
+  void ToggleIvaDisplay();
+  // -1 before the camera's configuration answered, 1 shown, 0 hidden.
+  int IvaDisplay() const { return m_ivaDisplay; }
+  // The text of a storage status code (empty for 0 and 5).
+  static CString StorageStatusText(int code);
+  // The privacy zones read from the camera, in window pixels.
+  const std::vector<CRect>& PrivacyZones() const { return m_privacyZones; }
+  CString GetPrivacyMaskText() override;
+  void SetMotionMode(int flag) override;
+  void SetMotionAreas(BYTE* mask) override;
+  void SetCrossingLine(int x1, int y1, int x2, int y2) override;
+  void GetCrossingLine(POINT* start, POINT* end) override;
+  void ShowCrossingLine(int x1, int y1, int x2, int y2) override;
+  // 0 off; 1 while dragging or while a zoom is shown.
+  int ZoomState() const { return m_zoomState; }
 
   // The RTSP library's callbacks; `context` is the view's LiveStreamContext.
   static void OnRtspFrame(const BYTE* data, int size, int keyFrame, int width, int height, void* context);
@@ -77,7 +112,37 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   void OnHighResolution();
   void ShowContextMenu(CPoint point) override;
   void OnStandardResolution();
+  LRESULT OnTextResult(WPARAM result, LPARAM kind);
+  // The digital zoom dragged with the left button (liveview_wnd2_mouse.cpp).
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnSize(UINT type, int cx, int cy);
+  void EndZoom();
+  LRESULT OnRequestDeviceStatus(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
+
+  // The camera metadata of each picture (liveview_wnd2_events.cpp).
+  void ParseEventText(const char* text);
+  void ParseMotionAreas(const char* payload, int length);
+  void ParsePowerStatus(const char* text);
+  // An event timer ran out: its bit is cleared, also in the renderer.
+  void OnEventTimer(UINT_PTR id);
+  // Option 5 went off: the renderer loses the event bits and alarm icon.
+  void ClearRendererEvents();
+
+  // Camera data requests (liveview_wnd2_requests.cpp).
+  void RequestText(const wchar_t* path, int kind);
+  void RequestIvaConfig();
+  void RequestPrivacyMasks();
+  void ReadIvaConfig(const char* text);
+  void ReadPrivacyMasks(const char* text);
+  void BuildPrivacyMaskZones();
+  void ShowStorageStatus(const BYTE* data);
+  void StartIvaEventThread();
+  // Waits for the analytics thread of a slot whose flag was cleared.
+  void StopIvaEventThread(int slot);
+  bool IvaEventThreadEnded();
 
   bool CheckConnectionFields() const;
   void StopStream();
@@ -102,4 +167,18 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   CString m_textConnecting, m_textFailed, m_textLoginFailed, m_textNotFound, m_textConnected;
   CString m_textHighResolution, m_textStandardResolution, m_textFrameRate;
   ViewIcon m_background;
+  // Icons handed to the renderer, kept for the view's life because the
+  // renderer draws them on the decode thread.
+  ViewIcon m_temperatureIcons[2];  // normal, alarm
+  ViewIcon m_batteryIcons[6];      // level 0 to 5
+  int m_ivaDisplay = -1;
+  // The camera's privacy zones: x, y, width and height texts of each.
+  CString m_privacyValues[kPrivacyZoneCount][4];
+  std::vector<CRect> m_privacyZones;
+  // The zoom rectangle in client pixels, and the client size when it was
+  // started (a resize scales it).
+  int m_zoomState = 0;
+  CPoint m_zoomStart, m_zoomEnd, m_zoomLast;
+  CSize m_zoomSize;
+  BYTE* m_motionAreas = nullptr;
 };

@@ -44,10 +44,19 @@ TEST(ParameterSetGate, FeedsTheLatestSpsWithItsPpsThenEverything) {
 }
 
 TEST(ParameterSetGate, SkipsSetsThatDoNotFit) {
-  const Unit longSps = Nal(0x67, ParameterSetGate::kCapacity), sps = Nal(0x67, 60), longPps = Nal(0x68, 80);
+  const Unit longSps = Nal(0x67, ParameterSetGate::kCapacity), sps = Nal(0x67, 60),
+             longPps = Nal(0x68, ParameterSetGate::kCapacity - 50);
   ParameterSetGate gate;
   EXPECT_EQ(Feed(gate, {longSps, Nal(0x68), sps, longPps}), (std::vector<Unit>{{}, {}, {}, {}}));
   EXPECT_TRUE(gate.Waiting());
+}
+
+// Sets longer than 128 bytes (a camera with many options) pass whole.
+TEST(ParameterSetGate, KeepsLongSetsUpToAUnit) {
+  const Unit sps = Nal(0x67, 300), pps = Nal(0x68, 200);
+  ParameterSetGate gate;
+  EXPECT_EQ(Feed(gate, {sps, pps}), (std::vector<Unit>{{}, Joined(sps, pps)}));
+  EXPECT_FALSE(gate.Waiting());
 }
 
 TEST(LiveFrameQueue, TakingWithMoreThan150WaitingDropsTheRest) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "tests/player/fake_save_service.h"
 #include "tests/player/liveview/full_view_probe.h"
 #include "tests/player/liveview/live_stream_rig.h"
+#include "tests/player/liveview/liveview_wnd2_rig.h"
 #include "tests/support/menu_chooser.h"
 
 namespace {
@@ -55,56 +57,6 @@ CString LanguageText(UINT id) {
   return text;
 }
 
-// A camera cell with its H.264 view, as the cell sets it up.
-struct ViewRig {
-  TestWindow cell;
-  std::unique_ptr<FullViewProbe<CLiveviewWnd2>> view = std::make_unique<FullViewProbe<CLiveviewWnd2>>();
-  CameraRecord camera;
-
-  ViewRig(int httpPort, int rtspPort, const char* password = "pw") {
-    camera.Name = L"Gate";
-    camera.UserId = L"admin";
-    camera.Password = CString(password);
-    CString port, rtsp;
-    port.Format(L"%d", httpPort);
-    rtsp.Format(L"%d", rtspPort);
-    view->SetConnection(L"127.0.0.1", port, rtsp, 1, 0x0D, camera, L"http", L"", 0);
-  }
-  void UseRelay(const FakeRelayServer& relay) {
-    camera.UseStreamingServer = L"true";
-    camera.RelayEnabled = L"true";
-    camera.StreamingServerIP = L"127.0.0.1";
-    camera.MacAddress = L"00:11:22:33:44:55";
-    view->SetConnection(L"127.0.0.1", L"1", L"1", 1, 0x0D, camera, L"http", L"127.0.0.1", relay.port());
-  }
-  void Play(const char* profile = "primary") {
-    view->SetCameraName(L"Gate");
-    view->CreateEx(0, L"LiveviewWnd2", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, &cell, 106);
-    view->SetCredentials(camera.UserId, camera.Password);
-    view->SetProfile(CString(profile));
-    view->Play();
-  }
-  HWND hwnd() const { return view->GetSafeHwnd(); }
-  QImage Surface() const {
-    auto surface = orvo::ui::SurfaceOf(hwnd());
-    std::lock_guard lock(surface->lock());
-    return surface->image().copy();
-  }
-  bool ShowsRed() {
-    return PumpUntil([&] { return view->Renderer() && NearRed(Surface().pixel(50, 50)); });
-  }
-  int EndedToCell(WPARAM wParam, LPARAM lParam) const {
-    int n = 0;
-    for (const ReceivedMessage& m : cell.received())
-      n += m.message == WM_STREAM_ENDED && m.wParam == wParam && m.lParam == lParam;
-    return n;
-  }
-  void Destroy() {
-    view->DestroyWindow();
-    view.reset();
-  }
-};
-
 // Where this test's snapshots go ($HOME/Documents/...), and the folder the
 // view shows after a save.
 struct SnapshotHome {
@@ -123,18 +75,6 @@ struct SnapshotHome {
   }
 };
 
-// A camera that sends five red pictures and holds the connection, and a
-// view playing it.
-struct ShowingRed {
-  FakeHttpCamera camera;
-  std::unique_ptr<ViewRig> rig;
-  explicit ShowingRed(const char* profile = "primary") {
-    camera.Serve(kH264StreamPath,
-                 RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
-    rig = std::make_unique<ViewRig>(camera.port(), 1);
-    rig->Play(profile);
-  }
-};
 
 // H.264 over HTTP shows; the snapshot is a readable JPEG of the picture;
 // a stop while the camera sends nothing more returns at once and the view
@@ -144,7 +84,9 @@ TEST(LiveviewWnd2, HttpStreamShowsSnapshotsAndStopsPromptly) {
   FakeHttpCamera& camera = showing.camera;
   ViewRig& rig = *showing.rig;
   ASSERT_TRUE(rig.ShowsRed());
-  EXPECT_EQ(camera.Requests()[0].target, "/user/nph-Hstream.cgi?&profile=secondary");
+  std::vector<std::string> targets;
+  for (const HttpExchange& request : camera.Requests()) targets.push_back(request.target);
+  EXPECT_NE(std::find(targets.begin(), targets.end(), "/user/nph-Hstream.cgi?&profile=secondary"), targets.end());
   rig.Surface().save(QString::fromUtf8(ORVO_TEST_OUTPUT_DIR "/liveview-h264.png"));
 
   SnapshotHome home;
@@ -266,8 +208,11 @@ TEST(LiveviewWnd2, ContextMenuChoicesReachTheView) {
   answer = ID_HIGH_RESOLUTION;
   rig.view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
   orvo::test::InstallDefaultMenuChooser();
-  ASSERT_TRUE(PumpUntil([&] { return camera.Requests().size() >= 2; }));
-  EXPECT_EQ(camera.Requests()[1].target, "/user/nph-Hstream.cgi?&profile=primary");
+  ASSERT_TRUE(PumpUntil([&] { return camera.RequestCount(kH264StreamPath) >= 2; }));
+  std::vector<std::string> streams;
+  for (const HttpExchange& request : camera.Requests())
+    if (request.target.rfind(kH264StreamPath, 0) == 0) streams.push_back(request.target);
+  EXPECT_EQ(streams[1], "/user/nph-Hstream.cgi?&profile=primary");
   EXPECT_EQ(rig.view->Profile(), L"primary");
   rig.Destroy();
 }

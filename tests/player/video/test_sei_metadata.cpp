@@ -4,38 +4,22 @@
 #include <vector>
 
 #include "player/video/sei_metadata.h"
+#include "tests/peers/sei_metadata_unit.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+using orvo::test::SeiMetadataNal;
 Bytes Block(uint16_t tag, const std::string& payload, int length = -1) {
-  const int n = length >= 0 ? length : static_cast<int>(payload.size()) + 2;
-  Bytes b = {static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(tag >> 8),
-             static_cast<uint8_t>(tag & 0xFF)};
-  b.insert(b.end(), payload.begin(), payload.end());
-  return b;
+  return orvo::test::SeiBlock(tag, payload, length);
 }
 
-// A unit: some slice bytes, the SEI start, the size bytes, the identifier
-// and the blocks, then trailing bytes.
+// A unit: some slice bytes, then the SEI NAL with its blocks.
 Bytes Unit(const std::vector<Bytes>& blocks, const Bytes& sizeBytes = {}, uint8_t idByte = 0xAA) {
-  Bytes body(16, 0xAA);
-  body[7] = idByte;
-  for (const Bytes& b : blocks) body.insert(body.end(), b.begin(), b.end());
-  Bytes unit = {0x00, 0x00, 0x00, 0x01, 0x67, 0x42, 0x00, 0x00, 0x00, 0x01, 0x06, 0x05};
-  Bytes size = sizeBytes;
-  if (size.empty()) {
-    size_t n = body.size();
-    while (n >= 255) {
-      size.push_back(0xFF);
-      n -= 255;
-    }
-    size.push_back(static_cast<uint8_t>(n));
-  }
-  unit.insert(unit.end(), size.begin(), size.end());
-  unit.insert(unit.end(), body.begin(), body.end());
-  unit.push_back(0x80);
+  Bytes unit = {0x00, 0x00, 0x00, 0x01, 0x67, 0x42};
+  const Bytes nal = SeiMetadataNal(blocks, sizeBytes, idByte);
+  unit.insert(unit.end(), nal.begin(), nal.end());
   return unit;
 }
 

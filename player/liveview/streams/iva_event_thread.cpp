@@ -1,0 +1,62 @@
+#include "player/liveview/streams/iva_event_thread.h"
+
+#include <vector>
+
+#include "platform/base/debug_output.h"
+#include "platform/ui/messages.h"
+#include "player/core/http_request_open.h"
+#include "player/liveview/streams/iva_records.h"
+
+namespace {
+
+constexpr int kEmptyReadsLimit = 5;
+
+void ReadStream(const IvaThreadStart& start, CHttpFile& file) {
+  LiveStreamContext& context = *start.context;
+  std::vector<uint8_t> buffer(IVA_READ_BUFFER_SIZE);
+  IvaRecordCollector collector;
+  auto store = [&](std::string_view payload) {
+    const IvaReport report = ReadIvaReport(payload);
+    context.analytics.ReplaceWithReport(report);
+    for (const IvaEvent& event : report.events) {
+      const WPARAM code = (static_cast<WPARAM>(event.objectId & 0xFFFF) << 16) | (event.type & 0xFFFF);
+      if (start.parent) PostMessageW(start.parent, WM_IVA_EVENT, code, 0);
+    }
+  };
+  int emptyReads = 0;
+  while (IsWindow(context.window) && start.lease.Alive()) {
+    DWORD available = 0;
+    if (!file.QueryDataAvailable(&available)) return;
+    if (available == 0) {
+      if (++emptyReads >= kEmptyReadsLimit) return;
+      continue;
+    }
+    emptyReads = 0;
+    const UINT read = file.Read(buffer.data(), std::min<DWORD>(available, IVA_READ_BUFFER_SIZE));
+    if (!collector.Feed(buffer.data(), read, store)) {
+      OutputDebugStringW(L"Analytics stream: a record that is not the camera's ends the stream\n");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+UINT IvaEventThread(LPVOID param) {
+  std::unique_ptr<IvaThreadStart> start(static_cast<IvaThreadStart*>(param));
+  if (!start || !start->context) return 0;
+  CString url;
+  url.Format(L"http://%s/user/iva-event.cgi", start->hostPort.GetString());
+  CInternetSession session;
+  SetRequestTimeouts(session);
+  try {
+    DWORD status = 0;
+    std::unique_ptr<CHttpFile> file = OpenWithAuthRetry(session, url, start->userId, start->password, status);
+    if (file && status == HTTP_STATUS_OK) ReadStream(*start, *file);
+    if (file) file->Close();
+  } catch (const CInternetException&) {
+    OutputDebugStringW(L"Analytics stream: the camera's stream failed\n");
+  }
+  session.Close();
+  return 0;
+}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/messages.h"
+#include "tests/player/liveview/liveview_wnd2_rig.h"
+
+namespace {
+
+using namespace orvo::test;
+
+void Drag(HWND view, POINT from, POINT to) {
+  ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  ::SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  ::SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+}
+
+
+// A drag of 2 pixels does not zoom, 3 by 3 does (the rectangle normalised
+// whatever the direction), the next click ends the zoom; a resize scales a
+// shown zoom.
+TEST(LiveviewWnd2Mouse, DraggedRectangleZoomsAndAClickEndsIt) {
+  ShowingRed showing;
+  ViewRig& rig = *showing.rig;
+  ASSERT_TRUE(rig.ShowsRed());
+  auto renderer = rig.view->Renderer();
+  const HWND view = rig.hwnd();
+
+  Drag(view, {10, 10}, {12, 40});
+  EXPECT_EQ(rig.view->ZoomState(), 0);
+  EXPECT_EQ(renderer->OverlaySnapshot().zoomRect[0], -1);
+
+  Drag(view, {43, 63}, {40, 60});
+  EXPECT_EQ(rig.view->ZoomState(), 1);
+  RenderOverlayState state = renderer->OverlaySnapshot();
+  EXPECT_EQ(state.zoom, 1);
+  EXPECT_EQ(std::vector<int>(state.zoomRect, state.zoomRect + 4), (std::vector<int>{40, 60, 43, 63}));
+
+  rig.view->MoveWindow(0, 0, 50, 50);  // from 100 x 100
+  EXPECT_TRUE(PumpUntil([&] {
+    const RenderOverlayState now = renderer->OverlaySnapshot();
+    return std::vector<int>(now.zoomRect, now.zoomRect + 4) == std::vector<int>{20, 30, 21, 31};
+  }));
+
+  ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ::SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(rig.view->ZoomState(), 0);
+  state = renderer->OverlaySnapshot();
+  EXPECT_EQ(state.zoom, 0);
+  EXPECT_EQ(state.zoomRect[0], -1);
+  rig.Destroy();
+}
+
+// The crossing line arrives in 1/65535 of the view and is kept in pixels.
+TEST(LiveviewWnd2Mouse, CrossingLineIsKeptInPixelsAndGoesToTheRenderer) {
+  ShowingRed showing;
+  ViewRig& rig = *showing.rig;
+  ASSERT_TRUE(rig.ShowsRed());
+  rig.view->ShowCrossingLine(0, 65535, 32768, 16384);
+  POINT start{}, end{};
+  rig.view->GetCrossingLine(&start, &end);
+  EXPECT_EQ(start.x, 0);
+  EXPECT_EQ(start.y, 99);
+  EXPECT_EQ(end.x, 50);  // 32768 x 99 / 65535 + 0.5
+  EXPECT_EQ(end.y, 25);
+  const RenderOverlayState state = rig.view->Renderer()->OverlaySnapshot();
+  EXPECT_EQ(std::vector<int>(state.countingLine, state.countingLine + 4), (std::vector<int>{0, 65535, 32768, 16384}));
+  rig.Destroy();
+}
+
+}  // namespace
