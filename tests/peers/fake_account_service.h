@@ -20,8 +20,6 @@ class FakeAccountService {
   // PEM file of the authority that signed the fake's certificate.
   const std::string& CaFile() const { return certificates_.CaFile(); }
   FakeHttpCamera& server() { return server_; }
-  // The authority's PEM file, for a program started by the test.
-  const std::string& CaFile() const { return certificates_.CaFile(); }
   void Answer(const std::string& path, HttpAnswer answer) { server_.Answer(path, std::move(answer)); }
 
   // {"result":"ok","uuid":...}
