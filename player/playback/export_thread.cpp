@@ -13,6 +13,7 @@
 #include "platform/net/stream_socket.h"
 #include "platform/ui/messages.h"
 #include "player/core/http_request_open.h"
+#include "player/core/http_stream_reader.h"
 #include "player/core/player_messages.h"
 #include "player/core/relay_message.h"
 #include "player/core/relay_receive.h"
@@ -60,24 +61,11 @@ class ExportSource {
 class HttpExportSource : public ExportSource {
  public:
   HttpExportSource(std::unique_ptr<CInternetSession> session, std::unique_ptr<CHttpFile> file)
-      : session_(std::move(session)), file_(std::move(file)) {}
-  ~HttpExportSource() override {
-    file_->Close();
-    session_->Close();
-  }
-  int Read(BYTE* buffer, int capacity) override {
-    DWORD available = 0;
-    if (!file_->QueryDataAvailable(&available) || available == 0) return 0;
-    try {
-      return static_cast<int>(file_->Read(buffer, std::min<DWORD>(available, static_cast<DWORD>(capacity))));
-    } catch (const CInternetException&) {
-      return -1;
-    }
-  }
+      : reader_(std::move(session), std::move(file)) {}
+  int Read(BYTE* buffer, int capacity) override { return reader_.Read(buffer, capacity); }
 
  private:
-  std::unique_ptr<CInternetSession> session_;
-  std::unique_ptr<CHttpFile> file_;
+  HttpStreamReader reader_;
 };
 
 bool SendRelay(orvo::net::StreamSocket& socket, WORD command, const CString& body) {

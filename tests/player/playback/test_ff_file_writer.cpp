@@ -30,18 +30,21 @@ const std::vector<AccessUnit>& Units() {
   return units;
 }
 
+// Writes one unit as a video packet stamped `stamp`.
+int WriteUnit(FileWriter& writer, const AccessUnit& unit, int64_t stamp) {
+  MediaBuffer buffer;
+  buffer.Type = MEDIA_VIDEO;
+  buffer.Data = new BYTE[unit.size()];
+  std::memcpy(buffer.Data, unit.data(), unit.size());
+  buffer.Size = static_cast<int32_t>(unit.size());
+  buffer.Pts = stamp;
+  buffer.Dts = stamp;
+  return writer.Write(buffer);
+}
+
 // Writes every unit as the export does: stamps 0, key flag 0.
 void WriteUnits(FileWriter& writer, int64_t stamp = 0) {
-  for (const AccessUnit& unit : Units()) {
-    MediaBuffer buffer;
-    buffer.Type = MEDIA_VIDEO;
-    buffer.Data = new BYTE[unit.size()];
-    std::memcpy(buffer.Data, unit.data(), unit.size());
-    buffer.Size = static_cast<int32_t>(unit.size());
-    buffer.Pts = stamp;
-    buffer.Dts = stamp;
-    EXPECT_GE(writer.Write(buffer), 0);
-  }
+  for (const AccessUnit& unit : Units()) EXPECT_GE(WriteUnit(writer, unit, stamp), 0);
 }
 
 FileWriterOpenParam ExportParam() {
@@ -83,14 +86,8 @@ TEST(ClipWriter, MillisecondStampsSetTheTiming) {
   ASSERT_EQ(writer.Open(path.c_str(), param), 0);
   int64_t stamp = 5000;  // the first packet's stamp is the base
   for (const AccessUnit& unit : Units()) {
-    MediaBuffer buffer;
-    buffer.Type = MEDIA_VIDEO;
-    buffer.Data = new BYTE[unit.size()];
-    std::memcpy(buffer.Data, unit.data(), unit.size());
-    buffer.Size = static_cast<int32_t>(unit.size());
-    buffer.Pts = buffer.Dts = stamp;
+    ASSERT_EQ(WriteUnit(writer, unit, stamp), 0);
     stamp += 200;  // five a second
-    ASSERT_EQ(writer.Write(buffer), 0);
   }
   writer.Close();
   const ClipInfo info = ProbeClip(path);
