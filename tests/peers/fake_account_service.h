@@ -17,7 +17,8 @@ class FakeAccountService {
   ~FakeAccountService();
 
   WORD port() const { return server_.port(); }
-  // PEM file of the authority that signed the fake's certificate.
+  // PEM file of the authority that signed the fake's certificate (for a
+  // program started by the test, or a CaBundle setting).
   const std::string& CaFile() const { return certificates_.CaFile(); }
   FakeHttpCamera& server() { return server_; }
   void Answer(const std::string& path, HttpAnswer answer) { server_.Answer(path, std::move(answer)); }
