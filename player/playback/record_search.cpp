@@ -42,6 +42,7 @@ void CPlaybackSearch::SetStatus(UINT id) {
 }
 
 void CPlaybackSearch::ShowFirstFailure() {
+  host_.SearchFailed();
   if (!firstFailure_) return;
   firstFailure_ = false;
   SetStatus(IDS_PLAYBACK_CONNECTION_FAILED);
@@ -173,6 +174,7 @@ void CPlaybackSearch::OnMonthAnswer(int status, const BYTE* data, std::size_t si
   const SYSTEMTIME& selected = host_.SelectedTime();
   if (status < 1 || !ReadMonthRecord(block_, data, size, selected.wYear, selected.wMonth)) {
     firstFailure_ = false;
+    host_.SearchFailed();
     return;
   }
   MarkRecordedDays();
@@ -183,6 +185,7 @@ void CPlaybackSearch::OnDayAnswer(int status, const BYTE* data, std::size_t size
   host_.StopBusyAnimationIfIdle();
   if (status < 1 || !ReadDayRecord(block_, data, size, secondProtocol_)) {
     firstFailure_ = false;
+    host_.SearchFailed();
     return;
   }
   FillTimelines();

@@ -78,6 +78,8 @@ class PlaybackSearchHost {
   // The view's PlayFromTime and PlayFromBlock.
   virtual void PlayFromTime(const SYSTEMTIME& time) = 0;
   virtual void PlayFromBlock(const SYSTEMTIME& time, int32_t value) = 0;
+  // A request of the current selection failed: nothing more comes of it.
+  virtual void SearchFailed() {}
 };
 
 class CPlaybackSearch {
@@ -88,6 +90,8 @@ class CPlaybackSearch {
 
   // Loads the three status texts from the language module.
   void LoadStatusTexts();
+  // Shows one of the status texts (0: none) over the view area.
+  void ShowStatus(UINT id) { SetStatus(id); }
 
   // Starts a search for `camera` (nothing for null).
   void SelectCamera(const CameraRecord* camera);

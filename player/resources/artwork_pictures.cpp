@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <QPolygonF>
+#include <cmath>
 
 #include "player/resources/artwork_glyphs.h"
 #include "player/resources/artwork_kit.h"
@@ -184,6 +185,23 @@ QImage ChargeBolt() {
     p.setBrush(QColor(255, 214, 0));
     p.drawPolygon(
         QPolygon{QPoint(6, 0), QPoint(1, 11), QPoint(4, 11), QPoint(2, 19), QPoint(8, 7), QPoint(5, 7), QPoint(7, 0)});
+  });
+}
+
+QImage BusyFrames() {
+  // Eight 20 x 20 frames: a ring of dots whose bright dot moves round.
+  constexpr int kFrames = 8;
+  constexpr int kSize = 20;
+  return Drawn(Filled(kFrames * kSize, kSize, kPanel), true, [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    for (int f = 0; f < kFrames; ++f) {
+      for (int d = 0; d < kFrames; ++d) {
+        const double angle = d * 2.0 * M_PI / kFrames;
+        const QPointF centre(f * kSize + kSize / 2.0 + 6.5 * std::cos(angle), kSize / 2.0 + 6.5 * std::sin(angle));
+        p.setBrush(d == f ? kAccent : kLine);
+        p.drawEllipse(centre, 2.2, 2.2);
+      }
+    }
   });
 }
 

@@ -29,5 +29,7 @@ QImage InputLamp();
 QImage MotionFigure();
 QImage Battery(int level);
 QImage ChargeBolt();
+// The busy animation: its frames side by side.
+QImage BusyFrames();
 
 }  // namespace orvo::artwork

@@ -76,6 +76,7 @@ const orvo::ui::ImageResource kBitmaps[] = {
     {IDB_BATTERY_0 + 4, [] { return Battery(4); }},
     {IDB_BATTERY_0 + 5, [] { return Battery(5); }},
     {IDB_CHARGE, &ChargeBolt},
+    {IDR_BUSY_ANIMATION, &BusyFrames},
 };
 
 }  // namespace

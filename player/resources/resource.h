@@ -27,6 +27,9 @@ constexpr unsigned ID_PRESET_GO_FIRST = 32788;   // to 32797: presets 1 to 10
 constexpr unsigned ID_PRESET_SET_FIRST = 32798;  // to 32807: presets 1 to 10
 constexpr unsigned ID_AUX_OUTPUT_FIRST = 32809;  // to 32816: auxiliary outputs 1 to 8
 
+// The busy animation: a bitmap of square frames side by side.
+constexpr unsigned IDR_BUSY_ANIMATION = 202;
+
 // Icons.
 constexpr unsigned IDR_MAINFRAME = 128;
 

@@ -109,12 +109,15 @@ std::string FakeRecorder::Records(const std::string& cmd, bool secondProtocol, i
   return record;
 }
 
-std::vector<int32_t> FakeRecorder::StreamSeconds(const std::string& cmd, int32_t time, uint32_t blockNumber) const {
+std::vector<int32_t> FakeRecorder::StreamSeconds(const std::string& cmd, int32_t time, uint32_t blockNumber,
+                                                 uint32_t dataSize) const {
   int32_t start = time;
   if (time == 0) {
     // A block number, or (as the newest-slot request sends it) a time.
     start = recording_.IsRecorded(recording_.TimeOfBlock(blockNumber)) ? recording_.TimeOfBlock(blockNumber)
                                                                         : static_cast<int32_t>(blockNumber);
+    // A block named with its size (a step forward) asks for the one after.
+    if (dataSize > 0 && recording_.IsRecorded(start)) start += 1;
   }
   return recording_.SecondsFrom(start, cmd == "get_a_image" ? 1 : options_.maxBlocks);
 }
@@ -184,7 +187,8 @@ void FakeRecorder::ServeHttp(FakeHttpCamera& camera, bool secondCgi, const HttpE
   }
   const std::vector<int32_t> seconds =
       StreamSeconds(cmd, static_cast<int32_t>(Number(QueryValue(request.target, "time"))),
-                    static_cast<uint32_t>(Number(QueryValue(request.target, "blocknum"))));
+                    static_cast<uint32_t>(Number(QueryValue(request.target, "blocknum"))),
+                    static_cast<uint32_t>(Number(QueryValue(request.target, "datasize"))));
   if (!connection.Send("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"))
     return;
   for (const std::string& block : StreamBlocks(seconds))
@@ -259,8 +263,9 @@ void FakeRecorder::ServeRelayRequest(FakeRelayServer& relay, const RelayMessageS
   const int32_t time = json ? static_cast<int32_t>(body.get("DATETIME", 0).asInt64())
                             : static_cast<int32_t>(Number(QueryValue(request.body, "time")));
   const uint32_t blockNumber = json ? 0 : static_cast<uint32_t>(Number(QueryValue(request.body, "blocknum")));
+  const uint32_t dataSize = json ? 0 : static_cast<uint32_t>(Number(QueryValue(request.body, "datasize")));
   if (!connection.Send(Reply(request.command, "").Encode())) return;
-  for (const std::string& block : StreamBlocks(StreamSeconds(cmd, time, blockNumber))) {
+  for (const std::string& block : StreamBlocks(StreamSeconds(cmd, time, blockNumber, dataSize))) {
     if (!connection.Send(Reply(request.command, block).Encode())) return;
     RelayMessageSeen next;
     if (!relay.ReadMessage(connection, next)) return;

@@ -71,8 +71,10 @@ class FakeRecorder {
   // The record answer of a search request (clock, month, day), empty when
   // the request names none.
   std::string Records(const std::string& cmd, bool secondProtocol, int year, int month, int32_t day) const;
-  // The blocks a picture request asks for.
-  std::vector<int32_t> StreamSeconds(const std::string& cmd, int32_t time, uint32_t blockNumber) const;
+  // The blocks a picture request asks for: from a time, or from a block
+  // (the block after it when its size is named too).
+  std::vector<int32_t> StreamSeconds(const std::string& cmd, int32_t time, uint32_t blockNumber,
+                                     uint32_t dataSize) const;
   // The bytes of the blocks, with the stream faults.
   std::vector<std::string> StreamBlocks(const std::vector<int32_t>& seconds) const;
 

@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPalette>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -354,3 +357,35 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
 }
+
+int CListCtrl::InsertItem(int index, LPCWSTR text, int image) {
+  const int row = InsertItem(index, text);
+  QTreeWidgetItem* item = Item(row);
+  const HIMAGELIST list = smallImages_ ? smallImages_->GetSafeHandle() : nullptr;
+  if (item && list && image >= 0 && image < static_cast<int>(list->images.size())) {
+    item->setIcon(0, QIcon(QPixmap::fromImage(list->images[static_cast<std::size_t>(image)])));
+    tree_->setIconSize(QSize(list->width, list->height));
+  }
+  return row;
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* images, int kind) {
+  if (kind != LVSIL_SMALL) return nullptr;
+  CImageList* previous = smallImages_;
+  smallImages_ = images;
+  return previous;
+}
+
+namespace {
+BOOL SetListColour(QTreeWidget* tree, QPalette::ColorRole role, COLORREF colour) {
+  if (!tree) return FALSE;
+  QPalette palette = tree->palette();
+  palette.setColor(role, QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+  tree->setPalette(palette);
+  return TRUE;
+}
+}  // namespace
+
+BOOL CListCtrl::SetBkColor(COLORREF colour) { return SetListColour(tree_, QPalette::Base, colour); }
+BOOL CListCtrl::SetTextColor(COLORREF colour) { return SetListColour(tree_, QPalette::Text, colour); }
+BOOL CListCtrl::SetTextBkColor(COLORREF colour) { return SetListColour(tree_, QPalette::AlternateBase, colour); }

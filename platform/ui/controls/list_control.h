@@ -14,6 +14,7 @@
 #include "platform/ui/controls/header_control.h"
 #include "platform/ui/controls/list_custom_draw.h"
 #include "platform/ui/controls/hosted_widget.h"
+#include "platform/ui/controls/image_list.h"
 #include "platform/ui/controls/live_widget.h"
 #include "platform/ui/wnd.h"
 
@@ -34,6 +35,7 @@ constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 constexpr DWORD LVS_EX_MULTIWORKAREAS = 0x2000;  // accepted without effect
 
+constexpr int LVSIL_SMALL = 1;
 constexpr int LVCFMT_LEFT = 0;
 constexpr int LVCFMT_RIGHT = 1;
 constexpr int LVCFMT_CENTER = 2;
@@ -86,6 +88,14 @@ class CListCtrl : public CWnd {
   int GetColumnCount() const;
 
   int InsertItem(int index, LPCWSTR text);
+  // A row showing image `image` of the small image list before its text.
+  int InsertItem(int index, LPCWSTR text, int image);
+  // The small image list (LVSIL_SMALL); the list does not own it.
+  CImageList* SetImageList(CImageList* images, int kind);
+  // Colours of the list's background, its text and the text's background.
+  BOOL SetBkColor(COLORREF colour);
+  BOOL SetTextColor(COLORREF colour);
+  BOOL SetTextBkColor(COLORREF colour);
   BOOL SetItemText(int item, int subItem, LPCWSTR text);
   CString GetItemText(int item, int subItem) const;
   BOOL DeleteItem(int item);
@@ -129,6 +139,7 @@ class CListCtrl : public CWnd {
   void AlignCells(QTreeWidgetItem* item) const;
 
   orvo::ui::LiveWidget<QTreeWidget> tree_{this};
+  CImageList* smallImages_ = nullptr;
   orvo::ui::HostedWidget host_;
   CHeaderCtrl ownHeader_;
   CHeaderCtrl* header_ = nullptr;

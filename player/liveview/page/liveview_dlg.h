@@ -16,8 +16,8 @@
 #include "platform/ui/menu.h"
 #include "player/controls/bitmap_slider.h"
 #include "player/core/player_page.h"
+#include "player/core/button_info.h"
 #include "player/core/request_records.h"
-#include "player/liveview/page/button_info.h"
 #include "player/liveview/page/layout_dlg.h"
 
 constexpr UINT_PTR TIMER_CLOCK = 300;

@@ -22,15 +22,6 @@ void ShadowText(CDC* dc, const CString& text, RECT white, UINT format) {
   dc->DrawText(text, &white, format);
 }
 
-void DrawIcon(CDC* dc, const ViewIcon& icon, int x, int y) {
-  if (!icon.bitmap) return;
-  CDC source;
-  source.CreateCompatibleDC(dc);
-  HBITMAP old = source.SelectObject(icon.bitmap);
-  dc->TransparentBlt(x, y, icon.width, icon.height, &source, 0, 0, icon.width, icon.height, RGB(255, 255, 255));
-  source.SelectObject(old);
-}
-
 }  // namespace
 
 void CLiveviewWnd::OnPaint() {
@@ -114,16 +105,16 @@ void CLiveviewWnd::DrawOverlay(CDC* dc, int w, int h) {
   if (IsOption(OPTION_TEMPERATURE) && !m_temperatureText.IsEmpty()) {
     const int iconW = m_temperatureIcon.width;
     ShadowText(dc, m_temperatureText, RECT{iconW + 5, h - 19, 152, h - 3}, DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
-    DrawIcon(dc, m_temperatureIcon, 2, h - m_temperatureIcon.height - 2);
+    DrawViewIcon(dc, m_temperatureIcon, 2, h - m_temperatureIcon.height - 2);
   }
   if (IsOption(OPTION_STATE_TEXT) && !m_stateText.IsEmpty())
     ShadowText(dc, m_stateText, RECT{w - 153, h - 19, w - 3, h - 3}, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
   if (IsOption(OPTION_EVENT_ICONS) && m_eventWord != 0) {
     for (int bit = 0; bit < 4; ++bit)
       if (m_eventWord & (1 << bit))
-        DrawIcon(dc, m_inputIcon, w - m_inputIcon.width - 3,
+        DrawViewIcon(dc, m_inputIcon, w - m_inputIcon.width - 3,
                  h - (m_inputIcon.height + 3) * (bit + 1) - m_motionIcon.height - 3);
-    if (m_eventWord & EVENT_MOTION) DrawIcon(dc, m_motionIcon, w - m_motionIcon.width - 3, h - m_motionIcon.height - 3);
+    if (m_eventWord & EVENT_MOTION) DrawViewIcon(dc, m_motionIcon, w - m_motionIcon.width - 3, h - m_motionIcon.height - 3);
   }
   dc->SelectObject(previous);
 }

@@ -10,8 +10,9 @@
 #include "player/core/player_messages.h"
 #include "player/liveview/streams/mjpeg_stream.h"
 #include "player/liveview/views/full_dlg.h"
-#include "player/liveview/views/view_icons.h"
+#include "player/video/view_icons.h"
 #include "player/resources/resource.h"
+#include "player/video/statistics_text.h"
 
 namespace {
 
@@ -338,17 +339,7 @@ LRESULT CLiveviewWnd::OnReaderFailed(WPARAM credentialsSent, LPARAM) {
 }
 
 CString CLiveviewWnd::FormatStatistics(long long bytes, int frames) {
-  const long long bits = bytes * 8 / 2;
-  CString number;
-  if (bits >= 1000000)
-    number.Format(L"%lld,%03lld,%03lld", bits / 1000000, bits / 1000 % 1000, bits % 1000);
-  else if (bits >= 1000)
-    number.Format(L"%lld,%03lld", bits / 1000, bits % 1000);
-  else
-    number.Format(L"%lld", bits);
-  CString text;
-  text.Format(L"%s bps, %d fps", number.GetString(), frames / 2);
-  return text;
+  return FormatStatisticsText(bytes * 8 / 2, frames / 2);
 }
 
 void CLiveviewWnd::OnTimer(UINT_PTR id) {

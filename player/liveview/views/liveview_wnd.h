@@ -21,6 +21,7 @@
 #include "player/liveview/streams/mjpeg_view_stream.h"
 #include "player/resources/resource.h"
 #include "player/video/thread_slot_table.h"
+#include "player/video/view_icons.h"
 
 class CDC;
 class CMenu;
@@ -70,13 +71,6 @@ struct ViewCounters {
     frames = 0;
     decodedFrames = 0;
   }
-};
-
-// A bitmap of the artwork with its size (null when the program has none).
-struct ViewIcon {
-  HBITMAP bitmap = nullptr;
-  int width = 0;
-  int height = 0;
 };
 
 class CLiveviewWnd : public CWnd {

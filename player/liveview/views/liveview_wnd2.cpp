@@ -11,7 +11,7 @@
 #include "player/liveview/streams/h264_stream_thread.h"
 #include "player/liveview/streams/rtsp_decode_thread.h"
 #include "player/liveview/streams/rtsp_url.h"
-#include "player/liveview/views/view_icons.h"
+#include "player/video/view_icons.h"
 
 namespace {
 

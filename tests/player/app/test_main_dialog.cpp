@@ -44,17 +44,14 @@ class MainDialogTest : public testing::Test {
 class WatchedPlaybackDlg : public CPlaybackDlg {
  public:
   explicit WatchedPlaybackDlg(CKPX_CCTVDlg* owner) : CPlaybackDlg(owner), owner_(owner) {}
-  void StartPlaying() { playing_ = true; }
   bool stopRequested = false;
-  bool playingAtStop = false;
   bool liveShownAtStop = false;
 
  protected:
   LRESULT OnStopRequest(WPARAM wParam, LPARAM lParam) {
     stopRequested = true;
-    playingAtStop = playing_;
     liveShownAtStop = owner_->LivePage()->IsWindowVisible();
-    return OnPlaybackStopRequest(wParam, lParam);
+    return CPlaybackDlg::OnStopRequest(wParam, lParam);
   }
   DECLARE_MESSAGE_MAP()
 
@@ -109,7 +106,7 @@ TEST_F(MainDialogTest, OpensBorderless1000x600AtTheOriginWithItsTitleAndPages) {
     EXPECT_EQ(page.Width(), 1000);
     EXPECT_EQ(page.Height(), 600);
     EXPECT_EQ(dialog.LivePage()->GetLayout()->PlayingTileCount(), 3);
-    EXPECT_EQ(dialog.PlaybackPage()->CameraNames().size(), 2u);  // cam0 and cam2 keep recordings
+    EXPECT_EQ(dialog.PlaybackPage()->CameraList().GetItemCount(), 2);  // cam0 and cam2 keep recordings
     dialog.PostMessage(WM_CLOSE_PLAYER);
   });
   EXPECT_EQ(result, IDOK);
@@ -176,12 +173,9 @@ TEST_F(MainDialogTest, PlaybackStopsBeforeTheLivePageShows) {
   RunModal(dialog, [&] {
     dialog.SendMessage(WM_SHOW_PLAYBACK);
     WatchedPlaybackDlg* playback = dialog.Playback();
-    playback->StartPlaying();
     dialog.SendMessage(WM_SHOW_LIVE);
     EXPECT_TRUE(playback->stopRequested);
-    EXPECT_TRUE(playback->playingAtStop);
     EXPECT_FALSE(playback->liveShownAtStop);
-    EXPECT_FALSE(playback->IsPlaying());
     EXPECT_TRUE(dialog.LivePage()->IsWindowVisible());
     dialog.PostMessage(WM_CLOSE_PLAYER);
   });

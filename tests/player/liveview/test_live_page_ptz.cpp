@@ -4,6 +4,7 @@
 // that are refused before anything is sent.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -201,8 +202,13 @@ TEST(LivePagePtz, OutputNamesBecomeAMenuAndTheChosenOutputIsSent) {
 // No menu for a camera without pan/tilt/zoom or one that cannot be reached.
 TEST(LivePagePtz, NoOutputMenuWhenTheCameraSaysPtzDisabledOrFails) {
   int menus = 0;
+  // Request workers write lines too, from their own threads.
+  std::mutex linesLock;
   std::vector<std::wstring> lines;
-  orvo::platform::SetDebugOutputSink([&](const std::wstring& line) { lines.push_back(line); });
+  orvo::platform::SetDebugOutputSink([&](const std::wstring& line) {
+    std::lock_guard<std::mutex> lock(linesLock);
+    lines.push_back(line);
+  });
   {
     PtzPage page(false, "status=1\nptz disabled\naux_name_1=\"Light\"\n");
     orvo::ui::SetMenuChooser([&](const orvo::ui::MenuChoice&) { return ++menus, 0u; });
@@ -210,13 +216,19 @@ TEST(LivePagePtz, NoOutputMenuWhenTheCameraSaysPtzDisabledOrFails) {
     ASSERT_TRUE(page.camera.WaitForRequests(1));
     page.camera.Answer("/cgi-bin/ptz.cgi?method=inform&camera=1", HttpAnswer::Status(500));
     page.rig.Click(IDC_AUX_OUTPUT);
-    ASSERT_TRUE(PumpUntil([&] { return !lines.empty(); }));
+    const auto said = [&] {
+      std::lock_guard<std::mutex> lock(linesLock);
+      for (const auto& line : lines) {
+        if (line.find(L"did not answer") != std::wstring::npos) return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(PumpUntil(said));
     // The first reply was handled before the second request was made.
     ASSERT_TRUE(page.camera.WaitForRequests(2));
   }
   orvo::platform::SetDebugOutputSink(nullptr);
   EXPECT_EQ(menus, 0);
-  EXPECT_NE(lines[0].find(L"did not answer"), std::wstring::npos);
 }
 
 // Unusable camera addresses and messages that would not fit are refused

@@ -1,7 +1,9 @@
-#include "player/liveview/views/view_icons.h"
+#include "player/video/view_icons.h"
 
 #include <QImage>
 
+#include "platform/ui/gdi/dc.h"
+#include "platform/ui/gdi/gdi_objects.h"
 #include "platform/ui/program_resources.h"
 
 ViewIcon LoadViewIcon(UINT id) {
@@ -20,4 +22,13 @@ ViewIcon LoadViewIcon(UINT id) {
 void FreeViewIcon(ViewIcon& icon) {
   if (icon.bitmap) DeleteObject(icon.bitmap);
   icon = ViewIcon{};
+}
+
+void DrawViewIcon(CDC* dc, const ViewIcon& icon, int x, int y) {
+  if (!icon.bitmap) return;
+  CDC source;
+  source.CreateCompatibleDC(dc);
+  HBITMAP old = source.SelectObject(icon.bitmap);
+  dc->TransparentBlt(x, y, icon.width, icon.height, &source, 0, 0, icon.width, icon.height, RGB(255, 255, 255));
+  source.SelectObject(old);
 }

@@ -1,0 +1,113 @@
+// What a playback view shares with its request threads. The view and every
+// running thread hold it, so nothing a thread uses goes before the thread
+// ends, even when the view goes first. Threads never touch the window:
+// they write here and post to it.
+//
+// Threads: `mutex` guards the picture, header and text fields; the
+// renderer slot and the analytics store carry their own locks; the rest
+// are atomics.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/base/cstring.h"
+#include "platform/base/thread.h"
+#include "platform/base/wintypes.h"
+#include "player/playback/views/block_stream.h"
+#include "player/video/iva_metadata_store.h"
+#include "player/video/thread_slot_table.h"
+#include "player/video/video_render_slot.h"
+
+// Request modes.
+constexpr int PLAYBACK_MODE_PLAY = 0;
+constexpr int PLAYBACK_MODE_ONE_FRAME = 1;
+constexpr int PLAYBACK_MODE_STEP_FORWARD = 2;
+constexpr int PLAYBACK_MODE_STEP_BACKWARD = -2;
+
+// Posted by the request threads to their view (wParam: the request's id).
+constexpr UINT WM_PLAYBACK_PICTURE = 9261;      // a picture was shown (lParam: its number)
+constexpr UINT WM_PLAYBACK_REQUEST_END = 9262;  // lParam: the request's status
+constexpr UINT WM_PLAYBACK_STEP_AGAIN = 9263;   // lParam: the step mode past an undecodable picture
+
+// Statuses of a request's end.
+constexpr int PLAYBACK_END_NORMAL = 200;      // the stream ended (or was stopped)
+constexpr int PLAYBACK_END_NO_CONNECTION = 0; // no connection, or the relay refused without a code
+constexpr int PLAYBACK_END_READ_FAILED = -999;
+
+// The picture of the JPEG view: 1280 x 720 at 24 bits at most.
+constexpr std::size_t PLAYBACK_PICTURE_BYTES = 2764800;
+
+// A frame kept by a step request.
+struct QueuedFrame {
+  FrameHeader header;
+  std::vector<uint8_t> data;
+};
+
+struct PlaybackShared {
+  std::atomic<HWND> window{nullptr};  // the view's window once it exists
+  std::atomic<double> speed{1.0};
+  std::atomic<int> frameRate{5};
+  std::atomic<UINT> options{1};
+  std::atomic<int> keepJpeg{1};
+  // Statistics of the running two seconds (video view).
+  std::atomic<long long> bytes{0};
+  std::atomic<int> frames{0};
+
+  bool Option(int n) const { return (options.load() & (1u << (n - 1))) != 0; }
+
+  mutable std::mutex mutex;
+  BlockHeader lastHeader;
+  int width = 320;
+  int height = 240;
+  std::vector<uint8_t> picture;  // JPEG view: top-down BGR rows, each padded to four bytes
+  bool newFrame = false;
+  bool hasFrame = false;
+  std::vector<uint8_t> lastData;  // the last shown JPEG or coded frame
+  CString timeText;
+  std::vector<QueuedFrame> frameList;
+  // Pictures announced to the view and taken by it: a thread goes on only
+  // once the view has taken its picture, so the page reads each shown
+  // picture's time (and the view paints it) before the next one comes.
+  uint64_t picturesAnnounced = 0;
+  uint64_t picturesTaken = 0;
+  std::condition_variable pictureTaken;
+
+  VideoRenderSlot renderer;
+  IvaMetadataStore analytics;
+};
+
+// The start record of a request thread, owned and freed by the thread.
+struct PlaybackRequest {
+  std::shared_ptr<PlaybackShared> shared;
+  SlotLease lease;
+  int id = 0;  // the view's number of the request (wParam of the posts)
+  int mode = PLAYBACK_MODE_PLAY;
+  CString url;  // the URL, or the relay request text
+  CString user, password;
+  SYSTEMTIME date{};  // the selected date: a frame of another day ends the stream
+  // Video view only.
+  bool relay = false;          // through the relay server
+  bool relayMessages = false;  // RelayEnabled: acknowledge and stop by messages
+  CString relayAddress;
+  int relayPort = 0;
+  CString faceName;
+
+  // Posts to the view's window when it still exists.
+  void Post(UINT message, LPARAM lParam = 0) const;
+  // Announces a shown picture to the view and waits (while the request
+  // lives, at most two seconds) until the view has taken it.
+  void AnnouncePicture() const;
+  // The view is there and the request was not stopped.
+  bool Alive() const;
+  // Sleeps `ms` in short steps while the request lives.
+  void PauseWhileAlive(DWORD ms) const;
+};
+
+// Thread procedures (PlaybackRequest*).
+UINT JpegPlaybackThread(LPVOID start);
+UINT VideoPlaybackFetchThread(LPVOID start);

@@ -1,0 +1,279 @@
+// The playback page against the recorder fake: choosing a camera runs the
+// search and fills the page; the play state follows the current request.
+// The views are not part of this page: a recording view stands in for
+// them and notes what the page asked.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <QWidget>
+
+#include "player/core/player_messages.h"
+#include "player/playback/playback_dlg.h"
+#include "player/resources/player_resources.h"
+#include "player/resources/resource.h"
+#include "tests/peers/fake_recorder.h"
+#include "tests/player/playback/search_rig.h"
+#include "tests/support/controls_fixture.h"
+#include "tests/support/test_window.h"
+
+namespace orvo::test {
+namespace {
+
+constexpr int32_t kMarch5 = 1709596800;  // 2024-03-05 00:00 UTC
+constexpr int32_t kClock = kMarch5 + 13 * 3600 + 25 * 60;
+
+struct ViewLog {
+  std::vector<int32_t> kinds;
+  std::vector<int32_t> playedBlocks;
+  CString user, password, caption;
+  double speed = 0;
+  int plays = 0;
+  int stops = 0;
+};
+ViewLog g_log;
+
+class RecordingView : public PlaybackView {
+ public:
+  void PlayFromTime(const SYSTEMTIME&) override {}
+  int32_t GetCurrentFrameTime() override { return 0; }
+  void PlayFromBlock(const SYSTEMTIME&, int32_t utcTime) override { g_log.playedBlocks.push_back(utcTime); }
+  void StepBackward(const SYSTEMTIME&) override {}
+  void StepForward(const SYSTEMTIME&) override {}
+  void Stop() override { ++g_log.stops; }
+  void SaveSnapshot() override {}
+  int Play(const SYSTEMTIME&, int, int) override { return ++g_log.plays; }
+  void GetFrameSize(int& w, int& h) override { w = h = 0; }
+  void SetCamera(const CString&, const CString&, int, DWORD, const CameraRecord&, int) override {}
+  void SetCredentials(const CString& user, const CString& password) override {
+    g_log.user = user;
+    g_log.password = password;
+  }
+  void SetPlaybackSpeed(double speed) override { g_log.speed = speed; }
+  void SetFrameRate(int) override {}
+  void SetCaption(const CString& caption) override { g_log.caption = caption; }
+  void SetViewRect(const RECT&) override {}
+  void SetOwnerDialog(CPlaybackDlg*) override {}
+  BOOL CreateViewWindow(CWnd* parent, const RECT& rect, UINT id) override {
+    window_ = std::make_unique<TestWindow>(L"OrvoTestWindow", WS_CHILD | WS_VISIBLE, parent, rect, id);
+    return TRUE;
+  }
+  CWnd* Window() override { return window_.get(); }
+  bool ThreadsIdle() override { return true; }
+
+ private:
+  std::unique_ptr<TestWindow> window_;
+};
+
+std::unique_ptr<PlaybackView> MakeRecordingView(int32_t kind) {
+  g_log.kinds.push_back(kind);
+  return std::make_unique<RecordingView>();
+}
+
+SyntheticRecording MakeRecording() {
+  RecordingOptions options;
+  options.video = false;
+  options.stretches = {{kMarch5 + 3600, kMarch5 + 3600 + 30, false},
+                       {kMarch5 + 13 * 3600 + 1200, kMarch5 + 13 * 3600 + 1220, true}};
+  return SyntheticRecording(options);
+}
+
+RecorderOptions Recorder() {
+  RecorderOptions options;
+  options.clock = kClock;
+  return options;
+}
+
+// The page as the main dialog makes it, over a list of cameras.
+class PlaybackPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterPlayerResources();
+    g_log = ViewLog{};
+    CPlaybackDlg::SetViewFactory(&MakeRecordingView);
+  }
+  void TearDown() override {
+    page_.reset();
+    FreeCameraList(&cameras_);
+    CPlaybackDlg::SetViewFactory(nullptr);
+  }
+  void AddCamera(const CameraRecord& camera) { AppendCameraRecord(&cameras_, new CameraRecord(camera)); }
+  CPlaybackDlg& Page() {
+    page_ = std::make_unique<CPlaybackDlg>(&owner_);
+    page_->m_nPageWidth = 1000;
+    page_->m_nPageHeight = 600;
+    page_->m_ppCameraList = &cameras_;
+    EXPECT_TRUE(page_->Create(IDD_PLAYBACK_DIALOG, &owner_));
+    page_->FillCameraList();
+    return *page_;
+  }
+  static void Choose(CPlaybackDlg& page, int row) {
+    // As a click does: the row takes the focus, then the selection.
+    page.CameraList().SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    page.CameraList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  static bool Wait(const std::function<bool()>& done) { return PumpUntil(done, std::chrono::seconds(20)); }
+  // A page that shows the recorded day of its one camera, "Hall".
+  CPlaybackDlg& PageShowingHall() {
+    recorder_.ServeOn(camera_);
+    AddCamera(RecorderCamera(L"Hall", camera_.port()));
+    CPlaybackDlg& page = Page();
+    Choose(page, 0);
+    EXPECT_TRUE(Wait([] { return !g_log.playedBlocks.empty(); }));
+    return page;
+  }
+
+  const SyntheticRecording recording_ = MakeRecording();
+  FakeRecorder recorder_{recording_, Recorder()};
+  FakeHttpCamera camera_;  // stops before the recorder goes
+  TestWindow owner_;
+  CameraListHead cameras_ = nullptr;
+  std::unique_ptr<CPlaybackDlg> page_;
+};
+
+TEST(PlaybackSpeed, SliderPositionsMapToSpeeds) {
+  const double speeds[] = {0.125, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0};
+  for (int position = 1; position <= 7; ++position)
+    EXPECT_EQ(SpeedOfSliderPosition(position), speeds[position - 1]) << position;
+}
+
+TEST_F(PlaybackPageTest, ChoosingACameraShowsItsRecordedDay) {
+  const SyntheticRecording recording = MakeRecording();
+  FakeRecorder recorder(recording, Recorder());
+  FakeHttpCamera camera;
+  recorder.ServeOn(camera);
+  CameraRecord unnamed = RecorderCamera(L"", camera.port());
+  CameraRecord live = RecorderCamera(L"Live only", camera.port());
+  live.PlaybackSupport = L"false";
+  AddCamera(unnamed);
+  AddCamera(live);
+  AddCamera(RecorderCamera(L"Hall", camera.port()));
+  CPlaybackDlg& page = Page();
+  ASSERT_EQ(page.CameraList().GetItemCount(), 1);  // only the named camera that keeps recordings
+  EXPECT_EQ(page.CameraList().GetItemText(0, 0), CString(L"Hall"));
+
+  Choose(page, 0);
+  ASSERT_TRUE(Wait([] { return !g_log.playedBlocks.empty(); }));
+  // The clock chose the video view, which got the credentials.
+  EXPECT_EQ(g_log.kinds, std::vector<int32_t>{RECORDER_KIND_VIDEO});
+  EXPECT_EQ(g_log.user, CString(L"admin"));
+  EXPECT_EQ(g_log.password, CString(L"secret"));
+  EXPECT_EQ(g_log.caption, CString(L"Hall"));
+  // The recorder's date; the month marks the recorded day; the day fills
+  // both graphs.
+  EXPECT_EQ(page.DateCaption(), CString(L"2024-03-05"));
+  EXPECT_EQ(page.Search().Block().MonthDayStarts[5], kMarch5);
+  EXPECT_EQ(page.Search().Block().MonthDayStarts[4], 0);
+  std::vector<int> day(24, 0);
+  day[1] = 50;
+  day[13] = 100;
+  EXPECT_EQ(SearchRig::Values(page.DayGraphControl()), day);
+  EXPECT_EQ(SearchRig::Values(page.HourGraphControl())[120], 100);
+  EXPECT_EQ(g_log.playedBlocks.front(), kMarch5 + 13 * 3600 + 1210);
+  // The new view took the slider's speed.
+  EXPECT_EQ(g_log.speed, 1.0);
+  // Busy until the view shows the first picture.
+  EXPECT_TRUE(page.BusyAnimation().IsPlaying());
+
+  page.SpeedSlider().SetPos(7);
+  page.SendMessage(WM_BITMAPSLIDER_MOVED);
+  EXPECT_EQ(g_log.speed, 8.0);
+
+  page.UpdateWindow();
+  SaveScreenshot(page.widget()->grab().toImage(), "playback_page");
+}
+
+TEST_F(PlaybackPageTest, SwitchingCamerasMidRequestShowsOnlyTheNewCamera) {
+  const SyntheticRecording recording = MakeRecording();
+  FakeRecorder stalled(recording, Recorder());
+  stalled.SetFault(RecorderRequest::Day, RecorderFault::Stall);
+  FakeHttpCamera first;
+  stalled.ServeOn(first);
+  FakeRecorder answering(recording, Recorder());
+  FakeHttpCamera second;
+  answering.ServeOn(second);
+  AddCamera(RecorderCamera(L"Stalled", first.port()));
+  AddCamera(RecorderCamera(L"Answering", second.port()));
+  CPlaybackDlg& page = Page();
+
+  Choose(page, 0);
+  ASSERT_TRUE(Wait([] { return !g_log.kinds.empty(); }));  // the first camera's clock answered
+  Choose(page, 1);
+  ASSERT_TRUE(Wait([] { return !g_log.playedBlocks.empty(); }));
+  EXPECT_EQ(g_log.caption, CString(L"Answering"));
+  EXPECT_EQ(g_log.playedBlocks.size(), 1u);
+  EXPECT_EQ(page.Search().Camera().Name, CString(L"Answering"));
+}
+
+TEST_F(PlaybackPageTest, AFailedRequestLeavesThePageStoppedAndNotBusy) {
+  CPlaybackDlg& page = PageShowingHall();
+  ASSERT_FALSE(g_log.playedBlocks.empty());
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
+  ASSERT_EQ(page.PlayState(), PLAYBACK_PLAYING);
+
+  // The next refresh fails: the recorder closes on every month request.
+  recorder_.SetFault(RecorderRequest::Month, RecorderFault::Close);
+  page.BusyAnimation().Play(0, static_cast<UINT>(-1), static_cast<UINT>(-1));
+  page.Search().RequestMonth();
+  ASSERT_TRUE(Wait([&] { return page.PlayState() == PLAYBACK_STOPPED; }));
+  EXPECT_FALSE(page.BusyAnimation().IsPlaying());
+  EXPECT_GE(g_log.stops, 1);
+}
+
+TEST_F(PlaybackPageTest, OnlyTheCurrentRequestsEndStopsPlaying) {
+  CPlaybackDlg& page = PageShowingHall();
+  ASSERT_FALSE(g_log.playedBlocks.empty());
+
+  const int older = page.CurrentPlayRequest();
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
+  ASSERT_EQ(page.PlayState(), PLAYBACK_PLAYING);
+  // Play while playing does nothing.
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
+  EXPECT_EQ(g_log.plays, 1);
+
+  // A thread of an older request ends from another thread: nothing changes.
+  std::thread([&] { page.StreamEnded(older, 0); }).join();
+  PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(page.PlayState(), PLAYBACK_PLAYING);
+
+  std::thread([&] { page.StreamEnded(page.CurrentPlayRequest(), IDS_PLAYBACK_CONNECTION_FAILED); }).join();
+  ASSERT_TRUE(Wait([&] { return page.PlayState() == PLAYBACK_STOPPED; }));
+  EXPECT_EQ(page.Search().StatusTextId(), IDS_PLAYBACK_CONNECTION_FAILED);
+  EXPECT_FALSE(page.BusyAnimation().IsPlaying());
+}
+
+TEST(PlaybackExportStart, TakesTheSlotOrTheNextRecordedOneElseThePrevious) {
+  static DayIndex table{};
+  table.hours[5].position[10] = 100;
+  table.hours[5].position[20] = 200;
+  struct Case {
+    int hour, slot, expected;
+  };
+  const Case cases[] = {{5, 10, 10}, {5, 11, 20}, {5, 0, 10}, {5, 25, 20}, {5, 359, 20}, {6, 10, -1}, {24, 0, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CPlaybackDlg::ExportStartSlot(table, c.hour, c.slot), c.expected) << c.hour << " " << c.slot;
+}
+
+TEST_F(PlaybackPageTest, EventsGoIntoTheLogNewestFirstAndAFullLogStartsAgain) {
+  CPlaybackDlg& page = Page();
+  page.SendMessage(WM_CAMERA_EVENT, (1u << 5) | (1u << 0) | (1u << 9));  // motion, input 1, an unknown bit
+  const CString text = page.EventLog().GetText();
+  const int motion = text.Find(L"Motion");
+  const int input = text.Find(L"Digital Input 1");
+  ASSERT_GE(motion, 0);
+  ASSERT_GE(input, 0);
+  EXPECT_LT(input, motion);  // written after motion, so above it
+  EXPECT_EQ(text.Find(L"[CH01]  "), 0);
+  EXPECT_EQ(page.EventLog().GetText().GetLength(), page.EventLog().GetTextLength());
+
+  page.EventLog().SetWindowText(CString(L'x', kEventLogLimit + 1));
+  page.SendMessage(WM_CAMERA_EVENT, 1u << 4);
+  const CString restarted = page.EventLog().GetText();
+  EXPECT_GE(restarted.Find(L"Video Loss"), 0);
+  EXPECT_EQ(restarted.Find(L'x'), -1);
+}
+
+}  // namespace
+}  // namespace orvo::test

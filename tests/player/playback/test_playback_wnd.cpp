@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "player/playback/views/playback_wnd.h"
+#include "tests/player/playback/playback_view_rig.h"
+
+namespace {
+
+using namespace orvo::test;
+
+const SyntheticRecording& JpegRecording() {
+  static const SyntheticRecording recording(
+      {.video = false, .stretches = {{kPlaybackStart, kPlaybackStart + 4, false}}, .width = 320, .height = 240});
+  return recording;
+}
+
+// Play shows every picture of the stretch in order, each painted in its
+// second's colour, ends the request normally and tells the page so.
+TEST(PlaybackWnd, PlayShowsThePicturesInOrderAndEnds) {
+  PlaybackViewRig rig(JpegRecording());
+  CPlaybackWnd& view = rig.Install<CPlaybackWnd>();
+  view.SetSpeed(8.0);
+  ASSERT_EQ(view.Play(PlaybackViewRig::At(kPlaybackStart), 0, 1), 1);
+  ASSERT_TRUE(rig.WaitForEnds(1));
+  EXPECT_EQ(rig.ends[0], (std::pair<int, int>{PLAYBACK_MODE_PLAY, PLAYBACK_END_NORMAL}));
+  ASSERT_EQ(rig.shown.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(rig.shown[i].time, kPlaybackStart + i);
+    EXPECT_EQ(rig.shown[i].colour, (kPlaybackStart + i) % 4);
+  }
+  EXPECT_EQ(rig.busyStarts, 1);
+  EXPECT_FALSE(view.IsPlaying());
+  EXPECT_EQ(view.TimeText(), L"2024-03-05 12:00:03.00");
+  // The view repaints each picture by itself.
+  rig.paintEachPicture = false;
+  view.PlayFromTime(PlaybackViewRig::At(kPlaybackStart + 10));  // no recording after 12:00:03: the last slot
+  ASSERT_TRUE(rig.WaitForEnds(2));
+  EXPECT_TRUE(PumpUntil([&] { return rig.ShownColour() == kPlaybackStart % 4; }));
+}
+
+// One-picture requests and steps: each shows one picture and ends; a step
+// asks for the block after (or before) the shown one.
+TEST(PlaybackWnd, StepsShowTheNeighbouringPictures) {
+  PlaybackViewRig rig(JpegRecording());
+  CPlaybackWnd& view = rig.Install<CPlaybackWnd>();
+  const SYSTEMTIME at = PlaybackViewRig::At(kPlaybackStart + 1);
+  EXPECT_EQ(view.StepForward(at), 0);  // nothing shown yet
+  view.PlayFromTime(at);
+  ASSERT_TRUE(rig.WaitForEnds(1));
+  ASSERT_EQ(rig.ShownTimes(), std::vector<int32_t>({kPlaybackStart}));  // the slot's first picture
+  ASSERT_EQ(view.StepForward(at), 1);
+  ASSERT_TRUE(rig.WaitForEnds(2));
+  ASSERT_EQ(view.StepForward(at), 1);
+  ASSERT_TRUE(rig.WaitForEnds(3));
+  ASSERT_EQ(view.StepBackward(at), 1);
+  ASSERT_TRUE(rig.WaitForEnds(4));
+  EXPECT_EQ(rig.ShownTimes(), std::vector<int32_t>({kPlaybackStart, kPlaybackStart + 1, kPlaybackStart + 2,
+                                                    kPlaybackStart + 1}));
+  EXPECT_EQ(rig.shown.back().colour, (kPlaybackStart + 1) % 4);
+  for (const auto& end : rig.ends) EXPECT_EQ(end.second, PLAYBACK_END_NORMAL);
+}
+
+// A recorder that refuses or breaks the stream leaves the view stopped and
+// the page told, with the refusal's status.
+TEST(PlaybackWnd, RefusedOrBrokenRequestsEndWithTheirStatus) {
+  struct Case {
+    RecorderFault fault;
+    int status;
+    std::size_t shown;
+  } cases[] = {
+      {RecorderFault::NotFound, 404, 0},
+      {RecorderFault::Unauthorized, 401, 0},
+      {RecorderFault::Close, 0, 0},
+      {RecorderFault::BadMarker, PLAYBACK_END_NORMAL, 1},
+      {RecorderFault::FrameTooLong, PLAYBACK_END_NORMAL, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    PlaybackViewRig rig(JpegRecording());
+    rig.recorder.SetFault(RecorderRequest::Images, c.fault);
+    CPlaybackWnd& view = rig.Install<CPlaybackWnd>();
+    view.SetSpeed(8.0);
+    ASSERT_EQ(view.Play(PlaybackViewRig::At(kPlaybackStart), 0, 1), 1);
+    ASSERT_TRUE(rig.WaitForEnds(1));
+    EXPECT_EQ(rig.ends[0].second, c.status);
+    EXPECT_EQ(rig.shown.size(), c.shown);
+    EXPECT_FALSE(view.IsPlaying());
+  }
+}
+
+// An hour without recording starts nothing.
+TEST(PlaybackWnd, PlayInAnEmptyHourStartsNothing) {
+  PlaybackViewRig rig(JpegRecording());
+  CPlaybackWnd& view = rig.Install<CPlaybackWnd>();
+  EXPECT_EQ(view.Play(PlaybackViewRig::At(kPlaybackStart + 3600), 0, 1), 0);
+  EXPECT_EQ(rig.busyStarts, 0);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "player/core/relay_message.h"
+#include "player/playback/views/playback_wnd2.h"
+#include "tests/peers/fake_relay_server.h"
+#include "tests/player/playback/playback_view_rig.h"
+
+namespace {
+
+using namespace orvo::test;
+
+const SyntheticRecording& VideoRecording() {
+  static const SyntheticRecording recording({.video = true, .stretches = {{kPlaybackStart, kPlaybackStart + 2, false},
+                                                                          {kPlaybackStart + 58, kPlaybackStart + 61, false}}});
+  return recording;
+}
+
+// Play shows every frame of the stretch in order, each drawn in its
+// second's colour, with the frame's analytics in the store; the request
+// asks by time and ends normally.
+TEST(PlaybackWnd2, PlayRendersTheFramesInOrderWithTheirAnalytics) {
+  PlaybackViewRig rig(VideoRecording());
+  CPlaybackWnd2& view = rig.Install<CPlaybackWnd2>();
+  view.SetSpeed(8.0);
+  ASSERT_EQ(view.Play(PlaybackViewRig::At(kPlaybackStart), 0, 0), 1);
+  ASSERT_TRUE(rig.WaitForEnds(1));
+  EXPECT_EQ(rig.ends[0], (std::pair<int, int>{PLAYBACK_MODE_PLAY, PLAYBACK_END_NORMAL}));
+  ASSERT_GE(rig.shown.size(), 10u);  // five frames a second
+  for (std::size_t i = 0; i < rig.shown.size(); ++i) {
+    if (i < 10) EXPECT_EQ(rig.shown[i].time, kPlaybackStart + static_cast<int32_t>(i / 5));
+    if (i > 0) EXPECT_GE(rig.shown[i].time, rig.shown[i - 1].time);
+    EXPECT_EQ(rig.shown[i].colour, rig.shown[i].time % 4);
+  }
+  const auto requests = rig.camera.Requests();
+  ASSERT_FALSE(requests.empty());
+  CString expected;
+  expected.Format(L"/user/nph-2dbcmd.cgi?cmd=get_images&time=%d&type=1", kPlaybackStart);
+  EXPECT_EQ(CString(requests.back().target.c_str()), expected);
+  IvaMetadataStore& store = const_cast<PlaybackShared&>(*view.Shared()).analytics;
+  std::lock_guard lock(store.lock.native());
+  ASSERT_NE(store.objects, nullptr);
+  EXPECT_EQ(store.objects->id, 7);
+  EXPECT_EQ(store.in, 11);
+  EXPECT_EQ(store.lineCrossEndY, 400);
+  EXPECT_FALSE(view.Renderer() == nullptr);
+}
+
+// One picture, steps forward and back; a step forward from 12:00:59 goes
+// on to 12:01:00.
+TEST(PlaybackWnd2, StepsShowOnePictureEachAndCrossTheMinute) {
+  PlaybackViewRig rig(VideoRecording());
+  CPlaybackWnd2& view = rig.Install<CPlaybackWnd2>();
+  view.PlayFromTime(PlaybackViewRig::At(kPlaybackStart + 58));
+  ASSERT_TRUE(rig.WaitForEnds(1));
+  const auto stepForward = [&](std::size_t ends) {
+    ASSERT_EQ(view.StepForward(PlaybackViewRig::At(view.GetCurrentFrameTime())), 1);
+    ASSERT_TRUE(rig.WaitForEnds(ends));
+  };
+  stepForward(2);
+  stepForward(3);
+  ASSERT_EQ(view.StepBackward(PlaybackViewRig::At(view.GetCurrentFrameTime())), 1);
+  ASSERT_TRUE(rig.WaitForEnds(4));
+  EXPECT_EQ(rig.ShownTimes(), std::vector<int32_t>({kPlaybackStart + 50 + 8, kPlaybackStart + 59, kPlaybackStart + 60,
+                                                    kPlaybackStart + 59}));
+  EXPECT_EQ(rig.shown[2].colour, (kPlaybackStart + 60) % 4);
+  EXPECT_EQ(rig.shown[3].colour, (kPlaybackStart + 59) % 4);
+  for (const auto& end : rig.ends) EXPECT_EQ(end.second, PLAYBACK_END_NORMAL);
+}
+
+// A refusing recorder or a bad frame leaves the view stopped with the
+// request's status told to the page.
+TEST(PlaybackWnd2, RefusedOrBrokenRequestsEndWithTheirStatus) {
+  struct Case {
+    RecorderFault fault;
+    int status;
+    std::size_t shown;
+  } cases[] = {
+      {RecorderFault::NotFound, 404, 0},
+      {RecorderFault::Close, 0, 0},
+      {RecorderFault::FrameTooLong, PLAYBACK_END_NORMAL, 0},
+      {RecorderFault::BadMarker, PLAYBACK_END_NORMAL, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    PlaybackViewRig rig(VideoRecording());
+    rig.recorder.SetFault(RecorderRequest::Images, c.fault);
+    CPlaybackWnd2& view = rig.Install<CPlaybackWnd2>();
+    view.SetSpeed(8.0);
+    ASSERT_EQ(view.Play(PlaybackViewRig::At(kPlaybackStart), 0, 0), 1);
+    ASSERT_TRUE(rig.WaitForEnds(1));
+    EXPECT_EQ(rig.ends[0].second, c.status);
+    EXPECT_EQ(rig.shown.size(), c.shown);
+    EXPECT_FALSE(view.IsPlaying());
+  }
+}
+
+// Through the relay server: the request carries the camera and the time,
+// every received piece is acknowledged, and stopping sends the stop.
+TEST(PlaybackWnd2, RelayPlaybackAcknowledgesEachPieceAndStops) {
+  PlaybackViewRig rig(VideoRecording());
+  FakeRelayServer relay;
+  rig.recorder.ServeOn(relay);
+  CameraRecord camera;
+  camera.UseStreamingServer = L"true";
+  camera.RelayEnabled = L"true";
+  camera.StreamingServerIP = L"127.0.0.1";
+  camera.StreamingServerPort.Format(L"%u", relay.port());
+  camera.MacAddress = L"00:11:22:33:44:55";
+  CPlaybackWnd2& view = rig.Install<CPlaybackWnd2>(0x15, 1, camera);
+  view.SetSpeed(8.0);
+  ASSERT_EQ(view.Play(PlaybackViewRig::At(kPlaybackStart), 0, 0), 1);
+  ASSERT_TRUE(PumpUntil([&] { return rig.shown.size() >= 6; }));
+  view.Stop();
+  ASSERT_TRUE(rig.WaitForEnds(1));
+  ASSERT_TRUE(relay.WaitForClientCloses(1));
+  int acks = 0, stops = 0;
+  std::vector<RelayMessageSeen> messages = relay.Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages[0].command, RELAY_CMD_GET_IMAGES);
+  EXPECT_NE(messages[0].body.find("\"DATETIME\" : 1709640000"), std::string::npos);
+  EXPECT_NE(messages[0].body.find("00:11:22:33:44:55"), std::string::npos);
+  for (const RelayMessageSeen& m : messages) {
+    acks += m.command == RELAY_CMD_ACK;
+    stops += m.command == RELAY_CMD_STOP_IMAGES;
+  }
+  EXPECT_GE(acks, 2);  // six pictures span two one-second blocks
+  EXPECT_EQ(stops, 1);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(rig.shown[i].time, kPlaybackStart + static_cast<int32_t>(i / 5));
+}
+
+}  // namespace
