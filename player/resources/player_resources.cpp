@@ -36,6 +36,8 @@ const orvo::ui::DialogTemplate kDialogs[] = {
     // The sign-in dialog the player opens nowhere.
     {IDD_AUTHENTICATION_DIALOG, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, nullptr, L"Login", L"MS Shell Dlg", 9, 0, 0,
      186, 80},
+    // The playback page's export dialog: a bare pop-up sized to its picture.
+    {IDD_MAKE_AVI_DIALOG, WS_POPUP, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 200, 200},
     // The full-screen host: a bare pop-up; it sizes itself to its area.
     {IDD_FULL_DIALOG, WS_POPUP | WS_VISIBLE, 0, nullptr, nullptr, L"MS Shell Dlg", 9, 0, 0, 320, 200},
 };

@@ -8,6 +8,7 @@ constexpr unsigned IDD_LAYOUT_DIALOG = 134;
 constexpr unsigned IDD_LIVEVIEW_DIALOG = 202;
 constexpr unsigned IDD_AUTHENTICATION_DIALOG = 203;
 constexpr unsigned IDD_FULL_DIALOG = 204;
+constexpr unsigned IDD_MAKE_AVI_DIALOG = 222;
 constexpr unsigned IDD_PLAYBACK_DIALOG = 223;
 
 // Menus: the Motion-JPEG view's (popup 0), and the popups of the live

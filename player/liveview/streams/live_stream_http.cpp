@@ -1,8 +1,7 @@
 // The camera's H.264 stream over HTTP.
 
-#include <algorithm>
-
 #include "player/core/http_request_open.h"
+#include "player/core/http_stream_reader.h"
 #include "player/liveview/streams/live_stream_source.h"
 
 namespace {
@@ -10,25 +9,11 @@ namespace {
 class HttpLiveSource : public LiveStreamSource {
  public:
   HttpLiveSource(std::unique_ptr<CInternetSession> session, std::unique_ptr<CHttpFile> file)
-      : session_(std::move(session)), file_(std::move(file)) {}
-  ~HttpLiveSource() override {
-    file_->Close();
-    session_->Close();
-  }
-  int Read(uint8_t* buffer, int capacity) override {
-    DWORD available = 0;
-    if (!file_->QueryDataAvailable(&available)) return -1;
-    if (available == 0) return 0;
-    try {
-      return static_cast<int>(file_->Read(buffer, std::min<DWORD>(available, static_cast<DWORD>(capacity))));
-    } catch (const CInternetException&) {
-      return -1;
-    }
-  }
+      : reader_(std::move(session), std::move(file)) {}
+  int Read(uint8_t* buffer, int capacity) override { return reader_.Read(buffer, capacity); }
 
  private:
-  std::unique_ptr<CInternetSession> session_;
-  std::unique_ptr<CHttpFile> file_;
+  HttpStreamReader reader_;
 };
 
 }  // namespace

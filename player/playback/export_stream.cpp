@@ -1,0 +1,123 @@
+#include "player/playback/export_stream.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/base/debug_output.h"
+
+namespace {
+
+constexpr uint32_t kBlockMarker = 0xC8FFFFFF;
+constexpr uint32_t kBlockMarkerAlt = 0xC9FFFFFF;
+
+uint32_t Word(const BYTE* at) {
+  return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+}  // namespace
+
+ExportStreamParser::ExportStreamParser(int32_t start, int lengthSeconds, int warmUp, ExportFrameSink& sink)
+    : start_(start), lengthSeconds_(lengthSeconds), warmUp_(warmUp), sink_(sink) {}
+
+ExportStreamParser::~ExportStreamParser() { FreeVideoFrames(frames_); }
+
+bool ExportStreamParser::Feed(const BYTE* data, int size) {
+  while (size > 0) {
+    if (!inPayload_) {
+      const int take = std::min(size, EXPORT_BLOCK_HEADER_SIZE - headerFill_);
+      std::memcpy(header_ + headerFill_, data, take);
+      headerFill_ += take;
+      data += take;
+      size -= take;
+      if (headerFill_ < EXPORT_BLOCK_HEADER_SIZE) return true;
+      headerFill_ = 0;
+      const uint32_t marker = Word(header_);
+      if (marker != kBlockMarker && marker != kBlockMarkerAlt) return false;
+      blockLength_ = Word(header_ + 4);
+      if (blockLength_ > EXPORT_BLOCK_BUFFER_SIZE) {
+        OutputDebugStringW(L"Export: a block longer than the block buffer ends the stream");
+        return false;
+      }
+      if (block_.empty()) block_.resize(EXPORT_BLOCK_BUFFER_SIZE);
+      blockFill_ = 0;
+      inPayload_ = true;
+    }
+    const int take = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(size), blockLength_ - blockFill_));
+    std::memcpy(block_.data() + blockFill_, data, take);
+    blockFill_ += take;
+    data += take;
+    size -= take;
+    if (blockFill_ == blockLength_) {
+      inPayload_ = false;
+      if (!TakeBlock()) return false;
+    }
+  }
+  return true;
+}
+
+bool ExportStreamParser::TakeBlock() {
+  uint32_t at = 0;
+  while (blockLength_ - at > EXPORT_FRAME_HEADER_SIZE) {
+    const BYTE* header = block_.data() + at;
+    const uint32_t word0 = Word(header);
+    const uint32_t length = word0 & 0xFFFFFF;
+    const int kind = header[3] & 0x0F;
+    const int32_t time = static_cast<int32_t>(Word(header + 4));
+    const int hundredths = header[8];
+    // Lengths are checked before anything is copied.
+    if (length == 0 || length > EXPORT_MAX_FRAME || length > blockLength_ - at - EXPORT_FRAME_HEADER_SIZE) {
+      return false;
+    }
+    if (!sink_.Running()) return false;
+    if (!TakeFrame(header + EXPORT_FRAME_HEADER_SIZE, length, kind, time, hundredths)) return false;
+    at += EXPORT_FRAME_HEADER_SIZE + length;
+  }
+  return true;
+}
+
+bool ExportStreamParser::TakeFrame(const BYTE* frame, uint32_t length, int kind, int32_t time, int hundredths) {
+  if (firstFrame_) {
+    if (std::abs(int64_t{time} - start_) > EXPORT_FIRST_FRAME_SLACK) return false;
+  } else if (int64_t{time} > int64_t{start_} + lengthSeconds_) {
+    return false;
+  }
+  CVideoFrame copy{static_cast<BYTE*>(std::malloc(length)), static_cast<int>(length), kind};
+  if (!copy.Data) return false;
+  std::memcpy(copy.Data, frame, length);
+  frames_.push_back(copy);
+  if (!firstFrame_) {
+    const int64_t d = ((int64_t{time} - previousTime_) * 100 + (hundredths - previousHundredths_)) * 10;
+    if (d >= 0 && d < 1000) intervalSum_ += d;
+  }
+  firstFrame_ = false;
+  ++frameCount_;
+  if (frameCount_ == warmUp_ && !writerOpened_) {
+    // Over a zero interval no rate is measured: the writer takes the
+    // configured rate.
+    sink_.OpenWriter(intervalSum_ > 0 ? frameCount_ / (intervalSum_ / 1000.0) : 0.0);
+    writerOpened_ = true;
+  }
+  if (writerOpened_) WriteKeptFrames();
+  previousTime_ = time;
+  previousHundredths_ = hundredths;
+  return true;
+}
+
+void ExportStreamParser::WriteKeptFrames() {
+  while (!frames_.empty()) {
+    CVideoFrame frame = frames_.front();
+    frames_.pop_front();
+    sink_.WriteFrame(frame);
+    std::free(frame.Data);
+  }
+}
+
+void ExportStreamParser::Finish() {
+  if (!writerOpened_ && intervalSum_ > 0) {
+    sink_.OpenWriter(frameCount_ / (intervalSum_ / 1000.0));
+    writerOpened_ = true;
+  }
+  if (writerOpened_) WriteKeptFrames();
+  FreeVideoFrames(frames_);
+}

@@ -1,0 +1,78 @@
+// The export's reading of a recorder's block stream: 24-byte block headers
+// and their payloads, each a run of 12-byte frame headers and H.264 frames.
+// Frames inside the stretch are kept until the frame rate is measured over
+// the warm-up count, then the writer is opened and every frame is written
+// as it comes.
+//
+// Threads: used by the export thread alone; the sink's calls run on it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/base/wintypes.h"
+#include "player/core/video_frame.h"
+
+constexpr int EXPORT_READ_BUFFER_SIZE = 524288;
+constexpr int EXPORT_BLOCK_BUFFER_SIZE = 23592960;
+constexpr uint32_t EXPORT_MAX_FRAME = 0xC0000;
+constexpr int EXPORT_BLOCK_HEADER_SIZE = 24;
+constexpr int EXPORT_FRAME_HEADER_SIZE = 12;
+constexpr int EXPORT_WARM_UP_DIRECT = 1000;
+constexpr int EXPORT_WARM_UP_RELAY = 100;
+// A first frame further than this from the start is not the stretch asked for.
+constexpr int EXPORT_FIRST_FRAME_SLACK = 15;
+
+class ExportFrameSink {
+ public:
+  virtual ~ExportFrameSink() = default;
+  // The measured frame rate; 0 when none could be measured (the configured
+  // rate then applies).
+  virtual void OpenWriter(double frameRate) = 0;
+  // Writes one frame (data owned by the parser).
+  virtual void WriteFrame(const CVideoFrame& frame) = 0;
+  // False once the operator stopped the export or the dialog is gone.
+  virtual bool Running() = 0;
+};
+
+class ExportStreamParser {
+ public:
+  // `start`: the stretch's start (UTC seconds); `lengthSeconds`: its length.
+  ExportStreamParser(int32_t start, int lengthSeconds, int warmUp, ExportFrameSink& sink);
+  ~ExportStreamParser();
+  ExportStreamParser(const ExportStreamParser&) = delete;
+  ExportStreamParser& operator=(const ExportStreamParser&) = delete;
+
+  // One piece of the stream; false when the stream ends here.
+  bool Feed(const BYTE* data, int size);
+  // The stream's end: a writer not yet opened opens when an interval was
+  // measured, and the frames kept are written; the rest are freed.
+  void Finish();
+
+  int frameCount() const { return frameCount_; }
+  bool writerOpened() const { return writerOpened_; }
+
+ private:
+  bool TakeBlock();
+  bool TakeFrame(const BYTE* frame, uint32_t length, int kind, int32_t time, int hundredths);
+  void WriteKeptFrames();
+
+  int32_t start_;
+  int lengthSeconds_;
+  int warmUp_;
+  ExportFrameSink& sink_;
+  BYTE header_[EXPORT_BLOCK_HEADER_SIZE] = {};
+  int headerFill_ = 0;
+  std::vector<BYTE> block_;
+  uint32_t blockLength_ = 0;
+  uint32_t blockFill_ = 0;
+  bool inPayload_ = false;
+  bool firstFrame_ = true;
+  std::deque<CVideoFrame> frames_;
+  int frameCount_ = 0;
+  int64_t intervalSum_ = 0;  // milliseconds
+  int32_t previousTime_ = 0;
+  int previousHundredths_ = 0;
+  bool writerOpened_ = false;
+};

@@ -1,0 +1,169 @@
+// The export dialog against the recorder fake, directly and through the
+// relay server: the clip it writes, and every way an export ends.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/base/textconv.h"
+#include "player/playback/make_avi_dlg.h"
+#include "player/playback/utc_time.h"
+#include "player/resources/player_resources.h"
+#include "player/resources/resource.h"
+#include "player/video/snapshot_folder.h"
+#include "tests/peers/fake_recorder.h"
+#include "tests/player/playback/search_rig.h"
+#include "tests/support/clip_probe.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/program_folder.h"
+#include "tests/support/test_window.h"
+
+namespace orvo::test {
+namespace {
+
+constexpr int32_t kDay = 1709596800;            // 2024-03-05 00:00:00 UTC
+constexpr int32_t kStart = kDay + 8 * 3600;     // recorded 08:00:00 to 08:01:30
+constexpr int kExportedFrames = 61 * 5;         // one minute: 08:00:00 to 08:01:00 inclusive, five a second
+
+const SyntheticRecording& Recording() {
+  static const SyntheticRecording recording({.video = true, .stretches = {{kStart, kStart + 90, false}}});
+  return recording;
+}
+
+bool FileExists(const CString& path) {
+  struct stat info {};
+  return stat(platform::WideToNarrow(path.GetString()).c_str(), &info) == 0;
+}
+
+// The export dialog with the day's index of the recording, as the playback
+// page prepares it.
+struct ExportRig {
+  ExportRig() {
+    RegisterPlayerResources();
+    SetSnapshotFolderShower([this](const CString&) { ++foldersShown; });
+    dialog = std::make_unique<CMakeAviDlg>(nullptr);
+    EXPECT_TRUE(dialog->Create(IDD_MAKE_AVI_DIALOG));
+    dialog->SetRecordsFolderForTesting(CString(platform::NarrowToWide(folder.path()).c_str()));
+    dialog->SetStartTime(UtcSystemTime(kStart));
+  }
+  ~ExportRig() {
+    dialog.reset();
+    SetSnapshotFolderShower(nullptr);
+  }
+  void Prepare(const CameraRecord& camera, int32_t recorderKind = 2) {
+    ExportPreparation preparation;
+    preparation.host = camera.Url + L":" + camera.Port;
+    preparation.user = camera.UserId;
+    preparation.password = camera.Password;
+    preparation.recorderKind = recorderKind;
+    preparation.caption = L"Gate/1";
+    preparation.width = 64;
+    preparation.height = 48;
+    preparation.camera = camera;
+    const std::string day = Recording().DayRecord(kDay, true);
+    EXPECT_TRUE(ReadDayRecord(preparation.block, reinterpret_cast<const BYTE*>(day.data()), day.size(), true));
+    dialog->Prepare(preparation);
+  }
+  // Starts a one-minute export and waits for its end.
+  void Export() {
+    CComboBox* minutes = static_cast<CComboBox*>(dialog->GetDlgItem(118));
+    minutes->SetCurSel(0);  // "01"
+    dialog->OnStart();
+    ASSERT_TRUE(dialog->IsRunning());
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunning(); }, std::chrono::seconds(30)));
+  }
+
+  ProgramFolder folder;
+  std::unique_ptr<CMakeAviDlg> dialog;
+  int foldersShown = 0;
+};
+
+TEST(Export, AStretchFromTheRecorderBecomesAPlayableClipDirectlyAndThroughTheRelay) {
+  for (bool relayed : {false, true}) {
+    SCOPED_TRACE(relayed ? "relay" : "direct");
+    FakeRecorder recorder(Recording(), RecorderOptions{});
+    FakeHttpCamera camera;
+    FakeRelayServer relay;
+    recorder.ServeOn(camera);
+    recorder.ServeOn(relay);
+    ExportRig rig;
+    rig.Prepare(relayed ? RelayRecorderCamera(L"Gate", relay.port()) : RecorderCamera(L"Gate", camera.port()));
+    ASSERT_NO_FATAL_FAILURE(rig.Export());
+    EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_ENDED);
+    EXPECT_EQ(rig.dialog->WrittenFrames(), kExportedFrames);
+    EXPECT_EQ(rig.foldersShown, 1);
+    EXPECT_EQ(std::wstring(rig.dialog->OutputPath().GetString()),
+              platform::NarrowToWide(rig.folder.path()) + L"/Gate_1_2024-03-05 08-00-00.avi");
+    const ClipInfo clip = ProbeClip(platform::WideToNarrow(rig.dialog->OutputPath().GetString()));
+    ASSERT_TRUE(clip.opened);
+    EXPECT_EQ(clip.codec, AV_CODEC_ID_H264);
+    EXPECT_EQ(clip.packets, kExportedFrames);
+    EXPECT_EQ(clip.decodedPictures, kExportedFrames);
+    EXPECT_NEAR(clip.seconds, kExportedFrames / 5.0, 0.5);  // the measured rate: five a second
+  }
+}
+
+TEST(Export, EveryFailureEndsTheBusyStateWithItsOutcomeAndLeavesNoFile) {
+  struct Case {
+    const char* name;
+    bool relayed;
+    RecorderFault fault;
+    int32_t recorderKind;
+    bool unreachable;
+    ExportOutcome outcome;
+  };
+  const Case cases[] = {
+      {"404", false, RecorderFault::NotFound, 2, false, EXPORT_REFUSED},
+      {"401 twice", false, RecorderFault::Unauthorized, 2, false, EXPORT_REFUSED},
+      {"refused connection", false, RecorderFault::None, 2, true, EXPORT_CONNECT_FAILED},
+      {"relay fail reply", true, RecorderFault::NotFound, 2, false, EXPORT_REFUSED},
+      {"relay server unreachable", true, RecorderFault::None, 2, true, EXPORT_CONNECT_FAILED},
+      {"bad first marker", false, RecorderFault::FrameTooLong, 2, false, EXPORT_ENDED},
+      {"not a video recorder", false, RecorderFault::None, 1, false, EXPORT_NOT_VIDEO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeRecorder recorder(Recording(), RecorderOptions{});
+    recorder.SetFault(RecorderRequest::Images, c.fault);
+    auto camera = std::make_unique<FakeHttpCamera>();
+    auto relay = std::make_unique<FakeRelayServer>();
+    recorder.ServeOn(*camera);
+    recorder.ServeOn(*relay);
+    const WORD cameraPort = camera->port();
+    const WORD relayPort = relay->port();
+    if (c.unreachable) {
+      camera.reset();
+      relay.reset();
+    }
+    ExportRig rig;
+    rig.Prepare(c.relayed ? RelayRecorderCamera(L"Gate", relayPort) : RecorderCamera(L"Gate", cameraPort),
+                c.recorderKind);
+    ASSERT_NO_FATAL_FAILURE(rig.Export());
+    EXPECT_EQ(rig.dialog->LastOutcome(), c.outcome);
+    EXPECT_EQ(rig.dialog->WrittenFrames(), 0);
+    EXPECT_FALSE(FileExists(rig.dialog->OutputPath()));
+    EXPECT_TRUE(rig.dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
+  }
+}
+
+TEST(Export, TheOperatorsStopEndsTheExportWithTheFramesSoFar) {
+  RecorderOptions options;
+  FakeRecorder recorder(Recording(), options);
+  recorder.SetFault(RecorderRequest::Images, RecorderFault::Stall);
+  FakeHttpCamera camera;
+  recorder.ServeOn(camera);
+  ExportRig rig;
+  rig.Prepare(RecorderCamera(L"Gate", camera.port()));
+  MessageBoxRecorder answers(IDYES);
+  static_cast<CComboBox*>(rig.dialog->GetDlgItem(118))->SetCurSel(0);
+  rig.dialog->OnStart();
+  ASSERT_TRUE(rig.dialog->IsRunning());
+  rig.dialog->OnStop();
+  ASSERT_TRUE(PumpUntil([&] { return !rig.dialog->IsRunning(); }, std::chrono::seconds(30)));
+  EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_STOPPED);
+}
+
+}  // namespace
+}  // namespace orvo::test

@@ -1,0 +1,114 @@
+// The export's block and frame reading: the stretch's bounds, the frame-rate
+// measurement and the lengths checked before any copy.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player/playback/export_stream.h"
+
+namespace {
+
+constexpr int32_t kStart = 1709625600;
+
+struct RecordingSink : ExportFrameSink {
+  void OpenWriter(double frameRate) override { rates.push_back(frameRate); }
+  void WriteFrame(const CVideoFrame& frame) override { written.emplace_back(reinterpret_cast<char*>(frame.Data), frame.Size); }
+  bool Running() override { return running; }
+  std::vector<double> rates;
+  std::vector<std::string> written;
+  bool running = true;
+};
+
+void PutWord(std::string& bytes, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+struct Frame {
+  int32_t time;
+  int hundredths;
+  std::string data;
+  uint32_t claimedLength = 0;  // 0: the data's length
+};
+
+std::string Block(const std::vector<Frame>& frames, uint32_t marker = 0xC8FFFFFF) {
+  std::string payload;
+  for (const Frame& f : frames) {
+    PutWord(payload, (f.claimedLength ? f.claimedLength : f.data.size()) | 0x12000000u);
+    PutWord(payload, static_cast<uint32_t>(f.time));
+    PutWord(payload, static_cast<uint32_t>(f.hundredths));
+    payload += f.data;
+  }
+  std::string block;
+  PutWord(block, marker);
+  PutWord(block, static_cast<uint32_t>(payload.size()));
+  for (int i = 0; i < 4; ++i) PutWord(block, 0);
+  return block + payload;
+}
+
+bool Feed(ExportStreamParser& parser, const std::string& bytes, std::size_t piece = 7) {
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    const std::string part = bytes.substr(at, piece);
+    if (!parser.Feed(reinterpret_cast<const BYTE*>(part.data()), static_cast<int>(part.size()))) return false;
+  }
+  return true;
+}
+
+TEST(ExportStream, FramesInPiecesAreKeptUntilTheRateIsMeasuredThenWrittenInOrder) {
+  RecordingSink sink;
+  ExportStreamParser parser(kStart, 60, 4, sink);
+  EXPECT_TRUE(Feed(parser, Block({{kStart, 0, "a"}, {kStart, 20, "bb"}, {kStart, 40, "c"}})));
+  EXPECT_TRUE(sink.written.empty());
+  EXPECT_TRUE(Feed(parser, Block({{kStart, 60, "d"}, {kStart, 80, "e"}}, 0xC9FFFFFF)));
+  ASSERT_EQ(sink.rates.size(), 1u);
+  EXPECT_DOUBLE_EQ(sink.rates[0], 4 / 0.6);  // four frames over three 200-ms intervals
+  EXPECT_EQ(sink.written, (std::vector<std::string>{"a", "bb", "c", "d", "e"}));
+}
+
+TEST(ExportStream, AZeroIntervalAtTheWarmUpAsksForTheConfiguredRate) {
+  RecordingSink sink;
+  ExportStreamParser parser(kStart, 60, 3, sink);
+  EXPECT_TRUE(Feed(parser, Block({{kStart, 0, "a"}, {kStart, 0, "b"}, {kStart, 0, "c"}})));
+  EXPECT_EQ(sink.rates, std::vector<double>{0.0});
+  EXPECT_EQ(sink.written.size(), 3u);
+}
+
+TEST(ExportStream, TheStreamEndsAtTheStretchsBoundsAndAtBadLengths) {
+  struct Case {
+    const char* name;
+    std::string stream;
+    std::size_t framesKept;
+  };
+  const Case cases[] = {
+      {"first frame 16 s late", Block({{kStart + 16, 0, "a"}}), 0},
+      {"first frame 15 s early is taken", Block({{kStart - 15, 0, "a"}}), 1},
+      {"past the end", Block({{kStart, 0, "a"}, {kStart + 61, 0, "b"}}), 1},
+      {"another marker", Block({{kStart, 0, "a"}}) + Block({{kStart, 50, "b"}}, 0xC7FFFFFF), 1},
+      {"length past the block", Block({{kStart, 0, "a"}, {kStart, 50, "b", 100}}), 1},
+      {"length 0", Block({{kStart, 0, "a"}, {kStart, 50, "", 0}}), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingSink sink;
+    ExportStreamParser parser(kStart, 60, 1000, sink);
+    Feed(parser, c.stream);
+    EXPECT_EQ(parser.frameCount(), static_cast<int>(c.framesKept));
+    parser.Finish();
+    EXPECT_TRUE(sink.rates.empty());  // no interval measured: nothing is written
+    EXPECT_TRUE(sink.written.empty());
+  }
+}
+
+TEST(ExportStream, AStopEndsTheStreamAndTheFramesSoFarAreWritten) {
+  RecordingSink sink;
+  ExportStreamParser parser(kStart, 60, 1000, sink);
+  EXPECT_TRUE(Feed(parser, Block({{kStart, 0, "a"}, {kStart, 20, "b"}})));
+  sink.running = false;
+  EXPECT_FALSE(Feed(parser, Block({{kStart, 40, "c"}})));
+  parser.Finish();
+  EXPECT_EQ(sink.written, (std::vector<std::string>{"a", "b"}));
+  ASSERT_EQ(sink.rates.size(), 1u);
+  EXPECT_DOUBLE_EQ(sink.rates[0], 2 / 0.2);
+}
+
+}  // namespace

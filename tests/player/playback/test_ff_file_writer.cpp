@@ -1,0 +1,140 @@
+// The clip writer's files read back by libavformat: container by name,
+// codec, frame count and duration, and the raw fallback.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "player/playback/ff_file_writer.h"
+#include "tests/peers/h264_test_encoder.h"
+#include "tests/support/clip_probe.h"
+#include "tests/support/program_folder.h"
+
+namespace orvo::test {
+namespace {
+
+constexpr int kFrames = 30;
+constexpr int kRate = 15;
+
+const std::vector<AccessUnit>& Units() {
+  static const std::vector<AccessUnit> units = EncodeH264(
+      {.width = 64, .height = 48, .fps = kRate, .frames = kFrames, .gop = 10}, [](AVFrame* frame, int index) {
+        for (int y = 0; y < frame->height; ++y) std::memset(frame->data[0] + y * frame->linesize[0], index * 8, frame->width);
+        for (int p = 1; p < 3; ++p) {
+          for (int y = 0; y < frame->height / 2; ++y) std::memset(frame->data[p] + y * frame->linesize[p], 128, frame->width / 2);
+        }
+      });
+  return units;
+}
+
+// Writes one unit as a video packet stamped `stamp`.
+int WriteUnit(FileWriter& writer, const AccessUnit& unit, int64_t stamp) {
+  MediaBuffer buffer;
+  buffer.Type = MEDIA_VIDEO;
+  buffer.Data = new BYTE[unit.size()];
+  std::memcpy(buffer.Data, unit.data(), unit.size());
+  buffer.Size = static_cast<int32_t>(unit.size());
+  buffer.Pts = stamp;
+  buffer.Dts = stamp;
+  return writer.Write(buffer);
+}
+
+// Writes every unit as the export does: stamps 0, key flag 0.
+void WriteUnits(FileWriter& writer, int64_t stamp = 0) {
+  for (const AccessUnit& unit : Units()) EXPECT_GE(WriteUnit(writer, unit, stamp), 0);
+}
+
+FileWriterOpenParam ExportParam() {
+  FileWriterOpenParam param;
+  param.VideoCodecId = kVideoCodecH264;
+  param.Width = 64;
+  param.Height = 48;
+  param.TimeBaseDen = kRate;
+  return param;
+}
+
+TEST(ClipWriter, ContainersChosenByNameReadBackWithEveryFrameAtTheStreamsRate) {
+  ProgramFolder folder;
+  for (const char* name : {"clip.avi", "clip.mp4"}) {
+    SCOPED_TRACE(name);
+    for (int64_t stamp : {int64_t{0}, int64_t{-1}}) {  // equal stamps on every packet, and "none"
+      const std::string path = folder.path() + "/" + name;
+      FFFileWriter writer;
+      ASSERT_EQ(writer.Open(path.c_str(), ExportParam()), 0);
+      WriteUnits(writer, stamp);
+      writer.Close();
+      const ClipInfo info = ProbeClip(path);
+      ASSERT_TRUE(info.opened);
+      EXPECT_EQ(info.codec, AV_CODEC_ID_H264);
+      EXPECT_EQ(info.packets, kFrames);
+      EXPECT_EQ(info.decodedPictures, kFrames);
+      EXPECT_EQ(info.width, 64);
+      EXPECT_NEAR(info.seconds, double(kFrames) / kRate, 1.0 / kRate);
+    }
+  }
+}
+
+TEST(ClipWriter, MillisecondStampsSetTheTiming) {
+  ProgramFolder folder;
+  const std::string path = folder.path() + "/timed.mp4";
+  FFFileWriter writer;
+  FileWriterOpenParam param = ExportParam();
+  param.TimeBaseDen = 1000;
+  ASSERT_EQ(writer.Open(path.c_str(), param), 0);
+  int64_t stamp = 5000;  // the first packet's stamp is the base
+  for (const AccessUnit& unit : Units()) {
+    ASSERT_EQ(WriteUnit(writer, unit, stamp), 0);
+    stamp += 200;  // five a second
+  }
+  writer.Close();
+  const ClipInfo info = ProbeClip(path);
+  EXPECT_EQ(info.packets, kFrames);
+  EXPECT_NEAR(info.seconds, kFrames / 5.0, 0.25);
+}
+
+TEST(ClipWriter, ANameNoContainerClaimsGetsTheRawVideoBytes) {
+  ProgramFolder folder;
+  const std::string path = folder.path() + "/clip.unknownext";
+  FFFileWriter writer;
+  ASSERT_EQ(writer.Open(path.c_str(), ExportParam()), 0);
+  WriteUnits(writer);
+  MediaBuffer audio;
+  audio.Type = MEDIA_AUDIO;
+  EXPECT_EQ(writer.Write(audio), -1);
+  writer.Close();
+  std::string expected;
+  for (const AccessUnit& unit : Units()) expected.append(unit.begin(), unit.end());
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), expected);
+  const ClipInfo info = ProbeClip(path);  // libavformat finds raw H.264 in it
+  EXPECT_EQ(info.codec, AV_CODEC_ID_H264);
+  EXPECT_EQ(info.decodedPictures, kFrames);
+}
+
+TEST(ClipWriter, RefusesWhatHasNoStreamAndWritesNothingBeforeOpen) {
+  ProgramFolder folder;
+  FFFileWriter writer;
+  MediaBuffer video;
+  video.Type = MEDIA_VIDEO;
+  EXPECT_EQ(writer.Write(video), -1);  // never opened
+  writer.Close();
+  const std::string path = folder.path() + "/clip.avi";
+  FileWriterOpenParam param = ExportParam();
+  param.AudioCodecId = AV_CODEC_ID_PCM_S16LE;  // marker -1: no audio stream
+  ASSERT_EQ(writer.Open(path.c_str(), param), 0);
+  MediaBuffer audio;
+  audio.Type = MEDIA_AUDIO;
+  EXPECT_EQ(writer.Write(audio), -1);
+  MediaBuffer other;
+  other.Type = 3;
+  EXPECT_EQ(writer.Write(other), -1);
+  writer.Close();
+  EXPECT_EQ(writer.Open((folder.path() + "/missing/clip.avi").c_str(), ExportParam()), -1);
+  writer.Close();
+}
+
+}  // namespace
+}  // namespace orvo::test
