@@ -1,6 +1,7 @@
 #include "tests/peers/synthetic_recording.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <stdexcept>
 
@@ -82,7 +83,13 @@ uint32_t SyntheticRecording::BlockNumberAt(int32_t time) const {
   return IsRecorded(time) ? static_cast<uint32_t>(time - base_ + 1) : 0;
 }
 
-int32_t SyntheticRecording::TimeOfBlock(uint32_t number) const { return base_ + static_cast<int32_t>(number) - 1; }
+// A block number far past the recording (a client may send a time in its
+// place) names no recorded second rather than overflowing.
+int32_t SyntheticRecording::TimeOfBlock(uint32_t number) const {
+  const int64_t time = static_cast<int64_t>(base_) + number - 1;
+  if (time > INT32_MAX) return INT32_MIN;
+  return static_cast<int32_t>(time);
+}
 
 int32_t SyntheticRecording::DayStartOf(int32_t time) { return time - ((time % kDaySeconds) + kDaySeconds) % kDaySeconds; }
 
