@@ -1,12 +1,12 @@
 // The picture of a Motion-JPEG view: the decoded picture (or the state
 // before one) drawn with its overlays into a memory bitmap of the
 // picture's size, then stretched over the view.
-#include <QImage>
 
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "player/controls/dib.h"
 #include "player/liveview/views/liveview_wnd.h"
+#include "player/video/bgr_rows_blit.h"
 
 namespace {
 
@@ -55,14 +55,7 @@ void CLiveviewWnd::DrawPicture(CDC* target, const RECT& targetRect) {
   memory.SetTextColor(RGB(255, 255, 255));
   memory.SetBkColor(RGB(0, 0, 0));
   if (painted) {
-    const QImage rows(m_mjpeg.PaintRows(), width, height, (width * 3 + 3) & ~3, QImage::Format_BGR888);
-    HBITMAP picture = CreateBitmapFromImage(rows);
-    CDC source;
-    source.CreateCompatibleDC(&memory);
-    HBITMAP old = source.SelectObject(picture);
-    memory.BitBlt(0, 0, width, height, &source, 0, 0, SRCCOPY);
-    source.SelectObject(old);
-    DeleteObject(picture);
+    BlitBgrRows(&memory, m_mjpeg.PaintRows(), width, height);
   }
   if (hasPicture) {
     if (m_tileMode)

@@ -1,12 +1,12 @@
 // The JPEG view's picture: the last decoded picture with its overlay drawn
 // into a memory bitmap of its size, stretched over the view; a snapshot
 // grabs that bitmap and saves it as a BMP file.
-#include <QImage>
 
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "player/controls/dib.h"
 #include "player/playback/views/playback_wnd.h"
+#include "player/video/bgr_rows_blit.h"
 #include "player/video/snapshot_folder.h"
 
 void CPlaybackWnd::OnPaint() {
@@ -41,14 +41,7 @@ void CPlaybackWnd::DrawPicture(CDC* target, const RECT& targetRect) {
   CBitmap* oldBitmap = memory.SelectObject(&bitmap);
   memory.FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
   if (hasFrame) {
-    const QImage rows(m_paintRows.data(), width, height, (width * 3 + 3) & ~3, QImage::Format_BGR888);
-    HBITMAP picture = CreateBitmapFromImage(rows);
-    CDC source;
-    source.CreateCompatibleDC(&memory);
-    HBITMAP old = source.SelectObject(picture);
-    memory.BitBlt(0, 0, width, height, &source, 0, 0, SRCCOPY);
-    source.SelectObject(old);
-    DeleteObject(picture);
+    BlitBgrRows(&memory, m_paintRows.data(), width, height);
     if (m_overlay) DrawOverlay(&memory, width, height, timeText);
   }
   target->SetStretchBltMode(COLORONCOLOR);
