@@ -23,6 +23,7 @@
 #include "tests/peers/peer_log.h"
 #include "tests/peers/tcp_peer_server.h"
 #include "tests/peers/test_certificates.h"
+#include "tests/support/wait_bound.h"
 
 namespace orvo::test {
 
@@ -105,11 +106,11 @@ class FakeHttpCamera {
 
   std::vector<HttpExchange> Requests() const;
   int RequestCount(const std::string& path) const;
-  bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout = kConditionWait);
 
   // Connections the client closed while the fake held them (stalls).
   int ClientCloses() const;
-  bool WaitForClientCloses(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool WaitForClientCloses(int count, std::chrono::milliseconds timeout = kConditionWait);
 
  private:
   struct Route;

@@ -19,6 +19,7 @@
 #include "tests/peers/peer_connection.h"
 #include "tests/peers/peer_log.h"
 #include "tests/peers/tcp_peer_server.h"
+#include "tests/support/wait_bound.h"
 
 namespace orvo::test {
 
@@ -113,11 +114,11 @@ class FakeRelayServer {
 
   // Every message received, in order, over all connections.
   std::vector<RelayMessageSeen> Messages() const;
-  bool WaitForMessages(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool WaitForMessages(std::size_t count, std::chrono::milliseconds timeout = kConditionWait);
 
   // Connections the client closed, and the bytes each of those brought.
   int ClientCloses() const;
-  bool WaitForClientCloses(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool WaitForClientCloses(int count, std::chrono::milliseconds timeout = kConditionWait);
   std::vector<std::size_t> BytesPerClosedConnection() const;
 
  private:

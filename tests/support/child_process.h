@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/wait_bound.h"
+
 namespace orvo::test {
 
 class ChildProcess {
@@ -23,9 +25,9 @@ class ChildProcess {
   bool started() const { return pid_ > 0; }
   // The next line of its output (without the line break); false on time-out
   // or end of output.
-  bool ReadLine(std::string& line, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool ReadLine(std::string& line, std::chrono::milliseconds timeout = kConditionWait);
   // Waits for its end; its exit status, or -1 on time-out.
-  int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  int Wait(std::chrono::milliseconds timeout = kConditionWait);
   // Sends it a signal.
   void Signal(int signo);
 

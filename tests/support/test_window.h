@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/wnd.h"
+#include "tests/support/wait_bound.h"
 
 namespace orvo::test {
 
@@ -33,7 +34,7 @@ class TestWindow : public CWnd {
   int Count(UINT message) const;
   // Runs the UI loop until `message` was received (true) or `timeout`
   // passed (false).
-  bool WaitFor(UINT message, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool WaitFor(UINT message, std::chrono::milliseconds timeout = kConditionWait);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -42,6 +43,6 @@ class TestWindow : public CWnd {
 };
 
 // Runs the UI loop until `done()` holds or `timeout` passed; returns done().
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kConditionWait);
 
 }  // namespace orvo::test

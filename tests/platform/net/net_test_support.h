@@ -10,6 +10,7 @@
 
 #include "platform/base/thread.h"
 #include "platform/net/http_file.h"
+#include "tests/support/wait_bound.h"
 
 namespace orvo::test {
 
@@ -44,7 +45,7 @@ class StoppableWorker {
 
 // Polls `condition` until it holds or `timeout` passed; returns it.
 inline bool WaitUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+                      std::chrono::milliseconds timeout = kConditionWait) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
