@@ -43,7 +43,7 @@ struct ResultWindow : orvo::test::TestWindow {
       return 0;
     };
   }
-  std::chrono::steady_clock::time_point arrived;
+  std::chrono::steady_clock::time_point sent, arrived;
   int kind = 0, status = 0;
   DWORD error = 0;
   bool hasResponse = false;
@@ -74,8 +74,6 @@ LocalizedStrings EnglishTexts() {
 
 TEST(AccountService, EveryOutcomeReachesItsWindow) {
   FakeAccountService service;
-  // Stands in for the 10-second time-outs; results wait for 1.5 s anyway.
-  orvo::net::LimitTimeoutsForTests(1200);
   const std::string korean = "\xEC\x9E\x98\xEB\xAA\xBB\xEB\x90\x9C \xEC\x95\x94\xED\x98\xB8";  // "wrong password"
   service.Answer("/ok/signin", HttpAnswer::Ok(FakeAccountService::SignInAccepted("u-1")));
   service.Answer("/refused/signin", HttpAnswer::Ok(FakeAccountService::Refusal(korean)));
@@ -119,28 +117,37 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
       {"cut", -1, ERROR_INTERNET_CONNECTION_ABORTED, Outcome::NotParsed, L""},  // not a short success
       {"huge", 1, 0, Outcome::NotParsed, L""},  // cut to the block
   };
-  orvo::devmgr::SetAccountService(L"localhost", service.port());
   std::vector<std::unique_ptr<ResultWindow>> windows;
-  const auto start = std::chrono::steady_clock::now();
-  for (const auto& c : cases) {
-    windows.push_back(std::make_unique<ResultWindow>());
-    SendSignInRequest(windows.back()->GetSafeHwnd(), L"a b+c", L"p\u00E4ss", CString(c.language));
-  }
+  for (std::size_t i = 0; i < cases.size(); ++i) windows.push_back(std::make_unique<ResultWindow>());
+  const auto signIn = [](ResultWindow& w, const char* language) {
+    w.sent = std::chrono::steady_clock::now();
+    SendSignInRequest(w.GetSafeHwnd(), L"a b+c", L"p\u00E4ss", CString(language));
+  };
+  const auto arrived = [](const ResultWindow& w) { return w.Count(WM_API_RESULT) > 0; };
+  // Every request but the stalled one runs with its real time-outs, which a
+  // loaded machine does not reach.
+  orvo::devmgr::SetAccountService(L"localhost", service.port());
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    if (cases[i].error != ERROR_INTERNET_TIMEOUT) signIn(*windows[i], cases[i].language);
   // Nothing listens on this one.
   orvo::devmgr::SetAccountService(L"127.0.0.1", ClosedPort());
   ResultWindow refused;
-  SendSignInRequest(refused.GetSafeHwnd(), L"x", L"y", L"kr");
+  signIn(refused, "kr");
   // No service host set: nothing to resolve.
   orvo::devmgr::SetAccountService(L"", 5443);
   ResultWindow unnamed;
-  SendSignInRequest(unnamed.GetSafeHwnd(), L"x", L"y", L"kr");
-
+  signIn(unnamed, "kr");
   ASSERT_TRUE(orvo::test::PumpUntil([&] {
-    for (auto& w : windows) {
-      if (w->Count(WM_API_RESULT) == 0) return false;
-    }
-    return refused.Count(WM_API_RESULT) > 0 && unnamed.Count(WM_API_RESULT) > 0;
-  }, std::chrono::seconds(20)));
+    for (std::size_t i = 0; i < cases.size(); ++i)
+      if (cases[i].error != ERROR_INTERNET_TIMEOUT && !arrived(*windows[i])) return false;
+    return arrived(refused) && arrived(unnamed);
+  }));
+  // The stalled answer alone, with the 10-second time-outs cut short.
+  orvo::devmgr::SetAccountService(L"localhost", service.port());
+  orvo::net::LimitTimeoutsForTests(1200);
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    if (cases[i].error == ERROR_INTERNET_TIMEOUT) signIn(*windows[i], cases[i].language);
+  ASSERT_TRUE(orvo::test::PumpUntil([&] { return std::all_of(windows.begin(), windows.end(), [&](auto& w) { return arrived(*w); }); }));
   orvo::net::LimitTimeoutsForTests(0);
 
   const LocalizedStrings texts = EnglishTexts();
@@ -152,7 +159,7 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
     EXPECT_EQ(w.kind, API_SIGN_IN);
     EXPECT_EQ(w.status, c.status);
     EXPECT_EQ(w.error, c.error);
-    EXPECT_GE(w.arrived - start, std::chrono::milliseconds(1500));
+    EXPECT_GE(w.arrived - w.sent, std::chrono::milliseconds(1500));
     EXPECT_EQ(w.hasResponse, c.status == 1);
     if (c.status == 1) {
       const AccountReply reply = orvo::devmgr::ReadAccountReply(w.reply, API_SIGN_IN);
@@ -171,7 +178,7 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
   EXPECT_EQ(refused.error, ERROR_INTERNET_CANNOT_CONNECT);
   EXPECT_EQ(unnamed.status, -1);
   EXPECT_EQ(unnamed.error, ERROR_INTERNET_NAME_NOT_RESOLVED);
-  EXPECT_GE(unnamed.arrived - start, std::chrono::milliseconds(1500));
+  EXPECT_GE(unnamed.arrived - unnamed.sent, std::chrono::milliseconds(1500));
   EXPECT_EQ(orvo::devmgr::FailedRequestText(nullptr, texts),
             L"There was no response from the server. After a while, please try again(-1).");
 
