@@ -122,7 +122,7 @@ TEST_F(HoverButtonTest, TooltipShowsItsTextAfterQueuedMovesAndKeepsItWhenSetTwic
   QueuedMove(30, 10);
   ASSERT_TRUE(orvo::ui::TimerPeriod(tip.GetSafeHwnd(), kToolTipShowTimer).has_value());
   orvo::ui::FireTimer(tip.GetSafeHwnd(), kToolTipShowTimer);
-  ASSERT_TRUE(PumpUntil([&] { return tip.IsTipShown(); }, std::chrono::seconds(2)));
+  ASSERT_TRUE(PumpUntil([&] { return tip.IsTipShown(); }));
   EXPECT_EQ(tip.ShownText(), CString(L"Zoom in"));
   // A press passes the loop without reaching the tooltip, which stays up;
   // another button's message would have hidden it.

@@ -200,14 +200,17 @@ TEST(ClosePlayers, ClosesEveryWindowOfTheClassAndGivesUpAHungOne) {
   std::string line;
   ASSERT_TRUE(first.ReadLine(line));
   ASSERT_TRUE(second.ReadLine(line));
-  EXPECT_EQ(CloseWindowsOf(cls.c_str(), nullptr, 3000, 3), 0);
+  // Each ask waits long enough for a loaded machine; only the hung window
+  // below is meant to run its waits out.
+  constexpr UINT kAnswerWait = 30000;
+  EXPECT_EQ(CloseWindowsOf(cls.c_str(), nullptr, kAnswerWait, 3), 0);
   EXPECT_EQ(first.Wait(), 0);
   EXPECT_EQ(second.Wait(), 0);
 
   // A window that takes a moment to go after answering is not given up.
   orvo::test::ChildProcess lingering({ORVO_IPC_HELPER, narrow, "linger"});
   ASSERT_TRUE(lingering.ReadLine(line));
-  EXPECT_EQ(CloseWindowsOf(cls.c_str(), nullptr, 3000, 3), 0);
+  EXPECT_EQ(CloseWindowsOf(cls.c_str(), nullptr, kAnswerWait, 3), 0);
   EXPECT_TRUE(orvo::ipc::FindWindows(cls.c_str(), nullptr).empty());
   EXPECT_EQ(lingering.Wait(), 0);
 

@@ -217,14 +217,13 @@ TEST_F(DeviceListWindow, ClosingClosesTheRunningPlayerAndSignsOut) {
   service.Answer("/en/signout/session-7", HttpAnswer::Ok("{\"result\":\"ok\"}"));
   orvo::test::ChildProcess player({ORVO_BIN_DIR "/OrvoPlayer", "{\"NUM_CAMERAS\":0,\"Cameras\":null}"});
   ASSERT_TRUE(player.started());
-  ASSERT_TRUE(
-      PumpUntil([] { return !orvo::ipc::FindWindows(L"KPX_CCTV", nullptr).empty(); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(PumpUntil([] { return !orvo::ipc::FindWindows(L"KPX_CCTV", nullptr).empty(); }));
   auto window = Open(LoopbackDeviceList(2, ClosedPort()));
   orvo::test::MessageBoxRecorder yes(IDYES);
   window->PostMessage(WM_CLOSE);
   ASSERT_TRUE(PumpUntil([&] { return window->Closing() && window->Loading() == nullptr; }));
   EXPECT_EQ(yes.calls().at(0).text, L"Are you sure you want to sign out?");
-  EXPECT_EQ(player.Wait(std::chrono::seconds(10)), 0);
+  EXPECT_EQ(player.Wait(), 0);
   EXPECT_TRUE(orvo::ipc::FindWindows(L"KPX_CCTV", nullptr).empty());
   const auto requests = service.server().Requests();
   ASSERT_EQ(requests.size(), 1u);
