@@ -14,13 +14,25 @@ bool PlaybackRequest::Alive() const {
   return window && IsWindow(window) && lease.Alive();
 }
 
+namespace {
+
+// The longest a thread waits for the view to take a picture. A busy window
+// thread (a loaded machine, a long paint) still gets every picture in
+// order with the time the page reads for it; a stop or the window's end
+// ends the wait at once, so the bound only matters for a window thread
+// that has stopped looking at its messages.
+constexpr std::chrono::seconds kPictureHandOver{30};
+
+}  // namespace
+
 void PlaybackRequest::AnnouncePicture() const {
   std::unique_lock lock(shared->mutex);
   const uint64_t number = ++shared->picturesAnnounced;
   lock.unlock();
   Post(WM_PLAYBACK_PICTURE, static_cast<LPARAM>(number));
   lock.lock();
-  orvo::platform::WaitAlive(lock, shared->pictureTaken, std::chrono::seconds(2), [&] { return shared->picturesTaken >= number; });
+  orvo::platform::WaitAlive(lock, shared->pictureTaken, kPictureHandOver,
+                            [&] { return shared->picturesTaken >= number || !Alive(); });
 }
 
 void PlaybackRequest::PauseWhileAlive(DWORD ms) const {

@@ -100,7 +100,8 @@ struct PlaybackRequest {
   // Posts to the view's window when it still exists.
   void Post(UINT message, LPARAM lParam = 0) const;
   // Announces a shown picture to the view and waits (while the request
-  // lives, at most two seconds) until the view has taken it.
+  // and the view's window live, at most 30 seconds) until the view has
+  // taken it.
   void AnnouncePicture() const;
   // The view is there and the request was not stopped.
   bool Alive() const;

@@ -87,7 +87,7 @@ class PlaybackViewRig : public PlaybackViewHost {
 
   // Runs the UI loop until `count` requests have ended.
   bool WaitForEnds(std::size_t count) {
-    return PumpUntil([&] { return ends.size() >= count; }, std::chrono::seconds(20));
+    return PumpUntil([&] { return ends.size() >= count; });
   }
   int ShownColour() const {
     auto surface = ui::SurfaceOf(view->GetSafeHwnd());

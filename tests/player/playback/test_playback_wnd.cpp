@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "player/playback/views/playback_wnd.h"
 #include "tests/player/playback/playback_view_rig.h"
 
@@ -35,6 +38,24 @@ TEST(PlaybackWnd, PlayShowsThePicturesInOrderAndEnds) {
   view.PlayFromTime(PlaybackViewRig::At(kPlaybackStart + 10));  // no recording after 12:00:03: the last slot
   ASSERT_TRUE(rig.WaitForEnds(2));
   EXPECT_TRUE(PumpUntil([&] { return rig.ShownColour() == kPlaybackStart % 4; }));
+}
+
+// A window thread held up for seconds still gets every picture with its own
+// time: the request waits until the view has taken each one.
+TEST(PlaybackWnd, ASlowWindowThreadStillGetsEveryPictureWithItsTime) {
+  PlaybackViewRig rig(JpegRecording());
+  CPlaybackWnd& view = rig.Install<CPlaybackWnd>();
+  view.SetSpeed(8.0);
+  const auto notice = rig.host.onMessage;
+  rig.host.onMessage = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+    // The first notice finds the window thread busy with something long.
+    if (message == WM_PLAYBACK_FRAME_SHOWN && rig.shown.empty()) std::this_thread::sleep_for(std::chrono::seconds(3));
+    return notice(message, wParam, lParam);
+  };
+  ASSERT_EQ(view.Play(PlaybackViewRig::At(kPlaybackStart), 0, 1), 1);
+  ASSERT_TRUE(rig.WaitForEnds(1));
+  EXPECT_EQ(rig.ShownTimes(),
+            std::vector<int32_t>({kPlaybackStart, kPlaybackStart + 1, kPlaybackStart + 2, kPlaybackStart + 3}));
 }
 
 // One-picture requests and steps: each shows one picture and ends; a step
