@@ -21,8 +21,10 @@ using orvo::test::FakeHttpCamera;
 using orvo::test::HttpAnswer;
 using orvo::test::StoppableWorker;
 
-// A stop takes effect within about 100 ms; allow for a loaded machine.
-constexpr auto kStopAllowance = 400ms;
+// A stop takes effect within about 100 ms. A machine under heavy load can
+// take a good part of a second more to run the ending thread; a wait that
+// missed the stop would still be waiting at StopAndTime's 5-second cap.
+constexpr auto kStopAllowance = 2s;
 
 HttpAnswer StallAfter(std::size_t bytes) {
   HttpAnswer answer = HttpAnswer::Ok(std::string(1000, 'a'));

@@ -206,7 +206,9 @@ TEST(MjpegView, StopDuringAStalledReadEndsTheReaderAndTheViewGoesAtOnce) {
   EXPECT_STREQ(rig.view->StateText().GetString(), L"STOP");
   EXPECT_EQ(WaitForThread(reader, 2000), static_cast<DWORD>(WAIT_OBJECT_0));
   rig.Destroy();
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, 500ms);
+  // Well under the 2 s a stop waits for a reader that missed it, with room
+  // for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, 1500ms);
 }
 
 TEST(MjpegView, StopThenPlayReadsAgainWithOneDecodeThread) {

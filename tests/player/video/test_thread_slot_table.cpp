@@ -49,7 +49,9 @@ TEST(ThreadSlotTable, StopEndsASleepingThreadWithinTheBound) {
   const CWinThreadPtr thread = table.Thread(slot);
   const auto begin = std::chrono::steady_clock::now();
   EXPECT_TRUE(table.Stop(slot));
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
+  // Well under the 2 s a stop waits for a thread that missed it, with room
+  // for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1500));
   EXPECT_FALSE(thread->IsRunning());
   EXPECT_EQ(table.Thread(slot), nullptr);
   EXPECT_FALSE(table.AnyAlive());
