@@ -17,7 +17,6 @@ using namespace orvo::test;
 
 namespace {
 
-constexpr std::chrono::milliseconds kFrameGap{40};  // 25 pictures a second
 // Tags of the camera's SEI metadata blocks: event text, power status.
 constexpr uint16_t kSimSeiEvents = 0x5A03;
 constexpr uint16_t kSimSeiPower = 0x5A06;
@@ -150,7 +149,7 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
   for (int i = 0; i < options.mjpegCameras; ++i) {
     auto camera = NewControlledCamera();
     camera->Serve(kMjpegPathAxis, MjpegStreamHandler(parts, {.ending = MjpegStreamOptions::Ending::Repeat,
-                                                             .repeatGap = kFrameGap * 4}));
+                                                             .repeatGap = options.frameGap * 4}));
     if (!options.password.empty()) camera->RequireAuth(kMjpegPathAxis, "Digest", options.user, options.password);
     Json::Value entry = CameraEntry("Sim MJPEG " + std::to_string(i + 1), ++number, options);
     entry["Port"] = std::to_string(camera->port());
@@ -169,7 +168,7 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
   for (int i = 0; i < options.h264Cameras; ++i) {
     auto camera = NewControlledCamera();
     camera->Serve(kH264StreamPath, RecordStreamHandler(records, {.ending = RecordStreamOptions::Ending::Repeat,
-                                                                 .recordGap = kFrameGap}));
+                                                                 .recordGap = options.frameGap}));
     if (!options.password.empty()) camera->RequireAuth(kH264StreamPath, "Digest", options.user, options.password);
     ServeCameraData(*camera);
     Json::Value entry = CameraEntry("Sim H.264 " + std::to_string(i + 1), ++number, options);
@@ -185,7 +184,7 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
   if (options.relayCameras > 0) {
     relay_ = std::make_unique<FakeRelayServer>();
     const std::size_t firstRecordSize = SplitMediaRecords(records).front().size();
-    relay_->ServeLive(records, {.chunk = firstRecordSize, .repeatGap = kFrameGap});
+    relay_->ServeLive(records, {.chunk = firstRecordSize, .repeatGap = options.frameGap});
     relay_->ServeCameraControl(kAuxNames);
     // The recorders' commands go to the recorder of the camera they name.
     for (WORD command : {0x40, 0x41, 0x42, 0x43, 0x71, 0x72}) {

@@ -5,6 +5,7 @@
 // recordings of today and the two days before (recorder fakes).
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ struct SimOptions {
   std::string password;  // empty: the cameras ask for no credentials
   int width = 640;
   int height = 360;
+  // Between two pictures of a live stream (25 a second).
+  std::chrono::milliseconds frameGap{40};
 };
 
 class SimCameras {

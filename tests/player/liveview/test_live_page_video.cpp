@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -57,8 +58,11 @@ TEST_P(LivePageVideo, EveryCameraTileShowsVideo) {
   options.rtspCameras = 0;
   options.relayCameras = cameras / 8 + (cameras < 8 ? 1 : 0);
   options.h264Cameras = cameras - options.relayCameras;
+  // Small pictures, five a second: sixteen decoders under the sanitizers
+  // on a loaded machine still keep up, and every tile soon has video.
   options.width = 160;
   options.height = 90;
+  options.frameGap = std::chrono::milliseconds(200);
   SimCameras sim(options);
   Json::StreamWriterBuilder writer;
   LivePageRig rig;
@@ -80,8 +84,13 @@ TEST_P(LivePageVideo, EveryCameraTileShowsVideo) {
     return tile;
   };
   QImage page;
+  // The page is grabbed twice a second, not at every turn of the loop: a
+  // grab paints all sixteen tiles.
+  auto grabbed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
   const bool allVideo = PumpUntil(
       [&] {
+        if (std::chrono::steady_clock::now() - grabbed < std::chrono::milliseconds(500)) return false;
+        grabbed = std::chrono::steady_clock::now();
         page = grab();
         for (int i = 0; i < cameras; ++i)
           if (!TileShowsVideo(page, tileOnPage(i))) return false;
