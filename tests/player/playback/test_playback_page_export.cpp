@@ -1,0 +1,172 @@
+// The playback page's export button with the program's export window,
+// against the recorder fake directly and through the relay server: the
+// page hands its search data to the export dialog, which writes the clip;
+// a refusal ends the dialog's busy state.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include <QWidget>
+
+#include "platform/base/textconv.h"
+#include "player/core/player_messages.h"
+#include "player/playback/make_avi_export.h"
+#include "player/video/snapshot_folder.h"
+#include "tests/peers/fake_recorder.h"
+#include "tests/player/playback/playback_page_rig.h"
+#include "tests/player/playback/search_rig.h"
+#include "tests/support/clip_probe.h"
+#include "tests/support/controls_fixture.h"
+#include "tests/support/program_folder.h"
+
+namespace orvo::test {
+namespace {
+
+constexpr int32_t kDay = 1709596800;         // 2024-03-05 00:00:00 UTC
+constexpr int32_t kStart = kDay + 8 * 3600;  // recorded 08:00:00 to 08:01:30
+constexpr int kExportedFrames = 61 * 5;      // one minute: 08:00:00 to 08:01:00 inclusive, five a second
+constexpr UINT kExportStartButton = 201;
+constexpr UINT kExportMinutes = 118;
+constexpr UINT kExportStartText = 117;
+constexpr UINT kExportPercent = 202;
+
+const SyntheticRecording& Recording() {
+  static const SyntheticRecording recording({.video = true, .stretches = {{kStart, kStart + 90, false}}});
+  return recording;
+}
+
+RecorderOptions RecorderAt0805() {
+  RecorderOptions options;
+  options.clock = kStart + 5 * 60;
+  return options;
+}
+
+// A control's text, read through its own class (the edit keeps its own).
+template <typename Control>
+std::wstring TextOf(CWnd* control) {
+  CString text;
+  static_cast<Control*>(control)->GetWindowText(text);
+  return text.GetString();
+}
+
+class PlaybackPageExportTest : public PlaybackPageRig {
+ protected:
+  void SetUp() override {
+    PlaybackPageRig::SetUp();
+    g_log.frameWidth = 64;
+    g_log.frameHeight = 48;
+    SetSnapshotFolderShower([this](const CString&) { ++foldersShown_; });
+  }
+  void TearDown() override {
+    PlaybackPageRig::TearDown();
+    SetSnapshotFolderShower(nullptr);
+  }
+  // A new page with the program's export window, showing the recorded day
+  // of its one camera "Hall".
+  CPlaybackDlg& PageShowing(const CameraRecord& camera) {
+    FreeCameraList(&cameras_);
+    g_log.playedBlocks.clear();
+    AddCamera(camera);
+    CPlaybackDlg& page = Page();
+    auto exporter = std::make_unique<MakeAviExport>();
+    hook_ = exporter.get();
+    page.SetExport(std::move(exporter));
+    Choose(page, 0);
+    EXPECT_TRUE(Wait([] { return !g_log.playedBlocks.empty(); }));
+    return page;
+  }
+  // The export button, then the start at 08:00:00 picked on the timelines
+  // (hour bar 8, then the hour's first slot); returns the export dialog.
+  CMakeAviDlg* OpenExportAt0800(CPlaybackDlg& page) {
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_EXPORT, BN_CLICKED));
+    CMakeAviDlg* dialog = hook_->Dialog();
+    if (!dialog) return nullptr;
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_EQ(TextOf<CEdit>(dialog->GetDlgItem(kExportStartText)), L"2024-03-05 08:05:00");  // the page's time
+    page.SendMessage(WM_TIMELINE_SELECT, 1, 8);
+    page.SendMessage(WM_TIMELINE_SELECT, 0, 0);
+    EXPECT_EQ(TextOf<CEdit>(dialog->GetDlgItem(kExportStartText)), L"2024-03-05 08:00:00");
+    dialog->SetRecordsFolderForTesting(CString(platform::NarrowToWide(folder_.path()).c_str()));
+    return dialog;
+  }
+  // One minute from the start; waits for the export's end.
+  static void Export(CMakeAviDlg& dialog) {
+    static_cast<CComboBox*>(dialog.GetDlgItem(kExportMinutes))->SetCurSel(0);  // "01"
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(kExportStartButton, BN_CLICKED));
+    ASSERT_TRUE(dialog.IsRunning());
+    EXPECT_FALSE(dialog.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, std::chrono::seconds(30)));
+  }
+
+  ProgramFolder folder_;
+  MakeAviExport* hook_ = nullptr;
+  int foldersShown_ = 0;
+};
+
+TEST_F(PlaybackPageExportTest, TheExportButtonWritesTheChosenStretchDirectlyAndThroughTheRelay) {
+  for (bool relayed : {false, true}) {
+    SCOPED_TRACE(relayed ? "relay" : "direct");
+    FakeRecorder recorder(Recording(), RecorderAt0805());
+    FakeHttpCamera camera;
+    FakeRelayServer relay;
+    recorder.ServeOn(camera);
+    recorder.ServeOn(relay);
+    CPlaybackDlg& page =
+        PageShowing(relayed ? RelayRecorderCamera(L"Hall", relay.port()) : RecorderCamera(L"Hall", camera.port()));
+    CMakeAviDlg* dialog = OpenExportAt0800(page);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Export(*dialog));
+
+    EXPECT_EQ(dialog->LastOutcome(), EXPORT_ENDED);
+    EXPECT_EQ(dialog->WrittenFrames(), kExportedFrames);
+    EXPECT_EQ(TextOf<CTextStatic>(dialog->GetDlgItem(kExportPercent)), L"100%");
+    EXPECT_TRUE(dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
+    EXPECT_EQ(std::wstring(dialog->OutputPath().GetString()),
+              platform::NarrowToWide(folder_.path()) + L"/Hall_2024-03-05 08-00-00.avi");
+    const ClipInfo clip = ProbeClip(platform::WideToNarrow(dialog->OutputPath().GetString()));
+    ASSERT_TRUE(clip.opened);
+    EXPECT_EQ(clip.codec, AV_CODEC_ID_H264);
+    EXPECT_EQ(clip.packets, kExportedFrames);
+    EXPECT_EQ(clip.decodedPictures, kExportedFrames);
+    EXPECT_EQ(clip.width, 64);
+    EXPECT_EQ(clip.height, 48);
+    if (!relayed) {
+      dialog->UpdateWindow();
+      SaveScreenshot(dialog->widget()->grab().toImage(), "export_dialog_done");
+    }
+
+    // Closing hides the dialog; the button shows the same one again.
+    dialog->SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_EXPORT, BN_CLICKED));
+    EXPECT_EQ(hook_->Dialog(), dialog);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    std::remove(platform::WideToNarrow(dialog->OutputPath().GetString()).c_str());
+  }
+  EXPECT_EQ(foldersShown_, 2);
+}
+
+TEST_F(PlaybackPageExportTest, ARecorderThatRefusesTheStreamEndsTheDialogsBusyStateWithoutAFile) {
+  FakeRecorder recorder(Recording(), RecorderAt0805());
+  recorder.SetFault(RecorderRequest::Images, RecorderFault::NotFound);
+  FakeHttpCamera camera;
+  recorder.ServeOn(camera);
+  CPlaybackDlg& page = PageShowing(RecorderCamera(L"Hall", camera.port()));
+  CMakeAviDlg* dialog = OpenExportAt0800(page);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Export(*dialog));
+
+  EXPECT_EQ(dialog->LastOutcome(), EXPORT_REFUSED);
+  EXPECT_EQ(dialog->WrittenFrames(), 0);
+  EXPECT_TRUE(dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
+  EXPECT_TRUE(dialog->GetDlgItem(kExportStartButton)->IsWindowVisible());
+  struct stat info {};
+  EXPECT_NE(stat(platform::WideToNarrow(dialog->OutputPath().GetString()).c_str(), &info), 0);
+  EXPECT_EQ(foldersShown_, 0);
+}
+
+}  // namespace
+}  // namespace orvo::test
