@@ -50,8 +50,8 @@ void MakeAviExport::Open(CPlaybackDlg& page) {
     OutputDebugStringW(L"Playback page: the export window cannot be created\n");
     return;
   }
+  // The camera and the day come when an export starts (Prepare).
   dialog->SetStartTime(page.Selected());
-  dialog->Prepare(*PreparationOf(page));
   CentreOver(*dialog, page);
   dialog->ShowWindow(SW_SHOW);
   dialog_ = std::move(dialog);
