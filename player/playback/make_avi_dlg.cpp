@@ -7,7 +7,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/files.h"
-#include "platform/ui/gdi/window_dc.h"
+#include "platform/ui/controls/control_messages.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
 #include "player/controls/save_folders.h"
@@ -20,13 +20,6 @@
 
 namespace {
 
-constexpr UINT IDC_EXPORT_START_TEXT = 117;
-constexpr UINT IDC_EXPORT_MINUTES = 118;
-constexpr UINT IDC_EXPORT_STATUS = 116;
-constexpr UINT IDC_EXPORT_PROGRESS = 200;
-constexpr UINT IDC_EXPORT_START = 201;
-constexpr UINT IDC_EXPORT_PERCENT = 202;
-constexpr UINT IDC_EXPORT_STOP = 1005;
 constexpr int kDefaultMinutesEntry = 9;  // "10"
 constexpr DWORD kPreviousThreadWaitMs = 2000;
 
@@ -46,11 +39,15 @@ BEGIN_MESSAGE_MAP(CMakeAviDlg, CDialog)
   ON_MESSAGE(WM_EXPORT_PROGRESS, &CMakeAviDlg::OnExportProgress)
   ON_MESSAGE(WM_EXPORT_DONE, &CMakeAviDlg::OnExportDone)
   ON_MESSAGE(WM_EXPORT_OPEN_WRITER, &CMakeAviDlg::OnOpenWriter)
+  ON_MESSAGE(WM_CTLCOLORSTATIC, &CMakeAviDlg::OnCtlColorStatic)
+  ON_MESSAGE(WM_CTLCOLOREDIT, &CMakeAviDlg::OnCtlColorEdit)
 END_MESSAGE_MAP()
 
 CMakeAviDlg::CMakeAviDlg(CWnd* parent) : block_(std::make_unique<PlaybackSearchBlock>()) {
   (void)parent;
   ClearSearchBlock(*block_);
+  panelBrush_.CreateSolidBrush(RGB(27, 27, 27));
+  editBrush_.CreateSolidBrush(RGB(58, 58, 58));
 }
 
 CMakeAviDlg::~CMakeAviDlg() {
@@ -263,16 +260,4 @@ void CMakeAviDlg::OnDestroy() {
   }
   CloseWriter();
   CDialog::OnDestroy();
-}
-
-void CMakeAviDlg::OnPaint() {
-  CPaintDC dc(this);
-  CBitmap background;
-  BITMAP size{};
-  if (!background.LoadBitmap(IDB_EXPORT_BACKGROUND) || !background.GetBitmap(&size)) return;
-  CDC memory;
-  memory.CreateCompatibleDC(&dc);
-  CBitmap* old = memory.SelectObject(&background);
-  dc.BitBlt(0, 0, size.bmWidth, size.bmHeight, &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(old);
 }

@@ -16,6 +16,7 @@
 #include "player/playback/make_avi_export.h"
 #include "player/video/snapshot_folder.h"
 #include "tests/peers/fake_recorder.h"
+#include "tests/player/playback/export_recording.h"
 #include "tests/player/playback/playback_page_rig.h"
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/clip_probe.h"
@@ -25,22 +26,9 @@
 namespace orvo::test {
 namespace {
 
-constexpr int32_t kDay = 1709596800;         // 2024-03-05 00:00:00 UTC
-constexpr int32_t kStart = kDay + 8 * 3600;  // recorded 08:00:00 to 08:01:30
-constexpr int kExportedFrames = 61 * 5;      // one minute: 08:00:00 to 08:01:00 inclusive, five a second
-constexpr UINT kExportStartButton = 201;
-constexpr UINT kExportMinutes = 118;
-constexpr UINT kExportStartText = 117;
-constexpr UINT kExportPercent = 202;
-
-const SyntheticRecording& Recording() {
-  static const SyntheticRecording recording({.video = true, .stretches = {{kStart, kStart + 90, false}}});
-  return recording;
-}
-
 RecorderOptions RecorderAt0805() {
   RecorderOptions options;
-  options.clock = kStart + 5 * 60;
+  options.clock = kExportStart + 5 * 60;
   return options;
 }
 
@@ -85,17 +73,17 @@ class PlaybackPageExportTest : public PlaybackPageRig {
     CMakeAviDlg* dialog = hook_->Dialog();
     if (!dialog) return nullptr;
     EXPECT_TRUE(dialog->IsWindowVisible());
-    EXPECT_EQ(TextOf<CEdit>(dialog->GetDlgItem(kExportStartText)), L"2024-03-05 08:05:00");  // the page's time
+    EXPECT_EQ(TextOf<CEdit>(dialog->GetDlgItem(IDC_EXPORT_START_TEXT)), L"2024-03-05 08:05:00");  // the page's time
     page.SendMessage(WM_TIMELINE_SELECT, 1, 8);
     page.SendMessage(WM_TIMELINE_SELECT, 0, 0);
-    EXPECT_EQ(TextOf<CEdit>(dialog->GetDlgItem(kExportStartText)), L"2024-03-05 08:00:00");
+    EXPECT_EQ(TextOf<CEdit>(dialog->GetDlgItem(IDC_EXPORT_START_TEXT)), L"2024-03-05 08:00:00");
     dialog->SetRecordsFolderForTesting(CString(platform::NarrowToWide(folder_.path()).c_str()));
     return dialog;
   }
   // One minute from the start; waits for the export's end.
   static void Export(CMakeAviDlg& dialog) {
-    static_cast<CComboBox*>(dialog.GetDlgItem(kExportMinutes))->SetCurSel(0);  // "01"
-    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(kExportStartButton, BN_CLICKED));
+    static_cast<CComboBox*>(dialog.GetDlgItem(IDC_EXPORT_MINUTES))->SetCurSel(0);  // "01"
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPORT_START, BN_CLICKED));
     ASSERT_TRUE(dialog.IsRunning());
     EXPECT_FALSE(dialog.GetDlgItem(IDCANCEL)->IsWindowEnabled());
     ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, std::chrono::seconds(30)));
@@ -109,7 +97,7 @@ class PlaybackPageExportTest : public PlaybackPageRig {
 TEST_F(PlaybackPageExportTest, TheExportButtonWritesTheChosenStretchDirectlyAndThroughTheRelay) {
   for (bool relayed : {false, true}) {
     SCOPED_TRACE(relayed ? "relay" : "direct");
-    FakeRecorder recorder(Recording(), RecorderAt0805());
+    FakeRecorder recorder(ExportRecording(), RecorderAt0805());
     FakeHttpCamera camera;
     FakeRelayServer relay;
     recorder.ServeOn(camera);
@@ -121,19 +109,22 @@ TEST_F(PlaybackPageExportTest, TheExportButtonWritesTheChosenStretchDirectlyAndT
     ASSERT_NO_FATAL_FAILURE(Export(*dialog));
 
     EXPECT_EQ(dialog->LastOutcome(), EXPORT_ENDED);
-    EXPECT_EQ(dialog->WrittenFrames(), kExportedFrames);
-    EXPECT_EQ(TextOf<CTextStatic>(dialog->GetDlgItem(kExportPercent)), L"100%");
+    EXPECT_EQ(dialog->WrittenFrames(), kOneMinuteExportFrames);
+    EXPECT_EQ(TextOf<CTextStatic>(dialog->GetDlgItem(IDC_EXPORT_PERCENT)), L"100%");
     EXPECT_TRUE(dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
     EXPECT_EQ(std::wstring(dialog->OutputPath().GetString()),
               platform::NarrowToWide(folder_.path()) + L"/Hall_2024-03-05 08-00-00.avi");
     const ClipInfo clip = ProbeClip(platform::WideToNarrow(dialog->OutputPath().GetString()));
     ASSERT_TRUE(clip.opened);
     EXPECT_EQ(clip.codec, AV_CODEC_ID_H264);
-    EXPECT_EQ(clip.packets, kExportedFrames);
-    EXPECT_EQ(clip.decodedPictures, kExportedFrames);
+    EXPECT_EQ(clip.packets, kOneMinuteExportFrames);
+    EXPECT_EQ(clip.decodedPictures, kOneMinuteExportFrames);
     EXPECT_EQ(clip.width, 64);
     EXPECT_EQ(clip.height, 48);
     if (!relayed) {
+      // The percentage: white on the dark panel.
+      const QImage percent = Paint(dialog->GetDlgItem(IDC_EXPORT_PERCENT));
+      EXPECT_EQ(PixelAt(percent, percent.width() - 2, percent.height() - 2), RGB(27, 27, 27));
       dialog->UpdateWindow();
       SaveScreenshot(dialog->widget()->grab().toImage(), "export_dialog_done");
     }
@@ -150,7 +141,7 @@ TEST_F(PlaybackPageExportTest, TheExportButtonWritesTheChosenStretchDirectlyAndT
 }
 
 TEST_F(PlaybackPageExportTest, ARecorderThatRefusesTheStreamEndsTheDialogsBusyStateWithoutAFile) {
-  FakeRecorder recorder(Recording(), RecorderAt0805());
+  FakeRecorder recorder(ExportRecording(), RecorderAt0805());
   recorder.SetFault(RecorderRequest::Images, RecorderFault::NotFound);
   FakeHttpCamera camera;
   recorder.ServeOn(camera);
@@ -162,7 +153,7 @@ TEST_F(PlaybackPageExportTest, ARecorderThatRefusesTheStreamEndsTheDialogsBusySt
   EXPECT_EQ(dialog->LastOutcome(), EXPORT_REFUSED);
   EXPECT_EQ(dialog->WrittenFrames(), 0);
   EXPECT_TRUE(dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
-  EXPECT_TRUE(dialog->GetDlgItem(kExportStartButton)->IsWindowVisible());
+  EXPECT_TRUE(dialog->GetDlgItem(IDC_EXPORT_START)->IsWindowVisible());
   struct stat info {};
   EXPECT_NE(stat(platform::WideToNarrow(dialog->OutputPath().GetString()).c_str(), &info), 0);
   EXPECT_EQ(foldersShown_, 0);
