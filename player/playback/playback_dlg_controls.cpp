@@ -1,5 +1,6 @@
 // The playback page's control table: where each control sits, its picture
 // and its tooltip text, and the camera list.
+#include <algorithm>
 #include <iterator>
 
 #include "player/core/kpx_cctv_app.h"
@@ -103,7 +104,12 @@ void CPlaybackDlg::SetUpGraphs() {
     graph.SetDayGraph(day);
     graph.CreateGraph(this, placeholder);
     graph.LoadBackgroundBitmap(background);
-    graph.SetBarCount(day ? DAY_HOURS : SLOTS_PER_HOUR);
+    // One bar an hour or a slot across the graph's width: the bar width is
+    // both the drawing step and the grid a click is measured in.
+    const int barWidth = std::max(1, static_cast<int>(static_cast<WORD>(r.m_width / (day ? DAY_HOURS : SLOTS_PER_HOUR))));
+    graph.SetInterval(static_cast<unsigned short>(barWidth));
+    graph.SetGridSize(barWidth);
+    graph.SetBarCount(r.m_width / barWidth);
     graph.AddGraphLine();
     graph.SetBarMode();
     graph.SetParentWindow(GetSafeHwnd());

@@ -167,6 +167,26 @@ TEST_F(PlaybackPageTest, OnlyTheCurrentRequestsEndStopsPlaying) {
   EXPECT_FALSE(page.BusyAnimation().IsPlaying());
 }
 
+TEST_F(PlaybackPageTest, AClickOnATimelineSelectsTheTimeUnderIt) {
+  CPlaybackDlg& page = PageShowingHall();
+  // The day graph has 24 bars of 15 pixels, the hour graph 360 of one.
+  struct Case {
+    bool dayGraph;
+    int x;
+    int hour, minute, second;
+  };
+  const Case cases[] = {{true, 100, 6, -1, -1}, {false, 100, -1, 16, 40}, {false, 359, -1, 59, 50}, {true, 359, 23, -1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.dayGraph ? "day" : "hour") << " x " << c.x);
+    C2DPushGraph& graph = c.dayGraph ? page.DayGraphControl() : page.HourGraphControl();
+    graph.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, 5));
+    graph.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, 5));
+    if (c.hour >= 0) EXPECT_EQ(page.Selected().wHour, c.hour);
+    if (c.minute >= 0) EXPECT_EQ(page.Selected().wMinute, c.minute);
+    if (c.second >= 0) EXPECT_EQ(page.Selected().wSecond, c.second);
+  }
+}
+
 TEST(PlaybackExportStart, TakesTheSlotOrTheNextRecordedOneElseThePrevious) {
   static DayIndex table{};
   table.hours[5].position[10] = 100;
