@@ -120,6 +120,10 @@ class CMakeAviDlg : public CDialog {
   CHoverButton startButton_;
   CHoverButton stopButton_;
   CHoverButton closeButton_;
+  // The language module's texts of the export (10400 to 10406), loaded
+  // with the dialog; Text(id) reads one.
+  CString texts_[7];
+  const CString& Text(UINT id) const;
   CBrush panelBrush_;  // behind the percentage, the progress and the status
   CBrush editBrush_;   // behind the start time
 };

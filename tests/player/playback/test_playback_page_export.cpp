@@ -11,7 +11,9 @@
 
 #include <QWidget>
 
+#include "common/language_string_ids.h"
 #include "platform/base/textconv.h"
+#include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "player/playback/make_avi_export.h"
 #include "player/video/snapshot_folder.h"
@@ -40,9 +42,20 @@ std::wstring TextOf(CWnd* control) {
   return text.GetString();
 }
 
+std::wstring LanguageText(UINT id) {
+  LanguageModuleScope language;
+  CString text;
+  text.LoadString(id);
+  return text.GetString();
+}
+
 class PlaybackPageExportTest : public PlaybackPageRig {
  protected:
   void SetUp() override {
+    // The application object, with the English module of the build.
+    app_ = std::make_unique<CKPX_CCTVApp>();
+    app_->m_strProgramFolder = L"" ORVO_BIN_DIR "/";
+    app_->m_strLanguageCode = L"en";
     PlaybackPageRig::SetUp();
     g_log.frameWidth = 64;
     g_log.frameHeight = 48;
@@ -51,6 +64,7 @@ class PlaybackPageExportTest : public PlaybackPageRig {
   void TearDown() override {
     PlaybackPageRig::TearDown();
     SetSnapshotFolderShower(nullptr);
+    app_.reset();
   }
   // A new page with the program's export window, showing the recorded day
   // of its one camera "Hall".
@@ -89,6 +103,7 @@ class PlaybackPageExportTest : public PlaybackPageRig {
     ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, std::chrono::seconds(30)));
   }
 
+  std::unique_ptr<CKPX_CCTVApp> app_;
   ProgramFolder folder_;
   MakeAviExport* hook_ = nullptr;
   int foldersShown_ = 0;
@@ -111,6 +126,9 @@ TEST_F(PlaybackPageExportTest, TheExportButtonWritesTheChosenStretchDirectlyAndT
     EXPECT_EQ(dialog->LastOutcome(), EXPORT_ENDED);
     EXPECT_EQ(dialog->WrittenFrames(), kOneMinuteExportFrames);
     EXPECT_EQ(TextOf<CTextStatic>(dialog->GetDlgItem(IDC_EXPORT_PERCENT)), L"100%");
+    const std::wstring done = LanguageText(IDS_LANG_DONE);
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(TextOf<CTextStatic>(dialog->GetDlgItem(IDC_EXPORT_STATUS)), done);
     EXPECT_TRUE(dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
     EXPECT_EQ(std::wstring(dialog->OutputPath().GetString()),
               platform::NarrowToWide(folder_.path()) + L"/Hall_2024-03-05 08-00-00.avi");
@@ -152,6 +170,7 @@ TEST_F(PlaybackPageExportTest, ARecorderThatRefusesTheStreamEndsTheDialogsBusySt
 
   EXPECT_EQ(dialog->LastOutcome(), EXPORT_REFUSED);
   EXPECT_EQ(dialog->WrittenFrames(), 0);
+  EXPECT_EQ(TextOf<CTextStatic>(dialog->GetDlgItem(IDC_EXPORT_STATUS)), LanguageText(IDS_LANG_FAILED_TRY_AGAIN));
   EXPECT_TRUE(dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
   EXPECT_TRUE(dialog->GetDlgItem(IDC_EXPORT_START)->IsWindowVisible());
   struct stat info {};
