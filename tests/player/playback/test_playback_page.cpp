@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include <QImage>
 #include <QWidget>
 
 #include "player/core/player_messages.h"
@@ -181,8 +182,19 @@ TEST_F(PlaybackPageTest, ChoosingACameraShowsItsRecordedDay) {
   page.SendMessage(WM_BITMAPSLIDER_MOVED);
   EXPECT_EQ(g_log.speed, 8.0);
 
+  // The timelines draw it: recorded hours and slots in the bar colour,
+  // marked ones in the full-bar colour, one bar of 15 pixels an hour.
   page.UpdateWindow();
-  SaveScreenshot(page.widget()->grab().toImage(), "playback_page");
+  const QImage shown = page.widget()->grab().toImage();
+  SaveScreenshot(shown, "playback_page");
+  const CButtonInfo& dayRow = page.Record(11);
+  const CButtonInfo& hourRow = page.Record(12);
+  const auto dayBar = [&](int hour) { return shown.pixel(dayRow.m_x + 15 * hour + 7, dayRow.m_y + 5) & 0xFFFFFF; };
+  EXPECT_EQ(dayBar(1), 0x53A0E2u);   // RGB(83, 160, 226)
+  EXPECT_EQ(dayBar(13), 0x114EABu);  // RGB(17, 78, 171)
+  EXPECT_NE(dayBar(5), 0x53A0E2u);
+  EXPECT_EQ(shown.pixel(hourRow.m_x + 121, hourRow.m_y + 5) & 0xFFFFFF, 0x114EABu);
+  EXPECT_NE(shown.pixel(hourRow.m_x + 100, hourRow.m_y + 5) & 0xFFFFFF, 0x114EABu);
 }
 
 TEST_F(PlaybackPageTest, SwitchingCamerasMidRequestShowsOnlyTheNewCamera) {

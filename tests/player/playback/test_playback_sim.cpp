@@ -52,13 +52,16 @@ struct SimCase {
   const char* name;
   const wchar_t* camera;  // the simulator's camera name
   bool video;
+  // The JPEG view asks the recorder over HTTP only: a JPEG recorder behind
+  // the relay server is searched through it but plays nothing.
+  bool plays;
 };
 
 const SimCase kCases[] = {
-    {"JpegDirect", L"Sim MJPEG 1", false},
-    {"VideoDirect", L"Sim H.264 1", true},
-    {"VideoThroughRelay", L"Sim relay 1", true},
-    {"JpegThroughRelay", L"Sim relay 2", false},
+    {"JpegDirect", L"Sim MJPEG 1", false, true},
+    {"VideoDirect", L"Sim H.264 1", true, true},
+    {"VideoThroughRelay", L"Sim relay 1", true, true},
+    {"JpegThroughRelay", L"Sim relay 2", false, false},
 };
 
 class PlaybackWithSimulator : public testing::TestWithParam<SimCase> {
@@ -167,16 +170,24 @@ TEST_P(PlaybackWithSimulator, PlaysStepsAndFollowsTheSpeed) {
 
   // The search: the recorder's kind chose the view, the month marks the
   // three recorded days, the day fills the timelines, and the newest slot
-  // shows.
-  ASSERT_TRUE(WaitForPictures(1)) << "status text " << page().Search().StatusTextId();
-  ASSERT_NE(View(), nullptr);
-  EXPECT_EQ(dynamic_cast<CPlaybackWnd2*>(View()) != nullptr, c.video);
-  for (int day : {3, 4, 5}) EXPECT_EQ(page().Search().Block().MonthDayStarts[day], kMarch5 - (5 - day) * 86400);
+  // is asked for.
   std::vector<int> hours(24, 0);
   hours[8] = 50;
   hours[12] = 100;
-  EXPECT_EQ(SearchRig::Values(page().DayGraphControl()), hours);
+  ASSERT_TRUE(PumpUntil([&] { return SearchRig::Values(page().DayGraphControl()) == hours; },
+                        std::chrono::seconds(30)));
+  ASSERT_NE(View(), nullptr);
+  EXPECT_EQ(dynamic_cast<CPlaybackWnd2*>(View()) != nullptr, c.video);
+  for (int day : {3, 4, 5}) EXPECT_EQ(page().Search().Block().MonthDayStarts[day], kMarch5 - (5 - day) * 86400);
   ASSERT_TRUE(WaitUntilIdle());
+  if (!c.plays) {
+    // The request's end reaches the page: stopped, not busy, and why.
+    EXPECT_TRUE(PumpUntil([&] { return page().Search().StatusTextId() == IDS_PLAYBACK_CONNECTION_FAILED; }));
+    EXPECT_FALSE(page().BusyAnimation().IsPlaying());
+    EXPECT_EQ(Pictures(), 0u);
+    return;
+  }
+  ASSERT_TRUE(WaitForPictures(1));
   ExpectShowing(kNewestSlot);
 
   // Play from 08:00, chosen on the timelines, fast: pictures come in
