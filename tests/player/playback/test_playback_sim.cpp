@@ -13,6 +13,7 @@
 #include <string>
 
 #include "player/core/camera_command_line.h"
+#include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "player/playback/playback_dlg.h"
 #include "player/playback/utc_time.h"
@@ -67,12 +68,18 @@ const SimCase kCases[] = {
 class PlaybackWithSimulator : public testing::TestWithParam<SimCase> {
  protected:
   static void SetUpTestSuite() {
+    // The application object, with the English module for the page's texts.
+    app_ = new CKPX_CCTVApp;
+    app_->m_strProgramFolder = L"" ORVO_BIN_DIR "/";
+    app_->m_strLanguageCode = L"en";
     sim_ = new SimCameras({.mjpegCameras = 1, .h264Cameras = 1, .relayCameras = 2, .rtspCameras = 0,
                            .width = 160, .height = 96, .now = kSimNow});
   }
   static void TearDownTestSuite() {
     delete sim_;
     sim_ = nullptr;
+    delete app_;
+    app_ = nullptr;
   }
 
   void SetUp() override {
@@ -155,12 +162,14 @@ class PlaybackWithSimulator : public testing::TestWithParam<SimCase> {
     ASSERT_TRUE(WaitUntilIdle());
   }
 
+  static CKPX_CCTVApp* app_;
   static SimCameras* sim_;
   TestWindow owner_;
   CameraListHead cameras_ = nullptr;
   std::unique_ptr<CPlaybackDlg> page_;
 };
 
+CKPX_CCTVApp* PlaybackWithSimulator::app_ = nullptr;
 SimCameras* PlaybackWithSimulator::sim_ = nullptr;
 
 TEST_P(PlaybackWithSimulator, PlaysStepsAndFollowsTheSpeed) {
@@ -181,10 +190,23 @@ TEST_P(PlaybackWithSimulator, PlaysStepsAndFollowsTheSpeed) {
   for (int day : {3, 4, 5}) EXPECT_EQ(page().Search().Block().MonthDayStarts[day], kMarch5 - (5 - day) * 86400);
   ASSERT_TRUE(WaitUntilIdle());
   if (!c.plays) {
-    // The request's end reaches the page: stopped, not busy, and why.
+    // The request's end reaches the page: stopped, not busy, and why,
+    // written over the view area (white, at its bottom right).
     EXPECT_TRUE(PumpUntil([&] { return page().Search().StatusTextId() == IDS_PLAYBACK_CONNECTION_FAILED; }));
     EXPECT_FALSE(page().BusyAnimation().IsPlaying());
     EXPECT_EQ(Pictures(), 0u);
+    EXPECT_TRUE(View()->widget()->isHidden());
+    const QImage shown = Grab();
+    SaveScreenshot(shown, (std::string("playback_sim_") + c.name).c_str());
+    const CButtonInfo& area = page().Record(0);
+    int white = 0;
+    for (int y = area.m_y + area.m_height - 25; y < area.m_y + area.m_height - 4; ++y)
+      for (int x = area.m_x + area.m_width - 229; x < area.m_x + area.m_width - 4; ++x)
+        white += (shown.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_GT(white, 20);
+    // Play asks again, with the view in its place.
+    Click(IDC_PLAYBACK_PLAY);
+    EXPECT_FALSE(View()->widget()->isHidden());
     return;
   }
   ASSERT_TRUE(WaitForPictures(1));
