@@ -89,7 +89,7 @@ void CPlaybackDlg::CreateControls() {
   for (int i = 0; i < kPlaybackButtonCount; ++i)
     buttons_[i].Create(L"", WS_CHILD | BS_OWNERDRAW, none, this, kButtons[i].controlId);
   speedSlider_.Create(L"", WS_CHILD | SS_NOTIFY, none, this, IDC_PLAYBACK_SPEED);
-  datePicker_.Create(WS_CHILD, none, this, IDC_PLAYBACK_DATE);
+  datePicker_.Create(WS_CHILD | WS_VISIBLE, none, this, IDC_PLAYBACK_DATE);
   busy_.Create(WS_CHILD | ACS_CENTER | ACS_TRANSPARENT, none, this, IDC_PLAYBACK_BUSY);
   cameraList_.Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, none, this, IDC_PLAYBACK_CAMERAS);
   // The event log and the step buttons are never shown; the views still
