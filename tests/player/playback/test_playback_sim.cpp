@@ -228,16 +228,17 @@ TEST_P(PlaybackWithSimulator, PlaysStepsAndFollowsTheSpeed) {
   EXPECT_EQ(UtcSeconds(page().Selected()) / 10, ShownTime() / 10);  // the cursors follow
   EXPECT_NE(ShownColour(), -1);
 
-  // Slower: the next pictures take at least their paced time.
-  SetSpeedPosition(3);
-  ASSERT_TRUE(WaitForPictures(Pictures() + 1));
+  // The slowest speed: from the change on, the first picture may come at
+  // once, each further one at least its paced time after the one before
+  // (a load only adds to that).
+  const auto changed = std::chrono::steady_clock::now();
+  SetSpeedPosition(1);
   counted = Pictures();
   constexpr int kSlow = 3;
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WaitForPictures(counted + kSlow));
+  ASSERT_TRUE(WaitForPictures(counted + 1 + kSlow));
   const double passedMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(passedMs, 0.9 * kSlow * kPictureMsAtSpeedOne / SpeedOfSliderPosition(3));
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - changed).count();
+  EXPECT_GE(passedMs, (kSlow - 1) * slowestMs);
 
   // Stop: the stream ends and the page is stopped.
   Click(IDC_PLAYBACK_STOP);
