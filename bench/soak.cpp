@@ -11,6 +11,7 @@
 //
 //   soak [--minutes M (default 10)]
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -57,6 +58,7 @@ struct ListBuilder : CameraListBuilder {
 
 struct ProcessFigures {
   double residentMb = 0;
+  double heapMb = 0;  // what the C library's allocator holds for the program (0 under the sanitizers)
   int threads = 0;
   int descriptors = 0;
 };
@@ -68,6 +70,8 @@ ProcessFigures ReadProcessFigures() {
     if (line.rfind("VmRSS:", 0) == 0) figures.residentMb = std::atof(line.c_str() + 6) / 1024;
     if (line.rfind("Threads:", 0) == 0) figures.threads = std::atoi(line.c_str() + 8);
   }
+  const struct mallinfo2 heap = mallinfo2();
+  figures.heapMb = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024 * 1024);
   std::error_code error;
   for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error))
@@ -201,8 +205,8 @@ int RunPlayer(int events, int control, double minutes) {
   std::fflush(stdout);
   if (::write(control, "g", 1) != 1) return 1;
 
-  std::printf("%6s %12s %8s %12s %16s %8s\n", "minute", "resident MB", "threads", "descriptors", "pictures shown",
-              "faults");
+  std::printf("%6s %12s %8s %8s %12s %16s %8s\n", "minute", "resident MB", "heap MB", "threads", "descriptors",
+              "pictures shown", "faults");
   const Clock::time_point start = Clock::now();
   std::vector<ProcessFigures> perMinute;
   std::vector<Fault> faults;
@@ -264,7 +268,8 @@ int RunPlayer(int events, int control, double minutes) {
     perMinute.push_back(figures);
     uint64_t shown = 0;
     for (const Tile& tile : tiles) shown += tile.total;
-    std::printf("%6d %12.1f %8d %12d %16llu %8zu\n", minute, figures.residentMb, figures.threads, figures.descriptors,
+    std::printf("%6d %12.1f %8.1f %8d %12d %16llu %8zu\n", minute, figures.residentMb, figures.heapMb, figures.threads,
+                figures.descriptors,
                 static_cast<unsigned long long>(shown - shownBefore), faults.size());
     std::fflush(stdout);
     shownBefore = shown;
@@ -272,9 +277,10 @@ int RunPlayer(int events, int control, double minutes) {
   rig.page->SendMessage(WM_STOP_ALL_TILES);
 
   // After the first minute.
-  std::vector<double> resident, threads, descriptors;
+  std::vector<double> resident, heap, threads, descriptors;
   for (std::size_t m = 1; m < perMinute.size(); ++m) {
     resident.push_back(perMinute[m].residentMb);
+    heap.push_back(perMinute[m].heapMb);
     threads.push_back(perMinute[m].threads);
     descriptors.push_back(perMinute[m].descriptors);
   }
@@ -294,6 +300,8 @@ int RunPlayer(int events, int control, double minutes) {
   std::printf("\nafter the first minute (goal: flat, memory slope under 1 MB per minute):\n");
   std::printf("  resident memory %.1f .. %.1f MB, slope %+.2f MB per minute\n", range(resident).first,
               range(resident).second, Slope(resident));
+  std::printf("  heap in use %.1f .. %.1f MB, slope %+.2f MB per minute\n", range(heap).first, range(heap).second,
+              Slope(heap));
   std::printf("  threads %.0f .. %.0f, slope %+.2f per minute\n", range(threads).first, range(threads).second,
               Slope(threads));
   std::printf("  descriptors %.0f .. %.0f, slope %+.2f per minute\n", range(descriptors).first,
