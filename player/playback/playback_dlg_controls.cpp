@@ -33,6 +33,11 @@ constexpr RecordPlace kRecords[kPlaybackRecordCount] = {
 };
 
 constexpr COLORREF kListColour = RGB(27, 27, 27);
+// The timelines: recorded slots, marked slots, the cursor and the grid.
+constexpr COLORREF kBarColour = RGB(83, 160, 226);
+constexpr COLORREF kFullBarColour = RGB(17, 78, 171);
+constexpr COLORREF kCursorColour = RGB(239, 0, 85);
+constexpr COLORREF kGridColour = RGB(60, 60, 60);
 constexpr int kSliderRecord = 4;
 constexpr int kBusyRecord = 5;
 constexpr int kCameraListRecord = 10;
@@ -84,7 +89,7 @@ void CPlaybackDlg::CreateControls() {
   for (int i = 0; i < kPlaybackButtonCount; ++i)
     buttons_[i].Create(L"", WS_CHILD | BS_OWNERDRAW, none, this, kButtons[i].controlId);
   speedSlider_.Create(L"", WS_CHILD | SS_NOTIFY, none, this, IDC_PLAYBACK_SPEED);
-  datePicker_.Create(WS_CHILD, none, this, IDC_PLAYBACK_DATE);
+  datePicker_.Create(WS_CHILD | WS_VISIBLE, none, this, IDC_PLAYBACK_DATE);
   busy_.Create(WS_CHILD | ACS_CENTER | ACS_TRANSPARENT, none, this, IDC_PLAYBACK_BUSY);
   cameraList_.Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, none, this, IDC_PLAYBACK_CAMERAS);
   // The event log and the step buttons are never shown; the views still
@@ -102,12 +107,16 @@ void CPlaybackDlg::SetUpGraphs() {
     const CButtonInfo& r = layout_[record];
     holder.MoveWindow(r.m_x + originX_, r.m_y + originY_, r.m_width, r.m_height, FALSE);
     graph.SetDayGraph(day);
-    graph.CreateGraph(this, placeholder);
     graph.LoadBackgroundBitmap(background);
-    // One bar an hour or a slot across the graph's width: the bar width is
-    // both the drawing step and the grid a click is measured in.
-    const int barWidth = std::max(1, static_cast<int>(static_cast<WORD>(r.m_width / (day ? DAY_HOURS : SLOTS_PER_HOUR))));
-    graph.SetInterval(static_cast<unsigned short>(barWidth));
+    graph.SetBarColors(kBarColour, kFullBarColour);
+    graph.SetCursorColor(kCursorColour);
+    graph.CreateGraph(this, placeholder);
+    graph.SetGridColor(kGridColour);
+    if (!day) graph.SetTextColor(RGB(255, 255, 0));
+    // One bar per hour or per ten-second slot, as wide as the graph allows.
+    const auto barWidth =
+        static_cast<unsigned short>(std::max(r.m_width / (day ? DAY_HOURS : SLOTS_PER_HOUR), 1));
+    graph.SetInterval(barWidth);
     graph.SetGridSize(barWidth);
     graph.SetBarCount(r.m_width / barWidth);
     graph.AddGraphLine();
