@@ -12,6 +12,8 @@
 //   - the process's peak resident memory while the views ran.
 // The cameras' and the watcher's own CPU time is left out of the views'.
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -192,9 +194,13 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
     }
   });
 
+  // The UI thread waits in Qt's event loop, as the player's does: a loop
+  // that polls (the tests' PumpUntil wakes 1000 times a second) would
+  // charge its own wake-ups to the views, about 2 ms a picture at one tile.
   auto pumpFor = [](double s) {
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
-    orvo::test::PumpUntil([&] { return Clock::now() >= end; }, std::chrono::hours(1));
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(s * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
   };
   pumpFor(kWarmUpSeconds);
   std::vector<std::size_t> firstShown;
