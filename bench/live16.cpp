@@ -242,7 +242,8 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
     if (views[t]->Shown() > 0) starts.push_back(std::chrono::duration<double>(shownAt[t][0] - playedAt[t]).count());
   result.startMedian = Percentile(starts, 0.5);
   result.startMax = Percentile(starts, 1.0);
-  if (starts.size() < static_cast<std::size_t>(tiles)) std::printf("%zu of %d views showed nothing\n", tiles - starts.size(), tiles);
+  if (starts.size() < static_cast<std::size_t>(tiles))
+    std::printf("%zu of %d views showed nothing\n", tiles - starts.size(), tiles);
   result.peakMegabytes = PeakResidentMegabytes();
   for (auto& view : views) view->DestroyWindow();
   views.clear();
@@ -295,7 +296,8 @@ int main(int argc, char** argv) {
     if (!streamFile.empty()) orvo::bench::SaveStreams(streamFile, streams);
   }
   std::printf("%6s %10s %14s %12s %14s %8s %16s %12s %12s %11s %11s %9s\n", "tiles", "tile", "view CPU/pic", "of it UI",
-              "bare CPU/pic", "ratio", "shown/sent", "latency p50", "latency p99", "start p50", "start max", "peak RSS");
+              "bare CPU/pic", "ratio", "shown/sent", "latency p50", "latency p99", "start p50", "start max",
+              "peak RSS");
   for (int tiles : tileCounts) {
     const Result r = Run(streams, tiles, seconds);
     char tile[32];
@@ -303,8 +305,8 @@ int main(int argc, char** argv) {
                   tiles == 1 ? kAreaHeight : kAreaHeight / 4);
     char shown[32];
     std::snprintf(shown, sizeof shown, "%zu/%zu", r.shown, r.sent);
-    std::printf("%6d %10s %11.0f us %9.0f us %11.0f us %8.3f %16s %9.1f ms %9.1f ms %8.0f ms %8.0f ms %6.0f MB\n", tiles,
-                tile, r.viewCpuPerPicture * 1e6, r.uiCpuPerPicture * 1e6, r.bareCpuPerPicture * 1e6,
+    std::printf("%6d %10s %11.0f us %9.0f us %11.0f us %8.3f %16s %9.1f ms %9.1f ms %8.0f ms %8.0f ms %6.0f MB\n",
+                tiles, tile, r.viewCpuPerPicture * 1e6, r.uiCpuPerPicture * 1e6, r.bareCpuPerPicture * 1e6,
                 r.bareCpuPerPicture > 0 ? r.viewCpuPerPicture / r.bareCpuPerPicture : 0.0, shown, r.latencyMedian * 1e3,
                 r.latency99 * 1e3, r.startMedian * 1e3, r.startMax * 1e3, r.peakMegabytes);
     std::fflush(stdout);
