@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ struct SimOptions {
   int height = 360;
   // Between two pictures of a live stream (25 a second).
   std::chrono::milliseconds frameGap{40};
+  // The recorders' clock (UTC seconds), which places their recordings;
+  // 0: the real time.
+  int32_t now = 0;
 };
 
 class SimCameras {
