@@ -6,11 +6,16 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/wnd.h"
 
-CControlTracker::~CControlTracker() {
+CControlTracker::~CControlTracker() { RemoveAllZones(); }
+
+void CControlTracker::RemoveAllZones() {
+  if (tracking_ == Tracking::Resize) CancelTracking();
+  ClearSelection();
   for (CControlRect* zone : zones_) {
     zone->DestroyWindow();
     delete zone;
   }
+  zones_.clear();
 }
 
 void CControlTracker::SetParentWindow(CWnd* parent) {
