@@ -104,6 +104,12 @@ TEST(LiveviewWnd2Privacy, RubberBandsDrawnOnTheViewMakeAtMostThreeZones) {
   }));
   std::filesystem::create_directories(ORVO_TEST_OUTPUT_DIR);
   screen.save(QString::fromUtf8(ORVO_TEST_OUTPUT_DIR "/h264-privacy-zones.png"));
+
+  // A new picture covers the handles; the view draws them again after it.
+  rig.view->Renderer()->ShowLastFrame();
+  ASSERT_TRUE(Red(rig.Surface().pixel(47, 34)));
+  ::PostMessageW(editing.hwnd(), WM_FRAME_RENDERED, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return Black(rig.Surface().pixel(47, 34)); }));
 }
 
 TEST(LiveviewWnd2Privacy, RightButtonDeletesTheZoneUnderItAfterAskingOnce) {
