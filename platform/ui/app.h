@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/base/cstring.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 class CCommandLineInfo {
  public:

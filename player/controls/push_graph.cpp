@@ -6,7 +6,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/input.h"
+#include "platform/ui/window/input.h"
 
 namespace {
 

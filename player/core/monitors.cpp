@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/icon.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 namespace {
 

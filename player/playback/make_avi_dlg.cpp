@@ -9,7 +9,7 @@
 #include "platform/sys/files.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/controls/save_folders.h"
 #include "player/core/player_messages.h"
 #include "player/playback/export_request.h"

@@ -4,7 +4,7 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/ui/icon.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/core/monitors.h"
 #include "player/core/player_messages.h"
 #include "player/playback/playback_dlg.h"

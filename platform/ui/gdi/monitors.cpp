@@ -9,7 +9,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/ui/icon.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::ui {
 namespace {

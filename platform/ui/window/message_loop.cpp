@@ -1,4 +1,4 @@
-#include "platform/ui/message_loop.h"
+#include "platform/ui/window/message_loop.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,10 +12,10 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/base/thread.h"
-#include "platform/ui/surface.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/window_registry.h"
-#include "platform/ui/internal/dispatch.h"
+#include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/messages.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/window_registry.h"
 
 namespace orvo::ui {
 namespace {

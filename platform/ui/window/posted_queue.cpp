@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/base/mutex.h"
-#include "platform/ui/internal/dispatch.h"
-#include "platform/ui/message_loop.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/window_registry.h"
+#include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/message_loop.h"
+#include "platform/ui/window/messages.h"
+#include "platform/ui/window/window_registry.h"
 
 namespace orvo::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/ui/app.h"
-#include "platform/ui/internal/window_classes.h"
+#include "platform/ui/window/internal/window_classes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/ui/input.h"
+#include "platform/ui/window/input.h"
 #include "player/liveview/views/liveview_wnd2.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 #include "player/core/camera_command_line.h"
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/liveview/views/liveview_wnd2.h"
