@@ -7,6 +7,7 @@
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/window/input.h"
+#include "platform/ui/window/window_class.h"
 
 namespace {
 

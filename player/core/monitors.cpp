@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/icon.h"
+#include "platform/ui/gdi/monitors.h"
 #include "platform/ui/window/wnd.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <QWheelEvent>
 #include <QPainter>
 
-#include "platform/ui/app.h"
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/internal/dispatch.h"
 #include "platform/ui/window/internal/key_map.h"
 #include "platform/ui/window/virtual_keys.h"
+#include "platform/ui/window/window_class.h"
 #include "platform/ui/window/window_registry.h"
 #include "platform/ui/window/wnd.h"
 

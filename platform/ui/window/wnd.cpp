@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "platform/ui/icon.h"
+#include "platform/ui/window/icon_image.h"
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/internal/nested_loops.h"
 #include "platform/ui/window/surface.h"

@@ -4,6 +4,7 @@
 
 #include "platform/base/resources.h"
 #include "platform/ui/gdi/gdi_constants.h"
+#include "platform/ui/gdi/monitors.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/window/virtual_keys.h"

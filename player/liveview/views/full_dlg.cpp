@@ -1,6 +1,6 @@
 #include "player/liveview/views/full_dlg.h"
 
-#include "platform/ui/icon.h"
+#include "platform/ui/gdi/monitors.h"
 #include "platform/ui/window/message_map.h"
 #include "platform/ui/window/messages.h"
 #include "player/core/player_messages.h"
