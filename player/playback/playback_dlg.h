@@ -80,6 +80,7 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost, private Pla
   static void SetViewFactory(PlaybackViewFactory factory);
   // The export window's hook; the page owns it.
   void SetExport(std::unique_ptr<PlaybackExport> exporter) { export_ = std::move(exporter); }
+  PlaybackExport* Export() const { return export_.get(); }
 
   void FillCameraList();
   void KillRefreshTimer() { search_.KillRefreshTimer(); }
@@ -173,7 +174,11 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost, private Pla
   void OnLiveviewButton();
   void OnMinimizeButton();
   void OnExitButton();
-  int NewPlayRequest() { return ++playRequest_; }
+  // A new request number; the view window shows again for it.
+  int NewPlayRequest();
+  // Shows or hides the view window while it sits in the page (not in full
+  // screen).
+  void ShowViewWindow(bool show);
 
   // Timelines and date (playback_dlg_timeline.cpp).
   void SelectTimelineBar(int bar, bool dayGraph);
