@@ -7,7 +7,7 @@
 
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 
 enum ApiRequestType { API_SIGN_IN = 1, API_DEVICE_LOOKUP = 2, API_SIGN_OUT = 3 };
 

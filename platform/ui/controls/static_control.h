@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/ui/controls/control_messages.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 class CStatic : public CWnd {
  public:

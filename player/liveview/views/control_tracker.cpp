@@ -4,7 +4,7 @@
 
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 CControlTracker::~CControlTracker() { RemoveAllZones(); }
 

@@ -16,7 +16,7 @@
 #include "platform/base/diagnostics.h"
 #include "platform/base/thread.h"
 #include "platform/ui/gdi/gdi_objects.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 #include "player/core/camera_record.h"
 #include "player/liveview/streams/mjpeg_view_stream.h"
 #include "player/resources/resource.h"

@@ -5,7 +5,7 @@
 #include "platform/base/textconv.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/menu.h"
-#include "platform/ui/timers.h"
+#include "platform/ui/window/timers.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/streams/h264_stream_thread.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
 
 namespace {

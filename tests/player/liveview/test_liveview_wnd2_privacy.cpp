@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "tests/peers/iva_event_stream.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
 #include "tests/player/liveview/rect_edges.h"

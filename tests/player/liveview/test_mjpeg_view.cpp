@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "platform/ui/menu.h"
-#include "platform/ui/surface.h"
-#include "platform/ui/timers.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/timers.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/resources/player_resources.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/language_string_ids.h"
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/camera_command_line.h"
 #include "player/liveview/views/liveview_wnd.h"

@@ -9,8 +9,8 @@
 
 #include "platform/base/thread.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/message_loop.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/message_loop.h"
+#include "platform/ui/window/messages.h"
 #include "tests/support/test_dialogs.h"
 #include "tests/support/test_window.h"
 

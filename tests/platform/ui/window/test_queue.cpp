@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "tests/support/test_window.h"
 
 using orvo::test::TestWindow;

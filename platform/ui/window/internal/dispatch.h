@@ -2,7 +2,7 @@
 // focus, capture and tracking state (internal to the layer; UI thread).
 #pragma once
 
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 
 namespace orvo::ui {
 

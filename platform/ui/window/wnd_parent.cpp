@@ -1,10 +1,10 @@
 // Re-parenting, style changes and moving a window by its "caption".
 #include <QWindow>
 
-#include "platform/ui/thread_rules.h"
-#include "platform/ui/window_registry.h"
-#include "platform/ui/window_widget.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/thread_rules.h"
+#include "platform/ui/window/window_registry.h"
+#include "platform/ui/window/window_widget.h"
+#include "platform/ui/window/wnd.h"
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add) {
   if (!m_hWnd) return FALSE;

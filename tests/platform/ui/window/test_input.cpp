@@ -12,8 +12,9 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/input.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/virtual_keys.h"
+#include "platform/ui/window/window_class.h"
 #include "tests/support/test_dialogs.h"
 #include "tests/support/test_window.h"
 

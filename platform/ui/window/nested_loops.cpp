@@ -2,7 +2,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/ui/internal/nested_loops.h"
+#include "platform/ui/window/internal/nested_loops.h"
 
 namespace orvo::ui {
 namespace {

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/surface.h"
-#include "platform/ui/thread_rules.h"
-#include "platform/ui/timers.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/thread_rules.h"
+#include "platform/ui/window/timers.h"
 #include "tests/support/test_window.h"
 
 using orvo::test::TestWindow;

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <mutex>
 
-#include "platform/ui/input.h"
-#include "platform/ui/internal/dispatch.h"
-#include "platform/ui/window_registry.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/window_registry.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/timers.h"
+#include "platform/ui/window/timers.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/base/mutex.h"
-#include "platform/ui/internal/dispatch.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/thread_rules.h"
-#include "platform/ui/window_registry.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/messages.h"
+#include "platform/ui/window/thread_rules.h"
+#include "platform/ui/window/window_registry.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/thread_rules.h"
+#include "platform/ui/window/thread_rules.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 
 class CWnd;
 

@@ -1,11 +1,11 @@
-#include "platform/ui/window_registry.h"
+#include "platform/ui/window/window_registry.h"
 
 #include <map>
 #include <mutex>
 
-#include "platform/ui/internal/window_classes.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/surface.h"
+#include "platform/ui/window/internal/window_classes.h"
+#include "platform/ui/window/messages.h"
+#include "platform/ui/window/surface.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "platform/base/thread.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/timers.h"
+#include "platform/ui/window/messages.h"
+#include "platform/ui/window/timers.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/test_window.h"
 

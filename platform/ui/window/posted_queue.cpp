@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/base/mutex.h"
-#include "platform/ui/internal/dispatch.h"
-#include "platform/ui/message_loop.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/window_registry.h"
+#include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/internal/posted_queue.h"
+#include "platform/ui/window/messages.h"
+#include "platform/ui/window/window_registry.h"
 
 namespace orvo::ui {
 namespace {
@@ -90,10 +90,6 @@ void Listen() {
   std::call_once(once, [] { AddDestroyListener(&Purge); });
 }
 
-bool InRange(UINT message, UINT first, UINT last) {
-  return (first == 0 && last == 0) || (message >= first && message <= last);
-}
-
 }  // namespace
 
 bool PostMessageWithDisposer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::function<void()> disposer) {
@@ -105,6 +101,19 @@ bool PostMessageWithDisposer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
   g_queue.push_back(Posted{MSG{hwnd, msg, wParam, lParam}, std::move(disposer)});
   WakeLocked();
   return true;
+}
+
+bool FindPostedMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
+  const bool anyNumber = first == 0 && last == 0;
+  orvo::platform::MutexLock lock(g_mutex);
+  for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+    if (hwnd && it->msg.hwnd != hwnd) continue;
+    if (!anyNumber && (it->msg.message < first || it->msg.message > last)) continue;
+    *msg = it->msg;
+    if (remove) g_queue.erase(it);
+    return true;
+  }
+  return false;
 }
 
 void ClosePostedQueue() {
@@ -126,21 +135,6 @@ BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return FALSE;
   }
   return TRUE;
-}
-
-BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
-  using namespace orvo::ui;
-  if (!msg || !IsUiThread()) return FALSE;
-  ServeSentMessages();  // a peek serves sent messages, as every wait does
-  orvo::platform::MutexLock lock(g_mutex);
-  for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
-    if (hwnd && it->msg.hwnd != hwnd) continue;
-    if (!InRange(it->msg.message, first, last)) continue;
-    *msg = it->msg;
-    if (remove & PM_REMOVE) g_queue.erase(it);
-    return TRUE;
-  }
-  return FALSE;
 }
 
 LRESULT DispatchMessageW(const MSG* msg) {

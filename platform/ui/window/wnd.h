@@ -9,8 +9,8 @@
 
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
-#include "platform/ui/message_map.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/message_map.h"
+#include "platform/ui/window/messages.h"
 
 class QWidget;
 

@@ -14,8 +14,6 @@ void ServeSentMessages();
 // Completes every pending send to `hwnd` as "not delivered" (the window is
 // being destroyed).
 void CancelSendsTo(HWND hwnd);
-// Drops every posted message (running disposers) and refuses later posts.
-void ClosePostedQueue();
 // The UI loop has ended: posted messages are dropped, pending and later
 // cross-thread sends are not delivered, and every worker is asked to stop.
 void EndUiLoop();

@@ -1,4 +1,4 @@
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -8,10 +8,10 @@
 
 #include "platform/base/mutex.h"
 #include "platform/base/thread.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/thread_rules.h"
-#include "platform/ui/window_registry.h"
-#include "platform/ui/window_widget.h"
+#include "platform/ui/window/messages.h"
+#include "platform/ui/window/thread_rules.h"
+#include "platform/ui/window/window_registry.h"
+#include "platform/ui/window/window_widget.h"
 
 namespace orvo::ui {
 namespace {

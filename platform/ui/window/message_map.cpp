@@ -1,4 +1,4 @@
-#include "platform/ui/message_map.h"
+#include "platform/ui/window/message_map.h"
 
 namespace orvo::ui {
 

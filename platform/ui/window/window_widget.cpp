@@ -1,4 +1,4 @@
-#include "platform/ui/window_widget.h"
+#include "platform/ui/window/window_widget.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -7,13 +7,13 @@
 #include <QWheelEvent>
 #include <QPainter>
 
-#include "platform/ui/app.h"
-#include "platform/ui/input.h"
-#include "platform/ui/internal/dispatch.h"
-#include "platform/ui/internal/key_map.h"
-#include "platform/ui/virtual_keys.h"
-#include "platform/ui/window_registry.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/internal/key_map.h"
+#include "platform/ui/window/virtual_keys.h"
+#include "platform/ui/window/window_class.h"
+#include "platform/ui/window/window_registry.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::ui {
 

@@ -2,8 +2,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/ui/app.h"
-#include "platform/ui/internal/window_classes.h"
+#include "platform/ui/window/internal/window_classes.h"
+#include "platform/ui/window/window_class.h"
 
 namespace {
 

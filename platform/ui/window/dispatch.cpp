@@ -1,7 +1,7 @@
 // The one path every queued and input message takes to its window.
-#include "platform/ui/internal/dispatch.h"
-#include "platform/ui/window_registry.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/window_registry.h"
+#include "platform/ui/window/wnd.h"
 
 BOOL CWnd::WalkPreTranslate(MSG* msg) {
   // By handle: a PreTranslateMessage may destroy (and delete) its window,

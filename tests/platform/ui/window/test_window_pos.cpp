@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 #include "tests/support/test_window.h"
 
 namespace {

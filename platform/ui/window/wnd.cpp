@@ -1,4 +1,4 @@
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -7,13 +7,13 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "platform/ui/icon.h"
-#include "platform/ui/input.h"
-#include "platform/ui/internal/nested_loops.h"
-#include "platform/ui/surface.h"
-#include "platform/ui/thread_rules.h"
-#include "platform/ui/window_registry.h"
-#include "platform/ui/window_widget.h"
+#include "platform/ui/window/icon_image.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/internal/nested_loops.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/thread_rules.h"
+#include "platform/ui/window/window_registry.h"
+#include "platform/ui/window/window_widget.h"
 
 using orvo::ui::WindowWidget;
 

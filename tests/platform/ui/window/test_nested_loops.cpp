@@ -12,7 +12,7 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/test_dialogs.h"
 #include "tests/support/test_window.h"

@@ -1,8 +1,8 @@
 #include <Qt>
 #include <unordered_map>
 
-#include "platform/ui/internal/key_map.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/internal/key_map.h"
+#include "platform/ui/window/virtual_keys.h"
 
 namespace orvo::ui {
 namespace {

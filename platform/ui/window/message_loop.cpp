@@ -1,4 +1,4 @@
-#include "platform/ui/message_loop.h"
+#include "platform/ui/window/message_loop.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,10 +12,11 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/base/thread.h"
-#include "platform/ui/surface.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/window_registry.h"
-#include "platform/ui/internal/dispatch.h"
+#include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/internal/posted_queue.h"
+#include "platform/ui/window/messages.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/window_registry.h"
 
 namespace orvo::ui {
 namespace {
@@ -152,4 +153,10 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const bool delivered = orvo::ui::SendMessageDelivered(hwnd, msg, wParam, lParam, &result);
   SetLastError(delivered ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE);
   return result;
+}
+
+BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+  if (!msg || !orvo::ui::IsUiThread()) return FALSE;
+  orvo::ui::ServeSentMessages();  // a peek serves sent messages, as every wait does
+  return orvo::ui::FindPostedMessage(msg, hwnd, first, last, (remove & PM_REMOVE) != 0);
 }
