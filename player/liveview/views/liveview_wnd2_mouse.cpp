@@ -8,12 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-<<<<<<< HEAD
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/window/input.h"
-=======
-#include "platform/ui/window/input.h"
->>>>>>> 5945902
 #include "player/liveview/views/liveview_wnd2.h"
 
 namespace {
