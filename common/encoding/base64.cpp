@@ -1,4 +1,4 @@
-#include "common/base64.h"
+#include "common/encoding/base64.h"
 
 #include <cstdlib>
 #include <cstring>

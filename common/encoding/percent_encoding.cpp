@@ -1,4 +1,4 @@
-#include "common/percent_encoding.h"
+#include "common/encoding/percent_encoding.h"
 
 std::string PercentEncode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -20,10 +20,10 @@
 #include "platform/ui/controls/text_static.h"
 #include "platform/ui/dialog.h"
 #include "player/core/camera_record.h"
-#include "player/playback/day_index.h"
 #include "player/playback/export_stretch.h"
 #include "player/playback/export_thread.h"
 #include "player/playback/file_writer.h"
+#include "player/playback/parsers/day_index.h"
 
 // What the playback dialog hands over when asked (WM_EXPORT_PREPARE, wParam
 // the CMakeAviDlg*): the camera, how to reach it and the day's index.

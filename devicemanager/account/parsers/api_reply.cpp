@@ -1,4 +1,4 @@
-#include "devicemanager/account/api_reply.h"
+#include "devicemanager/account/parsers/api_reply.h"
 
 #include <json/reader.h>
 
@@ -45,18 +45,6 @@ AccountReply ReadAccountReply(std::string_view text, int kind) {
   }
   reply.outcome = AccountReply::Outcome::Ok;
   return reply;
-}
-
-CString FailedRequestText(const ApiResult* result, const LocalizedStrings& texts) {
-  CString text;
-  if (!result) {
-    text.Format(texts.noResponse, -1);
-  } else if (result->status == -3) {
-    text.Format(texts.serverError, static_cast<int>(result->errorCode));
-  } else {
-    text.Format(texts.noResponse, static_cast<int>(result->errorCode));
-  }
-  return text;
 }
 
 }  // namespace orvo::devmgr

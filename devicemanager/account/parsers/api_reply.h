@@ -9,8 +9,7 @@
 
 #include <json/value.h>
 
-#include "devicemanager/account/api_request.h"
-#include "devicemanager/storage/localized_strings.h"
+#include "devicemanager/account/parsers/api_request_type.h"
 #include "platform/base/cstring.h"
 
 namespace orvo::devmgr {
@@ -25,11 +24,8 @@ struct AccountReply {
 };
 
 // A sign-in or sign-out reply. "result" must be the text "ok" exactly; a
-// sign-in that is "ok" must carry its "uuid" as a text.
+// sign-in that is "ok" must carry its "uuid" as a text. `kind` is an
+// ApiRequestType.
 AccountReply ReadAccountReply(std::string_view text, int kind);
-
-// The message a window shows for a failed request (no result, or status
-// below 1), the localised text formatted with the error code.
-CString FailedRequestText(const ApiResult* result, const LocalizedStrings& texts);
 
 }  // namespace orvo::devmgr

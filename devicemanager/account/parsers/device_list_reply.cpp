@@ -1,6 +1,6 @@
-#include "devicemanager/account/device_list_reply.h"
+#include "devicemanager/account/parsers/device_list_reply.h"
 
-#include "devicemanager/account/api_reply.h"
+#include "devicemanager/account/parsers/api_reply.h"
 #include "devicemanager/storage/env_settings.h"
 #include "devicemanager/storage/text_encodings.h"
 #include "platform/base/textconv.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "devicemanager/devices/device_record.h"
+#include "devicemanager/devices/records/device_record.h"
 
 // Appends a node per usable entry of "camera_list". Returns 0, or -1 when
 // the reply is not a JSON object or its "camera_list" is there but is not

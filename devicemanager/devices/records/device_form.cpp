@@ -1,4 +1,4 @@
-#include "devicemanager/devices/device_form.h"
+#include "devicemanager/devices/records/device_form.h"
 
 #include <cwchar>
 

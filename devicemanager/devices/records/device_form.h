@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "devicemanager/devices/device_record.h"
+#include "devicemanager/devices/records/device_record.h"
 #include "platform/base/wintypes.h"
 
 // Controls of the form that a failed check gives the focus to.

@@ -1,4 +1,4 @@
-#include "devicemanager/devices/device_record.h"
+#include "devicemanager/devices/records/device_record.h"
 
 namespace {
 

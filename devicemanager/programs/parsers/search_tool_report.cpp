@@ -1,4 +1,4 @@
-#include "devicemanager/programs/search_tool_report.h"
+#include "devicemanager/programs/parsers/search_tool_report.h"
 
 #include <cstring>
 #include <string>

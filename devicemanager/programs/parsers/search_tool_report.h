@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
-#include "devicemanager/devices/device_form.h"
-#include "devicemanager/devices/device_record.h"
-#include "platform/sys/ipc/window_ipc.h"
+#include "devicemanager/devices/records/device_form.h"
+#include "devicemanager/devices/records/device_record.h"
+#include "platform/base/wintypes.h"
 
 constexpr ULONG_PTR COPYDATA_SEARCH_DEVICE = 1;
 

@@ -1,4 +1,4 @@
-#include "devicemanager/windows/gif_reader.h"
+#include "devicemanager/windows/parsers/gif_reader.h"
 
 #include <cstring>
 

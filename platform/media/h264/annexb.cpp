@@ -1,4 +1,4 @@
-#include "platform/media/umc/internal/annexb.h"
+#include "platform/media/h264/annexb.h"
 
 namespace UMC::detail {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/media/rtsp/rtsp_access_units.h"
+#include "platform/media/h264/rtsp_access_units.h"
 
-#include "platform/media/umc/internal/annexb.h"
+#include "platform/media/h264/annexb.h"
 
 namespace orvo::rtsp {
 namespace {

@@ -1,10 +1,10 @@
-#include "player/core/relay_message.h"
+#include "player/core/parsers/relay_message.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "common/base64.h"
+#include "common/encoding/base64.h"
 #include "platform/base/textconv.h"
 
 namespace {

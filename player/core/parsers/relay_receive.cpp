@@ -1,10 +1,10 @@
-#include "player/core/relay_receive.h"
+#include "player/core/parsers/relay_receive.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "common/base64.h"
-#include "player/core/relay_reply_values.h"
+#include "common/encoding/base64.h"
+#include "player/core/parsers/relay_reply_values.h"
 
 int ReceiveRelayHeader(orvo::net::StreamSocket& socket, RelayMessage& message) {
   if (socket.ReceiveAll(&message.Header, RELAY_HEADER_SIZE) < RELAY_HEADER_SIZE) return RELAY_SHORT_READ;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/net/stream_socket.h"
-#include "player/core/relay_message.h"
+#include "player/core/parsers/relay_message.h"
 
 // Results of the receivers.
 constexpr int RELAY_COMPLETE = 0;

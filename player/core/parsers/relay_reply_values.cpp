@@ -1,4 +1,4 @@
-#include "player/core/relay_reply_values.h"
+#include "player/core/parsers/relay_reply_values.h"
 
 #include <json/json.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "player/core/text_helpers.h"
+#include "player/core/parsers/text_helpers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/base/cstring.h"
-#include "player/core/relay_message.h"
+#include "player/core/parsers/relay_message.h"
 
 // "FRAMESIZE" as an integer (a JSON integer unchanged, a JSON string or a
 // KEY=value value by its leading digits); 0 when absent or unreadable.

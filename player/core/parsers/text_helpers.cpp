@@ -1,4 +1,4 @@
-#include "player/core/text_helpers.h"
+#include "player/core/parsers/text_helpers.h"
 
 #include <climits>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "player/core/time_text.h"
+#include "player/core/parsers/time_text.h"
 
 namespace {
 

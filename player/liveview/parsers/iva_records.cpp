@@ -1,11 +1,11 @@
-#include "player/liveview/streams/iva_records.h"
+#include "player/liveview/parsers/iva_records.h"
 
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
 
 #include "platform/xml/markup.h"
-#include "player/core/text_helpers.h"
+#include "player/core/parsers/text_helpers.h"
 
 bool IvaRecordCollector::Feed(const uint8_t* data, size_t length, const PayloadReader& reader) {
   while (length > 0) {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "player/video/iva_metadata_store.h"
+#include "player/video/parsers/iva_report.h"
 
 constexpr size_t IVA_HEADER_SIZE = 32;
 constexpr size_t IVA_PAYLOAD_BUFFER_SIZE = 786432;

@@ -1,4 +1,4 @@
-#include "player/liveview/streams/mjpeg_part_parser.h"
+#include "player/liveview/parsers/mjpeg_part_parser.h"
 
 #include <cstdlib>
 #include <cstring>

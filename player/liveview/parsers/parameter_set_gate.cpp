@@ -1,4 +1,4 @@
-#include "player/liveview/streams/parameter_set_gate.h"
+#include "player/liveview/parsers/parameter_set_gate.h"
 
 
 const uint8_t* ParameterSetGate::Take(const uint8_t* unit, size_t unitSize, size_t* size) {

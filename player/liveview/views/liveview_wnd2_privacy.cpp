@@ -1,7 +1,7 @@
 // The camera's privacy zones as the H.264 view reads them: up to three
 // rectangles given by their x, y, width and height texts.
 #include "platform/base/textconv.h"
-#include "player/core/text_helpers.h"
+#include "player/core/parsers/text_helpers.h"
 #include "player/liveview/views/liveview_wnd2.h"
 
 void CLiveviewWnd2::ReadPrivacyMasks(const char* text) {

@@ -1,4 +1,4 @@
-#include "player/playback/views/block_stream.h"
+#include "player/playback/parsers/block_stream.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "player/playback/day_index.h"
+#include "player/playback/parsers/day_index.h"
 
 #include <cstring>
 
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/utc_time.h"
 
 namespace {
 

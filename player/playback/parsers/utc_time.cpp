@@ -1,8 +1,8 @@
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/utc_time.h"
 
 #include <ctime>
 
-#include "player/core/time_text.h"
+#include "player/core/parsers/time_text.h"
 
 SYSTEMTIME UtcSystemTime(int32_t seconds) {
   const std::time_t t = seconds;

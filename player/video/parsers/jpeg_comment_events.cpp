@@ -1,4 +1,4 @@
-#include "player/video/jpeg_comment_events.h"
+#include "player/video/parsers/jpeg_comment_events.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "player/video/media_record_reader.h"
+#include "player/video/parsers/media_record_reader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "player/video/power_status.h"
+#include "player/video/parsers/power_status.h"
 
 #include <algorithm>
 #include <cstdio>

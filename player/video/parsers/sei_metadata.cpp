@@ -1,4 +1,4 @@
-#include "player/video/sei_metadata.h"
+#include "player/video/parsers/sei_metadata.h"
 
 #include <vector>
 
