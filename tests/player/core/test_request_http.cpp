@@ -60,7 +60,7 @@ TEST(HttpRequests, AStalledAnswerFailsAfterTheReceiveTimeOut) {
     EXPECT_EQ(window.result().status, REQUEST_FAILED) << records;
     EXPECT_FALSE(window.result().hasData) << records;
     EXPECT_GE(took, orvo::test::kScaledTimeout) << records;
-    EXPECT_LT(took, 2 * orvo::test::kScaledTimeout) << records;
+    EXPECT_LT(took, orvo::test::kScaledLayerDefaultTimeout) << records;
   }
 }
 

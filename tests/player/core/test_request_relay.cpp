@@ -170,7 +170,7 @@ TEST(RelayRequest, AServerThatNeverAnswersEndsEmptyAfterTheReceiveTimeOut) {
     EXPECT_EQ(window.result().status, REQUEST_EMPTY) << "the time-out ends the exchange without records";
     EXPECT_FALSE(window.result().hasData);
     EXPECT_GE(took, orvo::test::kScaledTimeout);
-    EXPECT_LT(took, 2 * orvo::test::kScaledTimeout);
+    EXPECT_LT(took, orvo::test::kScaledLayerDefaultTimeout);
   }
 }
 

@@ -126,10 +126,13 @@ class ScaledTimeouts {
   ScaledTimeouts& operator=(const ScaledTimeouts&) = delete;
 };
 
-// The workers' 10-second time-outs at a twentieth: a stall ends the request
-// after 500 ms, well before the 30 seconds of the layer's defaults would.
-constexpr DWORD kTimeoutDivisor = 20;
+// The workers' 10-second time-outs at a tenth: a stall ends the request
+// after one second. The layer's 30-second defaults, scaled alike, would take
+// three: a request that fell back to them is told apart from one that did
+// not even on a loaded machine, where a second of slack is needed.
+constexpr DWORD kTimeoutDivisor = 10;
 constexpr std::chrono::milliseconds kScaledTimeout{10000 / kTimeoutDivisor};
+constexpr std::chrono::milliseconds kScaledLayerDefaultTimeout{30000 / kTimeoutDivisor};
 
 // Runs `start` and the UI loop until `window` has its result; the time that
 // took.
