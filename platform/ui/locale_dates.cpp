@@ -23,9 +23,23 @@ CString SystemPattern() {
 
 QDate ToQDate(const SYSTEMTIME& d) { return QDate(d.wYear, d.wMonth, d.wDay); }
 
+// Short dates are written and read as numbers: a month by name (Qt's
+// pattern of the C locale is "d MMM yyyy") becomes its two-digit number.
+CString NumericPattern(const CString& pattern) {
+  std::wstring out;
+  const std::wstring in = pattern.GetString();
+  for (size_t i = 0; i < in.size();) {
+    size_t n = 1;
+    while (i + n < in.size() && in[i + n] == in[i]) ++n;
+    out.append(in[i] == L'M' && n > 2 ? 2 : n, in[i]);
+    i += n;
+  }
+  return CString(out.c_str());
+}
+
 }  // namespace
 
-CString ShortDatePattern() { return g_pattern.IsEmpty() ? SystemPattern() : g_pattern; }
+CString ShortDatePattern() { return NumericPattern(g_pattern.IsEmpty() ? SystemPattern() : g_pattern); }
 
 CString DateSeparator() {
   if (!g_separator.IsEmpty()) return g_separator;

@@ -314,7 +314,22 @@ LRESULT CPlaybackDlg::OnRequestEnded(WPARAM, LPARAM lParam) {
 void CPlaybackDlg::EndCurrentStream(UINT statusId) {
   if (playState_ == PLAYBACK_PLAYING) playState_ = PLAYBACK_STOPPED;
   if (busy_.GetSafeHwnd()) busy_.Play(0, 0, 0);
-  if (statusId) search_.ShowStatus(statusId);
+  if (!statusId) return;
+  // The status text is drawn on the page under the view window: the view
+  // steps aside until the next request, so the operator sees why.
+  ShowViewWindow(false);
+  search_.ShowStatus(statusId);
+}
+
+int CPlaybackDlg::NewPlayRequest() {
+  ShowViewWindow(true);
+  return ++playRequest_;
+}
+
+void CPlaybackDlg::ShowViewWindow(bool show) {
+  CWnd* window = view_ ? view_->Window() : nullptr;
+  if (!window || !window->GetSafeHwnd() || !(window->GetStyle() & WS_CHILD)) return;
+  window->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 // ---- Destruction ----

@@ -173,7 +173,11 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost, private Pla
   void OnLiveviewButton();
   void OnMinimizeButton();
   void OnExitButton();
-  int NewPlayRequest() { return ++playRequest_; }
+  // A new request number; the view window shows again for it.
+  int NewPlayRequest();
+  // Shows or hides the view window while it sits in the page (not in full
+  // screen).
+  void ShowViewWindow(bool show);
 
   // Timelines and date (playback_dlg_timeline.cpp).
   void SelectTimelineBar(int bar, bool dayGraph);

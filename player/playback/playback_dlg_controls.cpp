@@ -1,5 +1,6 @@
 // The playback page's control table: where each control sits, its picture
 // and its tooltip text, and the camera list.
+#include <algorithm>
 #include <iterator>
 
 #include "player/core/kpx_cctv_app.h"
@@ -32,6 +33,11 @@ constexpr RecordPlace kRecords[kPlaybackRecordCount] = {
 };
 
 constexpr COLORREF kListColour = RGB(27, 27, 27);
+// The timelines: recorded slots, marked slots, the cursor and the grid.
+constexpr COLORREF kBarColour = RGB(83, 160, 226);
+constexpr COLORREF kFullBarColour = RGB(17, 78, 171);
+constexpr COLORREF kCursorColour = RGB(239, 0, 85);
+constexpr COLORREF kGridColour = RGB(60, 60, 60);
 constexpr int kSliderRecord = 4;
 constexpr int kBusyRecord = 5;
 constexpr int kCameraListRecord = 10;
@@ -83,7 +89,7 @@ void CPlaybackDlg::CreateControls() {
   for (int i = 0; i < kPlaybackButtonCount; ++i)
     buttons_[i].Create(L"", WS_CHILD | BS_OWNERDRAW, none, this, kButtons[i].controlId);
   speedSlider_.Create(L"", WS_CHILD | SS_NOTIFY, none, this, IDC_PLAYBACK_SPEED);
-  datePicker_.Create(WS_CHILD, none, this, IDC_PLAYBACK_DATE);
+  datePicker_.Create(WS_CHILD | WS_VISIBLE, none, this, IDC_PLAYBACK_DATE);
   busy_.Create(WS_CHILD | ACS_CENTER | ACS_TRANSPARENT, none, this, IDC_PLAYBACK_BUSY);
   cameraList_.Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, none, this, IDC_PLAYBACK_CAMERAS);
   // The event log and the step buttons are never shown; the views still
@@ -101,9 +107,18 @@ void CPlaybackDlg::SetUpGraphs() {
     const CButtonInfo& r = layout_[record];
     holder.MoveWindow(r.m_x + originX_, r.m_y + originY_, r.m_width, r.m_height, FALSE);
     graph.SetDayGraph(day);
-    graph.CreateGraph(this, placeholder);
     graph.LoadBackgroundBitmap(background);
-    graph.SetBarCount(day ? DAY_HOURS : SLOTS_PER_HOUR);
+    graph.SetBarColors(kBarColour, kFullBarColour);
+    graph.SetCursorColor(kCursorColour);
+    graph.CreateGraph(this, placeholder);
+    graph.SetGridColor(kGridColour);
+    if (!day) graph.SetTextColor(RGB(255, 255, 0));
+    // One bar per hour or per ten-second slot, as wide as the graph allows.
+    const auto barWidth =
+        static_cast<unsigned short>(std::max(r.m_width / (day ? DAY_HOURS : SLOTS_PER_HOUR), 1));
+    graph.SetInterval(barWidth);
+    graph.SetGridSize(barWidth);
+    graph.SetBarCount(r.m_width / barWidth);
     graph.AddGraphLine();
     graph.SetBarMode();
     graph.SetParentWindow(GetSafeHwnd());

@@ -68,7 +68,9 @@ SyntheticRecording::SyntheticRecording(RecordingOptions options) : options_(std:
     encoder.height = options_.height;
     encoder.frames = options_.framesPerBlock;
     encoder.gop = options_.framesPerBlock;  // every block starts with a key frame
-    units_.push_back(EncodeH264(encoder, SolidColour(y, u, v)));
+    const int first = static_cast<int>(units_.size()) * options_.framesPerBlock;
+    const PaintFrame textured = [this, first](AVFrame* frame, int index) { options_.texture(frame, first + index); };
+    units_.push_back(EncodeH264(encoder, options_.texture ? textured : SolidColour(y, u, v)));
     if (units_.back().size() != static_cast<std::size_t>(options_.framesPerBlock))
       throw std::runtime_error("the encoder gave another number of pictures");
   }

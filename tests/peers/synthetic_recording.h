@@ -10,8 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+struct AVFrame;
 
 namespace orvo::test {
 
@@ -39,6 +42,11 @@ struct RecordingOptions {
   int width = 64;
   int height = 48;
   int framesPerBlock = 5;  // video: frames of each one-second block
+  // Video: paints picture `index` of every clip instead of the solid
+  // colours (the benchmarks' textured pictures, which cost what camera
+  // pictures cost); the four clips differ by index (clip c starts at
+  // c x framesPerBlock).
+  std::function<void(AVFrame* frame, int index)> texture;
 };
 
 // The colours the pictures cycle through by second (RGB), so a test can

@@ -125,7 +125,7 @@ void ServeCameraData(FakeHttpCamera& camera) {
 
 SimCameras::SimCameras(const SimOptions& options) : options_(options) {
   int number = 0;
-  const int32_t now = static_cast<int32_t>(std::time(nullptr));
+  const int32_t now = options.now != 0 ? options.now : static_cast<int32_t>(std::time(nullptr));
   RecordingOptions recording;
   recording.stretches = RecordedStretches(now);
   recording.width = options.width;
@@ -137,12 +137,14 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
   // A JPEG recorder of the first protocol (found after the 404 of the
   // second), a JPEG recorder of the second, and a video recorder.
   RecorderOptions firstProtocolJpeg;
+  firstProtocolJpeg.clock = options.now;
   firstProtocolJpeg.secondProtocol = false;
   firstProtocolJpeg.recordCfg = "r_mode_r=normal&r_vs_r=jpeg0&r_fr_s=5\n";
   RecorderOptions secondProtocolJpeg = firstProtocolJpeg;
   secondProtocolJpeg.secondProtocol = true;
   secondProtocolJpeg.kind = 1;
-  const RecorderOptions video;
+  RecorderOptions video;
+  video.clock = options.now;
   std::vector<MjpegPart> parts;
   for (const auto& c : kColours)
     parts.push_back(

@@ -5,6 +5,7 @@
 // recordings of today and the two days before (recorder fakes).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ struct SimOptions {
   std::string password;  // empty: the cameras ask for no credentials
   int width = 640;
   int height = 360;
+  // The recorders' clock (UTC seconds), which places their recordings;
+  // 0: the real time.
+  int32_t now = 0;
 };
 
 class SimCameras {

@@ -73,6 +73,8 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   bool HasRtspConnection() const { return m_rtspHandle != 0; }
   // The last rendered unit (its SEI data).
   std::vector<uint8_t> LastFrame() const { return m_context->LastFrame(); }
+  // Pictures that reached the window's surface since the view was made.
+  uint64_t PicturesShown() const { return m_context->picturesShown.load(); }
   // The camera's metadata in the last rendered unit: event text, motion
   // areas and power status.
   void ParseSeiMetadata();

@@ -15,13 +15,16 @@ RecordedTimePacer::RecordedTimePacer(Clock clock) : clock_(clock ? std::move(clo
 DWORD RecordedTimePacer::PauseAfter(uint32_t time, uint32_t hundredths, double speed) {
   // In hundredths, so the stamps' difference is exact.
   const int64_t t = static_cast<int64_t>(time) * 100 + hundredths;
-  double intervalMs = 0;
-  if (previous_ > 0 && speed > 0) intervalMs = static_cast<double>(t - previous_) * 10.0 / speed;
+  const int64_t recordedGap = previous_ > 0 ? t - previous_ : 0;
   const double elapsedMs = static_cast<DWORD>(clock_() - point_);
   previous_ = t;
-  const double waitMs = intervalMs - elapsedMs;
-  if (waitMs > 0 && waitMs < MAX_RECORDED_PAUSE_SECONDS * 1000.0) return static_cast<DWORD>(waitMs);
-  return 0;
+  // A gap of 1.5 s or more is a pause in the recording, not waited for.
+  // The bound applies to the recorded gap, not to the wait: at a slow
+  // speed the frames of a few pictures a second are due more than 1.5 s
+  // apart and must still be waited for.
+  if (recordedGap <= 0 || recordedGap >= MAX_RECORDED_PAUSE_SECONDS * 100 || !(speed > 0)) return 0;
+  const double waitMs = static_cast<double>(recordedGap) * 10.0 / speed - elapsedMs;
+  return waitMs > 0 ? static_cast<DWORD>(waitMs) : 0;
 }
 
 void RecordedTimePacer::Mark() { point_ = clock_(); }

@@ -2,7 +2,7 @@
 // a fixed 1000 / (frame rate x speed) milliseconds after each picture; the
 // video view follows the frames' recorded time stamps, divided by the
 // speed, less the time already spent since the last picture, and never
-// waits for a gap of 1.5 s or more (a pause in the recording).
+// waits for a recorded gap of 1.5 s or more (a pause in the recording).
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,9 @@ class RecordedTimePacer {
 
   // The wait before going on after the frame recorded at `time` and
   // `hundredths` was shown: (time - previous frame's time) / speed less
-  // what passed since the last pacing point, when that lies between 0 and
-  // 1.5 s; else 0. The frame becomes the previous one.
+  // what passed since the last pacing point, when the recorded gap is
+  // below 1.5 s and the wait positive; else 0. The frame becomes the
+  // previous one.
   DWORD PauseAfter(uint32_t time, uint32_t hundredths, double speed);
   // The pacing point moves to now (after the wait).
   void Mark();

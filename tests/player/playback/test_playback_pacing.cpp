@@ -14,7 +14,8 @@ TEST(PlaybackPacing, JpegPauseFollowsRateAndSpeed) {
 }
 
 // Recorded time stamps, divided by the speed, less the time already spent;
-// the first frame and a gap of 1.5 s or more are not waited for.
+// the first frame and a recorded gap of 1.5 s or more are not waited for,
+// however slow the speed makes the frames due.
 TEST(PlaybackPacing, VideoPauseFollowsTheRecordedTimes) {
   DWORD now = 5000;
   RecordedTimePacer pacer([&] { return now; });
@@ -30,7 +31,11 @@ TEST(PlaybackPacing, VideoPauseFollowsTheRecordedTimes) {
   pacer.Mark();
   EXPECT_EQ(pacer.PauseAfter(1011, 8, 1.0), 1000u);
   pacer.Mark();
-  EXPECT_EQ(pacer.PauseAfter(1012, 8, 0.5), 0u);  // 2 s at half speed: beyond the bound
+  EXPECT_EQ(pacer.PauseAfter(1012, 8, 0.5), 2000u);  // 1 s at half speed: due after 2 s
+  pacer.Mark();
+  EXPECT_EQ(pacer.PauseAfter(1012, 28, 0.125), 1600u);  // five pictures a second at the slowest speed
+  pacer.Mark();
+  EXPECT_EQ(pacer.PauseAfter(1014, 28, 0.125), 0u);  // a 2 s gap in the recording
 }
 
 }  // namespace

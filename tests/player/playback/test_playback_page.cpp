@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "player/core/player_messages.h"
@@ -17,6 +20,7 @@
 #include "tests/peers/fake_recorder.h"
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/controls_fixture.h"
+#include "tests/support/test_dates.h"
 #include "tests/support/test_window.h"
 
 namespace orvo::test {
@@ -181,8 +185,39 @@ TEST_F(PlaybackPageTest, ChoosingACameraShowsItsRecordedDay) {
   page.SendMessage(WM_BITMAPSLIDER_MOVED);
   EXPECT_EQ(g_log.speed, 8.0);
 
+  // The timelines draw it: recorded hours and slots in the bar colour,
+  // marked ones in the full-bar colour, one bar of 15 pixels an hour.
   page.UpdateWindow();
-  SaveScreenshot(page.widget()->grab().toImage(), "playback_page");
+  const QImage shown = page.widget()->grab().toImage();
+  SaveScreenshot(shown, "playback_page");
+  const CButtonInfo& dayRow = page.Record(11);
+  const CButtonInfo& hourRow = page.Record(12);
+  const auto dayBar = [&](int hour) { return shown.pixel(dayRow.m_x + 15 * hour + 7, dayRow.m_y + 5) & 0xFFFFFF; };
+  EXPECT_EQ(dayBar(1), 0x53A0E2u);   // RGB(83, 160, 226)
+  EXPECT_EQ(dayBar(13), 0x114EABu);  // RGB(17, 78, 171)
+  EXPECT_NE(dayBar(5), 0x53A0E2u);
+  EXPECT_EQ(shown.pixel(hourRow.m_x + 121, hourRow.m_y + 5) & 0xFFFFFF, 0x114EABu);
+  EXPECT_NE(shown.pixel(hourRow.m_x + 100, hourRow.m_y + 5) & 0xFFFFFF, 0x114EABu);
+}
+
+// A click on the date picker's button opens its calendar, in which the
+// recorded days are bold.
+TEST_F(PlaybackPageTest, TheDateButtonOpensTheCalendarWithTheRecordedDaysBold) {
+  CPlaybackDlg& page = PageShowingHall();
+  const CButtonInfo& picker = page.Record(13);
+  const QPoint at(picker.m_x + picker.m_width - picker.m_height / 2, picker.m_y + picker.m_height / 2);
+  QWidget* button = page.widget()->childAt(at);
+  ASSERT_NE(button, nullptr);
+  const QPointF local(button->mapFrom(page.widget(), at));
+  const QPointF global(button->mapToGlobal(local.toPoint()));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(button, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(button, &release);
+  ASSERT_TRUE(Wait([&] { return page.DatePickerControl().IsCalendarOpen(); }));
+  const CMonthCalCtrl* calendar = page.DatePickerControl().CalendarWnd()->GetMonthCalCtrl();
+  EXPECT_TRUE(calendar->IsBold(MakeDate(2024, 3, 5)));
+  EXPECT_FALSE(calendar->IsBold(MakeDate(2024, 3, 4)));
 }
 
 TEST_F(PlaybackPageTest, SwitchingCamerasMidRequestShowsOnlyTheNewCamera) {

@@ -1,0 +1,268 @@
+// The playback page with its own views against the camera simulator's
+// recorders: for a JPEG and a video recorder, each reached directly and
+// through the relay server, choosing the camera finds the recorded days
+// and plays the newest slot; play shows pictures in order at the speed
+// chosen, stop ends it, and the steps show the neighbouring seconds.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "player/core/camera_command_line.h"
+#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_messages.h"
+#include "player/playback/playback_dlg.h"
+#include "player/playback/utc_time.h"
+#include "player/playback/views/playback_wnd2.h"
+#include "player/resources/player_resources.h"
+#include "player/resources/resource.h"
+#include "tests/player/playback/playback_view_rig.h"
+#include "tests/player/playback/search_rig.h"
+#include "tests/support/controls_fixture.h"
+#include "tests/support/test_window.h"
+#include "tools/orvo-sim/sim_cameras.h"
+
+namespace orvo::test {
+namespace {
+
+constexpr int32_t kMarch5 = 1709596800;           // 2024-03-05 00:00 UTC
+constexpr int32_t kSimNow = kMarch5 + 12 * 3600 + 1800;  // the recorders' clock: 12:30
+// The simulator's recordings of the day: 08:00-08:10, 12:00-12:05 (marked)
+// and the quarter of an hour before its clock.
+constexpr int32_t kMorning = kMarch5 + 8 * 3600;
+constexpr int32_t kNewestSlot = kSimNow - 10;
+
+// Both recorder kinds record five pictures a second (the JPEG recorder's
+// configured rate, the video recorder's time stamps), so a picture is due
+// every 200 ms / speed.
+constexpr double kPictureMsAtSpeedOne = 200.0;
+
+struct ListBuilder : CameraListBuilder {
+  CameraListHead* head;
+  explicit ListBuilder(CameraListHead* h) : head(h) {}
+  void AppendCamera(const CString (&fields)[kCameraFieldCount], const CString& relayEnabled) override {
+    AppendCameraRecord(head, NewCameraRecord(fields, relayEnabled));
+  }
+};
+
+struct SimCase {
+  const char* name;
+  const wchar_t* camera;  // the simulator's camera name
+  bool video;
+  // The JPEG view asks the recorder over HTTP only: a JPEG recorder behind
+  // the relay server is searched through it but plays nothing.
+  bool plays;
+};
+
+const SimCase kCases[] = {
+    {"JpegDirect", L"Sim MJPEG 1", false, true},
+    {"VideoDirect", L"Sim H.264 1", true, true},
+    {"VideoThroughRelay", L"Sim relay 1", true, true},
+    {"JpegThroughRelay", L"Sim relay 2", false, false},
+};
+
+class PlaybackWithSimulator : public testing::TestWithParam<SimCase> {
+ protected:
+  static void SetUpTestSuite() {
+    // The application object, with the English module for the page's texts.
+    app_ = new CKPX_CCTVApp;
+    app_->m_strProgramFolder = L"" ORVO_BIN_DIR "/";
+    app_->m_strLanguageCode = L"en";
+    sim_ = new SimCameras({.mjpegCameras = 1, .h264Cameras = 1, .relayCameras = 2, .rtspCameras = 0,
+                           .width = 160, .height = 96, .now = kSimNow});
+  }
+  static void TearDownTestSuite() {
+    delete sim_;
+    sim_ = nullptr;
+    delete app_;
+    app_ = nullptr;
+  }
+
+  void SetUp() override {
+    RegisterPlayerResources();
+    CPlaybackDlg::SetViewFactory(nullptr);  // the program's own views
+    ListBuilder builder(&cameras_);
+    CString language;
+    Json::StreamWriterBuilder writer;
+    ASSERT_EQ(ParsePlayerCommandLine(CString(Json::writeString(writer, sim_->CommandLine()).c_str()), &builder,
+                                     &language),
+              1);
+    page_ = std::make_unique<CPlaybackDlg>(&owner_);
+    page_->m_nPageWidth = 1000;
+    page_->m_nPageHeight = 600;
+    page_->m_ppCameraList = &cameras_;
+    ASSERT_TRUE(page_->Create(IDD_PLAYBACK_DIALOG, &owner_));
+    page_->ShowWindow(SW_SHOW);
+    page_->FillCameraList();
+  }
+  void TearDown() override {
+    page_.reset();
+    FreeCameraList(&cameras_);
+  }
+
+  CPlaybackDlg& page() { return *page_; }
+  void Choose(const wchar_t* name) {
+    CMyListCtrl& list = page_->CameraList();
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+      if (list.GetItemText(row, 0) != CString(name)) continue;
+      list.SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+      list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+      return;
+    }
+    ADD_FAILURE() << "no row for the camera";
+  }
+  void Click(UINT id) { page_->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED)); }
+  void SetSpeedPosition(int position) {
+    page_->SpeedSlider().SetPos(position);
+    page_->SendMessage(WM_BITMAPSLIDER_MOVED);
+  }
+  CPlaybackWnd* View() const {
+    return page_->View() ? dynamic_cast<CPlaybackWnd*>(page_->View()->Window()) : nullptr;
+  }
+  // Pictures the view has shown (and the page been told of) so far.
+  uint64_t Pictures() const {
+    CPlaybackWnd* view = View();
+    if (!view) return 0;
+    std::lock_guard lock(view->Shared()->mutex);
+    return view->Shared()->picturesTaken;
+  }
+  bool WaitForPictures(uint64_t count, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    return PumpUntil([&] { return Pictures() >= count; }, limit);
+  }
+  bool WaitUntilIdle() {
+    return PumpUntil([&] { return page_->View() && page_->View()->ThreadsIdle(); }, std::chrono::seconds(30));
+  }
+  int32_t ShownTime() const { return View() ? View()->GetCurrentFrameTime() : 0; }
+  // The page as it shows now, and the recording colour in the middle of
+  // its view area (-1: none, e.g. blank).
+  QImage Grab() {
+    page_->UpdateWindow();
+    return page_->widget()->grab().toImage();
+  }
+  int ShownColour() {
+    const CButtonInfo& area = page_->Record(0);
+    return RecordingColourOf(Grab().pixel(area.m_x + area.m_width / 2, area.m_y + area.m_height / 2));
+  }
+  // The page shows the picture of `time`: the view's last picture, the
+  // page's selected time and the colour of that second.
+  void ExpectShowing(int32_t time) {
+    EXPECT_EQ(ShownTime(), time);
+    EXPECT_EQ(UtcSeconds(page_->Selected()), time);
+    EXPECT_TRUE(PumpUntil([&] { return ShownColour() == time % 4; })) << "colour " << ShownColour();
+  }
+  // One step; waits for its picture.
+  void Step(UINT id) {
+    const uint64_t before = Pictures();
+    Click(id);
+    ASSERT_TRUE(WaitForPictures(before + 1));
+    ASSERT_TRUE(WaitUntilIdle());
+  }
+
+  static CKPX_CCTVApp* app_;
+  static SimCameras* sim_;
+  TestWindow owner_;
+  CameraListHead cameras_ = nullptr;
+  std::unique_ptr<CPlaybackDlg> page_;
+};
+
+CKPX_CCTVApp* PlaybackWithSimulator::app_ = nullptr;
+SimCameras* PlaybackWithSimulator::sim_ = nullptr;
+
+TEST_P(PlaybackWithSimulator, PlaysStepsAndFollowsTheSpeed) {
+  const SimCase& c = GetParam();
+  ASSERT_EQ(page().CameraList().GetItemCount(), 4);  // the RTSP camera keeps no recordings
+  Choose(c.camera);
+
+  // The search: the recorder's kind chose the view, the month marks the
+  // three recorded days, the day fills the timelines, and the newest slot
+  // is asked for.
+  std::vector<int> hours(24, 0);
+  hours[8] = 50;
+  hours[12] = 100;
+  ASSERT_TRUE(PumpUntil([&] { return SearchRig::Values(page().DayGraphControl()) == hours; },
+                        std::chrono::seconds(30)));
+  ASSERT_NE(View(), nullptr);
+  EXPECT_EQ(dynamic_cast<CPlaybackWnd2*>(View()) != nullptr, c.video);
+  for (int day : {3, 4, 5}) EXPECT_EQ(page().Search().Block().MonthDayStarts[day], kMarch5 - (5 - day) * 86400);
+  ASSERT_TRUE(WaitUntilIdle());
+  if (!c.plays) {
+    // The request's end reaches the page: stopped, not busy, and why,
+    // written over the view area (white, at its bottom right).
+    EXPECT_TRUE(PumpUntil([&] { return page().Search().StatusTextId() == IDS_PLAYBACK_CONNECTION_FAILED; }));
+    EXPECT_FALSE(page().BusyAnimation().IsPlaying());
+    EXPECT_EQ(Pictures(), 0u);
+    EXPECT_TRUE(View()->widget()->isHidden());
+    const QImage shown = Grab();
+    SaveScreenshot(shown, (std::string("playback_sim_") + c.name).c_str());
+    const CButtonInfo& area = page().Record(0);
+    int white = 0;
+    for (int y = area.m_y + area.m_height - 25; y < area.m_y + area.m_height - 4; ++y)
+      for (int x = area.m_x + area.m_width - 229; x < area.m_x + area.m_width - 4; ++x)
+        white += (shown.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_GT(white, 20);
+    // Play asks again, with the view in its place.
+    Click(IDC_PLAYBACK_PLAY);
+    EXPECT_FALSE(View()->widget()->isHidden());
+    return;
+  }
+  ASSERT_TRUE(WaitForPictures(1));
+  ExpectShowing(kNewestSlot);
+
+  // Play from 08:00, chosen on the timelines, fast: pictures come in
+  // order, faster than the slowest speed could bring them.
+  page().SendMessage(WM_TIMELINE_SELECT, 1, 8);
+  page().SendMessage(WM_TIMELINE_SELECT, 0, 0);
+  SetSpeedPosition(7);
+  Click(IDC_PLAYBACK_PLAY);
+  ASSERT_EQ(page().PlayState(), PLAYBACK_PLAYING);
+  constexpr int kFast = 12;
+  uint64_t counted = Pictures();
+  const double slowestMs = kPictureMsAtSpeedOne / SpeedOfSliderPosition(1);
+  EXPECT_TRUE(WaitForPictures(counted + kFast, std::chrono::milliseconds(static_cast<int>(kFast * slowestMs))));
+  EXPECT_GE(ShownTime(), kMorning);
+  EXPECT_LT(ShownTime(), kMorning + 600);
+  EXPECT_EQ(UtcSeconds(page().Selected()) / 10, ShownTime() / 10);  // the cursors follow
+  EXPECT_NE(ShownColour(), -1);
+
+  // The slowest speed: from the change on, the first picture may come at
+  // once, each further one at least its paced time after the one before
+  // (a load only adds to that).
+  const auto changed = std::chrono::steady_clock::now();
+  SetSpeedPosition(1);
+  counted = Pictures();
+  constexpr int kSlow = 3;
+  ASSERT_TRUE(WaitForPictures(counted + 1 + kSlow));
+  const double passedMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - changed).count();
+  EXPECT_GE(passedMs, (kSlow - 1) * slowestMs);
+
+  // Stop: the stream ends and the page is stopped.
+  Click(IDC_PLAYBACK_STOP);
+  EXPECT_EQ(page().PlayState(), PLAYBACK_STOPPED);
+  ASSERT_TRUE(WaitUntilIdle());
+  const int32_t stopped = ShownTime();
+  ExpectShowing(stopped);
+  SaveScreenshot(Grab(), (std::string("playback_sim_") + c.name).c_str());
+
+  // Steps, a second at a time. (The video view would first show the start
+  // of the shown second, but the newest slot's picture left a queued
+  // frame, so it goes on to the next second at once.)
+  const int32_t first = stopped + 1;
+  Step(IDC_PLAYBACK_STEP_FORWARD);
+  ExpectShowing(first);
+  Step(IDC_PLAYBACK_STEP_FORWARD);
+  ExpectShowing(first + 1);
+  Step(IDC_PLAYBACK_STEP_BACKWARD);
+  ExpectShowing(first);
+  EXPECT_EQ(page().PlayState(), PLAYBACK_STOPPED);
+}
+
+INSTANTIATE_TEST_SUITE_P(RecorderKinds, PlaybackWithSimulator, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<SimCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orvo::test
