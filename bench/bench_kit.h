@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -76,6 +78,44 @@ inline std::vector<std::vector<AccessUnit>> MakeStreams(int count, int width, in
     });
   for (std::thread& t : threads) t.join();
   return streams;
+}
+
+// The 16 streams in a file: for each stream its unit count, for each unit
+// its size and bytes (native byte order: the file only serves later runs
+// here). Loading fails unless every stream has `unitsEach` units.
+inline bool LoadStreams(const std::string& path, uint32_t unitsEach, std::vector<std::vector<AccessUnit>>* streams) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  bool ok = true;
+  streams->assign(16, {});
+  for (auto& stream : *streams) {
+    uint32_t units = 0;
+    ok = ok && std::fread(&units, sizeof units, 1, file) == 1 && units == unitsEach;
+    for (uint32_t u = 0; ok && u < units; ++u) {
+      uint32_t size = 0;
+      ok = std::fread(&size, sizeof size, 1, file) == 1 && size < (1u << 26);
+      if (!ok) break;
+      stream.emplace_back(size);
+      ok = std::fread(stream.back().data(), 1, size, file) == size;
+    }
+  }
+  std::fclose(file);
+  return ok;
+}
+
+inline void SaveStreams(const std::string& path, const std::vector<std::vector<AccessUnit>>& streams) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return;
+  for (const auto& stream : streams) {
+    const auto units = static_cast<uint32_t>(stream.size());
+    std::fwrite(&units, sizeof units, 1, file);
+    for (const AccessUnit& unit : stream) {
+      const auto size = static_cast<uint32_t>(unit.size());
+      std::fwrite(&size, sizeof size, 1, file);
+      std::fwrite(unit.data(), 1, size, file);
+    }
+  }
+  std::fclose(file);
 }
 
 // (a): libavcodec alone, with the kit's codec settings.

@@ -159,43 +159,6 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The streams in a file: for each stream its unit count, for each unit its
-// size and bytes (native byte order: the file only serves later runs here).
-bool LoadStreams(const std::string& path, std::vector<std::vector<AccessUnit>>* streams) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  bool ok = true;
-  streams->assign(16, {});
-  for (auto& stream : *streams) {
-    uint32_t units = 0;
-    ok = ok && std::fread(&units, sizeof units, 1, file) == 1 && units == kFps * kSeconds;
-    for (uint32_t u = 0; ok && u < units; ++u) {
-      uint32_t size = 0;
-      ok = std::fread(&size, sizeof size, 1, file) == 1 && size < (1u << 26);
-      if (!ok) break;
-      stream.emplace_back(size);
-      ok = std::fread(stream.back().data(), 1, size, file) == size;
-    }
-  }
-  std::fclose(file);
-  return ok;
-}
-
-void SaveStreams(const std::string& path, const std::vector<std::vector<AccessUnit>>& streams) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return;
-  for (const auto& stream : streams) {
-    const auto units = static_cast<uint32_t>(stream.size());
-    std::fwrite(&units, sizeof units, 1, file);
-    for (const AccessUnit& unit : stream) {
-      const auto size = static_cast<uint32_t>(unit.size());
-      std::fwrite(&size, sizeof size, 1, file);
-      std::fwrite(unit.data(), 1, size, file);
-    }
-  }
-  std::fclose(file);
-}
-
 struct Options {
   std::vector<int> tiles{1, 4, 16};
   int repeat = 1;
@@ -263,10 +226,10 @@ int main(int argc, char** argv) {
   const bool measureB = std::find(options.parts.begin(), options.parts.end(), "b") != options.parts.end();
   av_log_set_level(AV_LOG_ERROR);
   std::vector<std::vector<AccessUnit>> streams;
-  if (options.streamFile.empty() || !LoadStreams(options.streamFile, &streams)) {
+  if (options.streamFile.empty() || !orvo::bench::LoadStreams(options.streamFile, kFps * kSeconds, &streams)) {
     std::printf("making 16 streams of %dx%d, %d fps, %d s each...\n", kWidth, kHeight, kFps, kSeconds);
     streams = orvo::bench::MakeStreams(16, kWidth, kHeight, kFps, kSeconds);
-    if (!options.streamFile.empty()) SaveStreams(options.streamFile, streams);
+    if (!options.streamFile.empty()) orvo::bench::SaveStreams(options.streamFile, streams);
   }
   if (options.repeat > 1) std::printf("medians of %d runs\n", options.repeat);
   std::printf("%6s %10s %14s %18s %8s   %s\n", "tiles", "tile", "(a) decode", "(b) decode+draw", "b/a",

@@ -6,14 +6,20 @@
 //     the same streams in the same run (the ratio);
 //   - pictures shown against pictures sent;
 //   - the time from a picture leaving the fake camera to its picture
-//     reaching the view's window surface (median and 99th percentile).
+//     reaching the view's window surface (median and 99th percentile);
+//   - the time from each view's Play to its first picture on its surface
+//     (median and slowest);
+//   - the process's peak resident memory while the views ran.
 // The cameras' and the watcher's own CPU time is left out of the views'.
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -101,10 +107,26 @@ struct WatchedView : CLiveviewWnd2 {
 
 struct Result {
   double viewCpuPerPicture = 0;
+  double uiCpuPerPicture = 0;  // the part on the UI thread (painting, messages)
   double bareCpuPerPicture = 0;
   std::size_t sent = 0, shown = 0;
   double latencyMedian = 0, latency99 = 0;
+  double startMedian = 0, startMax = 0;  // Play to first picture
+  double peakMegabytes = 0;
 };
+
+// The kernel's peak resident size of the process (VmHWM), in MB.
+double PeakResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+// Starts a new peak (the kernel's "5" of clear_refs), so that each tile
+// count reports its own.
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
@@ -122,6 +144,7 @@ double BareCpuPerPicture(const std::vector<std::vector<AccessUnit>>& streams, in
 
 Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, double seconds) {
   const double bareBefore = BareCpuPerPicture(streams, tiles);
+  ResetPeakResident();
   const int columns = tiles == 1 ? 1 : 4;
   const int tileWidth = kAreaWidth / columns, tileHeight = kAreaHeight / columns;
   const std::size_t maxPictures = static_cast<std::size_t>((seconds + kWarmUpSeconds + 5) * kFps);
@@ -132,6 +155,7 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
   area.MoveWindow(0, 0, kAreaWidth, kAreaHeight);
   area.ShowWindow(SW_SHOW);
   std::vector<std::unique_ptr<WatchedView>> views;
+  std::vector<Clock::time_point> playedAt(static_cast<std::size_t>(tiles));
   for (int t = 0; t < tiles; ++t) {
     auto view = std::make_unique<WatchedView>();
     CameraRecord camera;
@@ -146,6 +170,7 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
                    106);
     view->SetCredentials(L"admin", L"");
     view->SetProfile(L"primary");
+    playedAt[t] = Clock::now();
     view->Play();
     views.push_back(std::move(view));
   }
@@ -169,9 +194,13 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
     }
   });
 
+  // The UI thread waits in Qt's event loop, as the player's does: a loop
+  // that polls (the tests' PumpUntil wakes 1000 times a second) would
+  // charge its own wake-ups to the views, about 2 ms a picture at one tile.
   auto pumpFor = [](double s) {
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
-    orvo::test::PumpUntil([&] { return Clock::now() >= end; }, std::chrono::hours(1));
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(s * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
   };
   pumpFor(kWarmUpSeconds);
   std::vector<std::size_t> firstShown;
@@ -181,11 +210,13 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
     camerasCpu0 += cameras[t]->CpuSeconds();
   }
   const double cpu0 = orvo::bench::CpuSeconds();
+  const double uiCpu0 = ThreadCpuSeconds();
   const long long watcherCpu0 = watcherCpu.load();
   pumpFor(seconds);
   for (auto& camera : cameras) camera->Halt();
   pumpFor(0.5);  // pictures still on their way
   const double cpu = orvo::bench::CpuSeconds() - cpu0;
+  const double uiCpu = ThreadCpuSeconds() - uiCpu0;
   const double watcherSeconds = (watcherCpu.load() - watcherCpu0) / 1e9;
   double camerasCpu = -camerasCpu0;
   for (auto& camera : cameras) camerasCpu += camera->CpuSeconds();
@@ -206,11 +237,20 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
     for (std::size_t n = from; n < to; ++n)
       latencies.push_back(std::chrono::duration<double>(shownAt[t][n] - cameras[t]->SentAt(n)).count());
   }
+  std::vector<double> starts;
+  for (int t = 0; t < tiles; ++t)
+    if (views[t]->Shown() > 0) starts.push_back(std::chrono::duration<double>(shownAt[t][0] - playedAt[t]).count());
+  result.startMedian = Percentile(starts, 0.5);
+  result.startMax = Percentile(starts, 1.0);
+  if (starts.size() < static_cast<std::size_t>(tiles))
+    std::printf("%zu of %d views showed nothing\n", tiles - starts.size(), tiles);
+  result.peakMegabytes = PeakResidentMegabytes();
   for (auto& view : views) view->DestroyWindow();
   views.clear();
   // The cameras' sending and the watcher's sampling are not the views'.
   const double viewCpu = cpu - camerasCpu - watcherSeconds;
   result.viewCpuPerPicture = shownInWindow ? viewCpu / static_cast<double>(shownInWindow) : 0;
+  result.uiCpuPerPicture = shownInWindow ? uiCpu / static_cast<double>(shownInWindow) : 0;
   result.latencyMedian = Percentile(latencies, 0.5);
   result.latency99 = Percentile(latencies, 0.99);
 
@@ -229,6 +269,7 @@ int main(int argc, char** argv) {
   orvo::ui::InitializeUiThread();
   double seconds = 20;
   std::vector<int> tileCounts{16, 1};
+  std::string streamFile;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--seconds" && i + 1 < argc) {
@@ -237,18 +278,26 @@ int main(int argc, char** argv) {
       const int n = std::atoi(argv[++i]);
       if (n != 1 && n != 16) return std::fprintf(stderr, "--tiles takes 1 or 16\n"), 2;
       tileCounts = {n};
+    } else if (arg == "--streams" && i + 1 < argc) {
+      streamFile = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: live16 [--seconds S (default 20)] [--tiles 1|16]\n");
+      std::fprintf(stderr, "usage: live16 [--seconds S (default 20)] [--tiles 1|16] [--streams FILE]\n");
       return 2;
     }
   }
   av_log_set_level(AV_LOG_ERROR);
   CKPX_CCTVApp player;
   player.m_strLanguageCode = L"en";
-  std::printf("making 16 streams of %dx%d, %d fps, %d s each (looped)...\n", kWidth, kHeight, kFps, kStreamSeconds);
-  const auto streams = orvo::bench::MakeStreams(16, kWidth, kHeight, kFps, kStreamSeconds);
-  std::printf("%6s %10s %14s %14s %8s %16s %12s %12s\n", "tiles", "tile", "view CPU/pic", "bare CPU/pic", "ratio",
-              "shown/sent", "latency p50", "latency p99");
+  std::vector<std::vector<AccessUnit>> streams;
+  if (streamFile.empty() || !orvo::bench::LoadStreams(streamFile, kFps * kStreamSeconds, &streams)) {
+    std::printf("making 16 streams of %dx%d, %d fps, %d s each (looped)...\n", kWidth, kHeight, kFps, kStreamSeconds);
+    std::fflush(stdout);
+    streams = orvo::bench::MakeStreams(16, kWidth, kHeight, kFps, kStreamSeconds);
+    if (!streamFile.empty()) orvo::bench::SaveStreams(streamFile, streams);
+  }
+  std::printf("%6s %10s %14s %12s %14s %8s %16s %12s %12s %11s %11s %9s\n", "tiles", "tile", "view CPU/pic", "of it UI",
+              "bare CPU/pic", "ratio", "shown/sent", "latency p50", "latency p99", "start p50", "start max",
+              "peak RSS");
   for (int tiles : tileCounts) {
     const Result r = Run(streams, tiles, seconds);
     char tile[32];
@@ -256,9 +305,10 @@ int main(int argc, char** argv) {
                   tiles == 1 ? kAreaHeight : kAreaHeight / 4);
     char shown[32];
     std::snprintf(shown, sizeof shown, "%zu/%zu", r.shown, r.sent);
-    std::printf("%6d %10s %11.0f us %11.0f us %8.3f %16s %9.1f ms %9.1f ms\n", tiles, tile, r.viewCpuPerPicture * 1e6,
-                r.bareCpuPerPicture * 1e6, r.bareCpuPerPicture > 0 ? r.viewCpuPerPicture / r.bareCpuPerPicture : 0.0,
-                shown, r.latencyMedian * 1e3, r.latency99 * 1e3);
+    std::printf("%6d %10s %11.0f us %9.0f us %11.0f us %8.3f %16s %9.1f ms %9.1f ms %8.0f ms %8.0f ms %6.0f MB\n",
+                tiles, tile, r.viewCpuPerPicture * 1e6, r.uiCpuPerPicture * 1e6, r.bareCpuPerPicture * 1e6,
+                r.bareCpuPerPicture > 0 ? r.viewCpuPerPicture / r.bareCpuPerPicture : 0.0, shown, r.latencyMedian * 1e3,
+                r.latency99 * 1e3, r.startMedian * 1e3, r.startMax * 1e3, r.peakMegabytes);
     std::fflush(stdout);
   }
   return 0;

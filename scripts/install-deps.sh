@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev
-  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libyuv-dev ffmpeg
   libjpeg-dev libjsoncpp-dev libcurl4-openssl-dev libpugixml-dev libssl-dev openssl
   libcpp-httplib-dev libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-liberation fonts-noto-cjk xvfb xauth

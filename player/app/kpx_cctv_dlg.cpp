@@ -1,11 +1,14 @@
 #include "player/app/kpx_cctv_dlg.h"
 
+#include <memory>
+
 #include "platform/base/resources.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/icon.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/page/liveview_dlg.h"
+#include "player/playback/make_avi_export.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/resource.h"
 
@@ -85,6 +88,7 @@ void CKPX_CCTVDlg::CreateViews() {
     m_pPlaybackDlg->m_nPageWidth = width;
     m_pPlaybackDlg->m_nPageHeight = height;
     m_pPlaybackDlg->m_ppCameraList = m_ppCameraList;
+    m_pPlaybackDlg->SetExport(std::make_unique<MakeAviExport>());
     m_pPlaybackDlg->Create(IDD_PLAYBACK_DIALOG, this);
     m_pPlaybackDlg->MoveWindow(0, 0, width, height);
     m_pPlaybackDlg->ShowWindow(SW_HIDE);

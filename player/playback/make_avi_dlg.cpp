@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
 
 #include "common/language_string_ids.h"
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/files.h"
-#include "platform/ui/gdi/window_dc.h"
+#include "platform/ui/controls/control_messages.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
 #include "player/controls/save_folders.h"
+#include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "player/playback/export_request.h"
 #include "player/playback/ff_file_writer.h"
@@ -20,13 +22,6 @@
 
 namespace {
 
-constexpr UINT IDC_EXPORT_START_TEXT = 117;
-constexpr UINT IDC_EXPORT_MINUTES = 118;
-constexpr UINT IDC_EXPORT_STATUS = 116;
-constexpr UINT IDC_EXPORT_PROGRESS = 200;
-constexpr UINT IDC_EXPORT_START = 201;
-constexpr UINT IDC_EXPORT_PERCENT = 202;
-constexpr UINT IDC_EXPORT_STOP = 1005;
 constexpr int kDefaultMinutesEntry = 9;  // "10"
 constexpr DWORD kPreviousThreadWaitMs = 2000;
 
@@ -46,11 +41,23 @@ BEGIN_MESSAGE_MAP(CMakeAviDlg, CDialog)
   ON_MESSAGE(WM_EXPORT_PROGRESS, &CMakeAviDlg::OnExportProgress)
   ON_MESSAGE(WM_EXPORT_DONE, &CMakeAviDlg::OnExportDone)
   ON_MESSAGE(WM_EXPORT_OPEN_WRITER, &CMakeAviDlg::OnOpenWriter)
+  ON_MESSAGE(WM_CTLCOLORSTATIC, &CMakeAviDlg::OnCtlColorStatic)
+  ON_MESSAGE(WM_CTLCOLOREDIT, &CMakeAviDlg::OnCtlColorEdit)
 END_MESSAGE_MAP()
 
 CMakeAviDlg::CMakeAviDlg(CWnd* parent) : block_(std::make_unique<PlaybackSearchBlock>()) {
   (void)parent;
   ClearSearchBlock(*block_);
+  panelBrush_.CreateSolidBrush(RGB(27, 27, 27));
+  editBrush_.CreateSolidBrush(RGB(58, 58, 58));
+  LanguageModuleScope language;
+  for (UINT id = IDS_LANG_STOP_QUESTION; id <= IDS_LANG_MEASURING_FRAME_RATE; ++id)
+    texts_[id - IDS_LANG_STOP_QUESTION].LoadString(id);
+}
+
+const CString& CMakeAviDlg::Text(UINT id) const {
+  static_assert(std::size(decltype(texts_){}) == IDS_LANG_MEASURING_FRAME_RATE - IDS_LANG_STOP_QUESTION + 1);
+  return texts_[id - IDS_LANG_STOP_QUESTION];
 }
 
 CMakeAviDlg::~CMakeAviDlg() {
@@ -134,7 +141,7 @@ void CMakeAviDlg::OnStart() {
   chosenMinutes_ = static_cast<int>(std::wcstol(minutesText.GetString(), nullptr, 10));
   writtenFrames_ = 0;
   if (!ComputeStretch(block_->Table, start_, chosenMinutes_, stretch_)) {
-    MessageBoxW(GetSafeHwnd(), LoadText(IDS_LANG_NO_DATA), LoadText(IDS_PRODUCT_NAME), MB_ICONERROR);
+    MessageBoxW(GetSafeHwnd(), Text(IDS_LANG_NO_DATA), LoadText(IDS_PRODUCT_NAME), MB_ICONERROR);
     return;
   }
   const CString name = ExportFileName(prepared_.caption, start_);
@@ -145,9 +152,9 @@ void CMakeAviDlg::OnStart() {
   }
   percent_.SetWindowText(L"0%");
   progress_.SetPos(0);
-  status_.SetWindowText(StretchText(LoadText(IDS_LANG_SAVING_STRETCH), start_, stretch_));
+  status_.SetWindowText(StretchText(Text(IDS_LANG_SAVING_STRETCH), start_, stretch_));
   if (!StartExportThread()) {
-    MessageBoxW(GetSafeHwnd(), LoadText(IDS_LANG_NO_DATA), LoadText(IDS_PRODUCT_NAME), MB_ICONERROR);
+    MessageBoxW(GetSafeHwnd(), Text(IDS_LANG_NO_DATA), LoadText(IDS_PRODUCT_NAME), MB_ICONERROR);
     return;
   }
   ShowRunning(true);
@@ -238,7 +245,7 @@ LRESULT CMakeAviDlg::OnExportDone(WPARAM wParam, LPARAM) {
   running_ = false;
   CloseWriter();
   const bool written = writtenFrames_ > 0;
-  status_.SetWindowText(LoadText(written ? IDS_LANG_DONE : IDS_LANG_FAILED_TRY_AGAIN));
+  status_.SetWindowText(Text(written ? IDS_LANG_DONE : IDS_LANG_FAILED_TRY_AGAIN));
   // A clip this export created without a frame in it does not stay behind;
   // a file of the same name from an earlier export is left alone.
   if (!written && createdFile_) DeleteFileW(outputPath_);
@@ -249,7 +256,7 @@ LRESULT CMakeAviDlg::OnExportDone(WPARAM wParam, LPARAM) {
 }
 
 void CMakeAviDlg::OnStop() {
-  if (MessageBoxW(GetSafeHwnd(), LoadText(IDS_LANG_STOP_QUESTION), LoadText(IDS_PRODUCT_NAME),
+  if (MessageBoxW(GetSafeHwnd(), Text(IDS_LANG_STOP_QUESTION), LoadText(IDS_PRODUCT_NAME),
                   MB_YESNO | MB_ICONQUESTION) == IDYES) {
     if (shared_) shared_->running = 0;
   }
@@ -263,16 +270,4 @@ void CMakeAviDlg::OnDestroy() {
   }
   CloseWriter();
   CDialog::OnDestroy();
-}
-
-void CMakeAviDlg::OnPaint() {
-  CPaintDC dc(this);
-  CBitmap background;
-  BITMAP size{};
-  if (!background.LoadBitmap(IDB_EXPORT_BACKGROUND) || !background.GetBitmap(&size)) return;
-  CDC memory;
-  memory.CreateCompatibleDC(&dc);
-  CBitmap* old = memory.SelectObject(&background);
-  dc.BitBlt(0, 0, size.bmWidth, size.bmHeight, &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(old);
 }

@@ -19,11 +19,21 @@
 #include "platform/ui/controls/progress_control.h"
 #include "platform/ui/controls/text_static.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/gdi/gdi_objects.h"
 #include "player/core/camera_record.h"
 #include "player/playback/export_stretch.h"
 #include "player/playback/export_thread.h"
 #include "player/playback/file_writer.h"
 #include "player/playback/parsers/day_index.h"
+
+// Control ids of the dialog.
+constexpr UINT IDC_EXPORT_START_TEXT = 117;
+constexpr UINT IDC_EXPORT_MINUTES = 118;
+constexpr UINT IDC_EXPORT_STATUS = 116;
+constexpr UINT IDC_EXPORT_PROGRESS = 200;
+constexpr UINT IDC_EXPORT_START = 201;
+constexpr UINT IDC_EXPORT_PERCENT = 202;
+constexpr UINT IDC_EXPORT_STOP = 1005;
 
 // What the playback dialog hands over when asked (WM_EXPORT_PREPARE, wParam
 // the CMakeAviDlg*): the camera, how to reach it and the day's index.
@@ -74,7 +84,10 @@ class CMakeAviDlg : public CDialog {
   LRESULT OnExportDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnOpenWriter(WPARAM wParam, LPARAM lParam);
   void OnDestroy();
+  // Drawing (make_avi_dlg_paint.cpp).
   void OnPaint();
+  LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCtlColorEdit(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -107,4 +120,10 @@ class CMakeAviDlg : public CDialog {
   CHoverButton startButton_;
   CHoverButton stopButton_;
   CHoverButton closeButton_;
+  // The language module's texts of the export (10400 to 10406), loaded
+  // with the dialog; Text(id) reads one.
+  CString texts_[7];
+  const CString& Text(UINT id) const;
+  CBrush panelBrush_;  // behind the percentage, the progress and the status
+  CBrush editBrush_;   // behind the start time
 };

@@ -80,6 +80,7 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost, private Pla
   static void SetViewFactory(PlaybackViewFactory factory);
   // The export window's hook; the page owns it.
   void SetExport(std::unique_ptr<PlaybackExport> exporter) { export_ = std::move(exporter); }
+  PlaybackExport* Export() const { return export_.get(); }
 
   void FillCameraList();
   void KillRefreshTimer() { search_.KillRefreshTimer(); }

@@ -25,18 +25,26 @@ Status BltVideoDriver::Init(const VideoDriverParams& params) {
   height_ = params.height;
   format_ = params.format;
   exclusive_ = false;
-  offscreen_ = std::make_unique<orvo::ddraw::OffscreenPicture>(width_, height_);
+  ready_ = true;
   return kStatusOk;
 }
 
 void BltVideoDriver::Close() {
   while (!buffers_.empty()) buffers_.pop_back();
   offscreen_.reset();
+  ready_ = false;
   window_ = nullptr;
 }
 
+orvo::ddraw::OffscreenPicture& BltVideoDriver::Offscreen() {
+  // Only the overlays at the picture's scale need it (a motion mask, a
+  // picture enlarged to its window): most views never make it.
+  if (!offscreen_) offscreen_ = std::make_unique<orvo::ddraw::OffscreenPicture>(width_, height_);
+  return *offscreen_;
+}
+
 Status BltVideoDriver::CreateBuffer() {
-  if (!offscreen_ || buffers_.size() >= static_cast<size_t>(kMaxRenderBuffers)) return kStatusFailed;
+  if (!ready_ || buffers_.size() >= static_cast<size_t>(kMaxRenderBuffers)) return kStatusFailed;
   auto surface = orvo::ddraw::VideoSurface::Create(width_, height_, format_);
   if (!surface) return kStatusFailed;
   buffers_.push_back(std::move(surface));
@@ -48,7 +56,7 @@ orvo::ddraw::VideoSurface* BltVideoDriver::Buffer(int index) {
 }
 
 Status BltVideoDriver::SetWindow(HWND window, bool exclusive) {
-  if (!offscreen_) return kStatusFailed;
+  if (!ready_) return kStatusFailed;
   window_ = window;
   exclusive_ = exclusive;
   return kStatusOk;
@@ -58,7 +66,7 @@ void BltVideoDriver::BlitToOffscreen(orvo::ddraw::VideoSurface& buffer, const RE
   // A failed blit is not reported: the overlays then go over the previous
   // picture.
   const auto deadline = std::chrono::steady_clock::now() + kRenderWait;
-  while (toOffscreen_.Blit(buffer, source, offscreen_->image(), RECT{0, 0, width, height}) == BlitResult::Busy &&
+  while (toOffscreen_.Blit(buffer, source, Offscreen().image(), RECT{0, 0, width, height}) == BlitResult::Busy &&
          orvo::platform::ThreadAlive() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::yield();
 }
@@ -66,7 +74,7 @@ void BltVideoDriver::BlitToOffscreen(orvo::ddraw::VideoSurface& buffer, const RE
 Status BltVideoDriver::FinalBlit(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height,
                                  const RECT& destination) {
   BlitResult result =
-      orvo::ddraw::PresentToWindow(window_, offscreen_->image(), RECT{0, 0, width, height}, destination, toWindow_);
+      orvo::ddraw::PresentToWindow(window_, Offscreen().image(), RECT{0, 0, width, height}, destination, toWindow_);
   if (result == BlitResult::InvalidRect)
     result = orvo::ddraw::PresentToWindow(window_, buffer, source, destination, direct_);
   return result == BlitResult::Ok ? kStatusOk : kStatusFailed;
@@ -75,7 +83,7 @@ Status BltVideoDriver::FinalBlit(orvo::ddraw::VideoSurface& buffer, const RECT& 
 Status BltVideoDriver::Render(int index, int width, int height, const RECT& destination,
                               const RenderOverlayState& overlay) {
   orvo::ddraw::VideoSurface* buffer = Buffer(index);
-  if (!offscreen_ || !buffer) return kStatusNullPointer;
+  if (!ready_ || !buffer) return kStatusNullPointer;
   const RECT source{0, 0, std::min(width, buffer->width()), std::min(height, buffer->height())};
   const int windowWidth = destination.right - destination.left;
   const int windowHeight = destination.bottom - destination.top;
@@ -84,7 +92,7 @@ Status BltVideoDriver::Render(int index, int width, int height, const RECT& dest
 
   if (overlay.motionAreaMask) {
     BlitToOffscreen(*buffer, source, w, h);
-    auto dc = offscreen_->GetDC();
+    auto dc = Offscreen().GetDC();
     DrawMotionAreas(overlay.motionAreaMask, *dc, RECT{0, 0, w, h});
     dc.reset();
     return FinalBlit(*buffer, source, w, h, destination);
@@ -104,7 +112,7 @@ Status BltVideoDriver::Render(int index, int width, int height, const RECT& dest
   if (windowWidth > source.right && windowHeight > source.bottom) {
     BlitToOffscreen(*buffer, source, w, h);
     {
-      auto dc = offscreen_->GetDC();
+      auto dc = Offscreen().GetDC();
       DrawOverlays(*dc, overlay, w, h, windowWidth, windowHeight);
     }
     return FinalBlit(*buffer, source, w, h, destination);

@@ -1,6 +1,6 @@
 // The "BLT(DX driver extension)" video driver: heap buffer surfaces, an
 // off-screen picture of the picture's size on which the overlays are
-// drawn, and the final copy into the window's retained surface. Conversion
+// drawn when they go at the picture's scale, and the final copy into the window's retained surface. Conversion
 // from YUV to RGB and all scaling are done by the blits.
 #pragma once
 
@@ -29,6 +29,7 @@ class BltVideoDriver : public VideoDriver {
   Status Render(int index, int width, int height, const RECT& destination, const RenderOverlayState& overlay) override;
 
  private:
+  orvo::ddraw::OffscreenPicture& Offscreen();
   void BlitToOffscreen(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height);
   Status FinalBlit(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height,
                    const RECT& destination);
@@ -41,6 +42,7 @@ class BltVideoDriver : public VideoDriver {
   int height_ = 0;
   ColorFormat format_ = YV12;
   bool exclusive_ = false;
+  bool ready_ = false;  // initialised
   std::unique_ptr<orvo::ddraw::OffscreenPicture> offscreen_;
   std::vector<std::unique_ptr<orvo::ddraw::VideoSurface>> buffers_;
   orvo::ddraw::Blitter toOffscreen_;

@@ -34,9 +34,11 @@ struct Blitter::Impl {
              int srcHeight, QImage& dst, const RECT& dstRect) {
     const int width = dstRect.right - dstRect.left;
     const int height = dstRect.bottom - dstRect.top;
-    if (detail::Yuv420Scaler::Handles(srcFormat, srcWidth, srcHeight, width, height))
-      return yuv420.Scale(srcFormat, srcData, srcLines, srcWidth, srcHeight, PixelAt(dst, dstRect.left, dstRect.top),
-                          static_cast<int>(dst.bytesPerLine()), width, height, dst.width() - dstRect.left);
+    if (detail::Yuv420Scaler::Handles(srcFormat)) {
+      yuv420.Scale(srcFormat, srcData, srcLines, srcWidth, srcHeight, PixelAt(dst, dstRect.left, dstRect.top),
+                   static_cast<int>(dst.bytesPerLine()), width, height);
+      return true;
+    }
     scaler = sws_getCachedContext(scaler, srcWidth, srcHeight, srcFormat, width, height, AV_PIX_FMT_BGRA, kScaleFlags,
                                   nullptr, nullptr, nullptr);
     if (!scaler) return false;

@@ -1,11 +1,18 @@
 #include "platform/media/ddraw/video_surface.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+
 namespace orvo::ddraw {
+
+void VideoSurface::Unmap::operator()(uint8_t* memory) const { munmap(memory, bytes); }
 
 std::unique_ptr<VideoSurface> VideoSurface::Create(int width, int height, UMC::ColorFormat format) {
   UMC::ColorFormatLayout layout;
   if (width < 1 || height < 1 || width > 16384 || height > 16384 || !UMC::LayoutOf(format, &layout)) return nullptr;
-  return std::unique_ptr<VideoSurface>(new VideoSurface(width, height, format, layout));
+  std::unique_ptr<VideoSurface> surface(new VideoSurface(width, height, format, layout));
+  return surface->memory_ ? std::move(surface) : nullptr;
 }
 
 VideoSurface::VideoSurface(int width, int height, UMC::ColorFormat format, const UMC::ColorFormatLayout& layout)
@@ -16,11 +23,21 @@ VideoSurface::VideoSurface(int width, int height, UMC::ColorFormat format, const
   size_t total = 0;
   for (int i = 0; i < layout.planes; ++i)
     total += static_cast<size_t>(PlanePitch(i)) * UMC::PlaneHeight(height, layout.plane[i]);
-  memory_.assign(total, 0);
-  // Black in every format: studio-range black luma, neutral chroma.
-  if (layout.planes > 1) {
-    std::fill(memory_.begin(), memory_.begin() + static_cast<ptrdiff_t>(pitch_) * height, 16);
-    std::fill(memory_.begin() + static_cast<ptrdiff_t>(pitch_) * height, memory_.end(), 128);
+  // Anonymous pages read as zero and take no memory until written.
+  void* pages = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages != MAP_FAILED) memory_ = std::unique_ptr<uint8_t, Unmap>(static_cast<uint8_t*>(pages), Unmap{total});
+}
+
+void VideoSurface::MakeOwnBlack() {
+  if (ownReady_) return;
+  ownReady_ = true;
+  // Black in every format: studio-range black luma, neutral chroma (zero
+  // everywhere for the packed and RGB formats, as mapped).
+  if (layout_.planes > 1) {
+    uint8_t* memory = memory_.get();
+    const size_t luma = static_cast<size_t>(pitch_) * height_;
+    std::fill(memory, memory + luma, 16);
+    std::fill(memory + luma, memory + memory_.get_deleter().bytes, 128);
   }
 }
 
@@ -55,7 +72,7 @@ LockResult VideoSurface::LockWrite(SurfaceLock* lock) {
   writing_ = true;
   released = std::move(adoptedOwner_);
   adoptedOwner_.reset();
-  *lock = {memory_.data(), pitch_};
+  *lock = {memory_.get(), pitch_};
   return LockResult::Ok;
 }
 
@@ -86,13 +103,16 @@ LockResult VideoSurface::LockRead(SurfaceLock* lock) {
   std::lock_guard guard(mutex_);
   if (writing_) return LockResult::Busy;
   ++readers_;
-  *lock = {memory_.data(), pitch_};
+  if (!adoptedOwner_) MakeOwnBlack();
+  *lock = {memory_.get(), pitch_};
   return LockResult::Ok;
 }
 
 void VideoSurface::UnlockWrite() {
   std::lock_guard guard(mutex_);
   writing_ = false;
+  // A writer that took no planes over wrote the own memory.
+  if (!adoptedOwner_) ownReady_ = true;
 }
 
 void VideoSurface::UnlockRead() {

@@ -11,12 +11,16 @@
 // picture's shared planes instead of having them copied in: it then
 // presents those planes until it is locked for writing again, which gives
 // them back and hands the writer the surface's own memory.
+//
+// The surface's own memory costs nothing until it is used: pages that no
+// one wrote are not resident (a surface that only ever takes pictures over
+// keeps none), and a surface read before anyone wrote it is made black
+// then.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "platform/media/umc/color_format.h"
 #include "platform/media/umc/media_data.h"
@@ -67,7 +71,14 @@ class VideoSurface : public UMC::PlaneAdopter {
   UMC::ColorFormat format_;
   UMC::ColorFormatLayout layout_;
   int pitch_ = 0;
-  std::vector<uint8_t> memory_;
+  // The own memory: mapped at creation, black once `ownReady_`.
+  void MakeOwnBlack();
+  struct Unmap {
+    size_t bytes;
+    void operator()(uint8_t* memory) const;
+  };
+  std::unique_ptr<uint8_t, Unmap> memory_;
+  bool ownReady_ = false;
   std::mutex mutex_;
   bool writing_ = false;
   int readers_ = 0;

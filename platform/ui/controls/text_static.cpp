@@ -9,6 +9,12 @@ CTextStatic::~CTextStatic() {
   if (bitmap_) DeleteObject(bitmap_);
 }
 
+void CTextStatic::SetWindowText(LPCWSTR text) {
+  // The window keeps the text; the control draws it, so it paints again.
+  CWnd::SetWindowText(text);
+  Invalidate(FALSE);
+}
+
 HBITMAP CTextStatic::SetBitmap(HBITMAP bitmap) {
   const HBITMAP previous = bitmap_;
   bitmap_ = bitmap;

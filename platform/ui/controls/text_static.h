@@ -15,6 +15,8 @@ constexpr UINT STM_GETIMAGE = 0x0173;
 class CTextStatic : public CStatic {
  public:
   ~CTextStatic() override;
+  // Sets the text and repaints the control with it.
+  void SetWindowText(LPCWSTR text);
   // The picture shown (SS_BITMAP); the control keeps it until replaced and
   // returns the previous one, which the caller then owns.
   HBITMAP SetBitmap(HBITMAP bitmap);

@@ -183,7 +183,8 @@ TEST(H264Decoder, HandsPicturesToASurfaceOfTheirSizeWithoutACopy) {
     ASSERT_EQ(surface->LockRead(&lock), orvo::ddraw::LockResult::Ok);
     surface->Planes(lock.address, planes, pitches);
     EXPECT_EQ(planes[0] != lock.address, c.kept) << c.surfaceWidth;
-    EXPECT_EQ(lock.address[0], c.kept ? 16 : 81) << "the surface's own memory, " << c.surfaceWidth;
+    // Kept: the own memory was never written (nor even made black).
+    EXPECT_EQ(lock.address[0], c.kept ? 0 : 81) << "the surface's own memory, " << c.surfaceWidth;
     EXPECT_NEAR(planes[0][0], 81, 3) << c.surfaceWidth;
     EXPECT_NEAR(planes[1][0], 240, 4) << "V comes first in YV12, " << c.surfaceWidth;
     surface->UnlockRead();

@@ -99,6 +99,7 @@ TEST_F(MainDialogTest, OpensBorderless1000x600AtTheOriginWithItsTitleAndPages) {
     EXPECT_EQ(dialog.Mode(), 1);
     ASSERT_NE(dialog.LivePage(), nullptr);
     ASSERT_NE(dialog.PlaybackPage(), nullptr);
+    EXPECT_NE(dialog.PlaybackPage()->Export(), nullptr);  // the export button has its window
     EXPECT_TRUE(dialog.LivePage()->IsWindowVisible());
     EXPECT_FALSE(dialog.PlaybackPage()->IsWindowVisible());
     CRect page;

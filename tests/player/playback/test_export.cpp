@@ -14,6 +14,7 @@
 #include "player/resources/resource.h"
 #include "player/video/snapshot_folder.h"
 #include "tests/peers/fake_recorder.h"
+#include "tests/player/playback/export_recording.h"
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/clip_probe.h"
 #include "tests/support/message_box_recorder.h"
@@ -22,15 +23,6 @@
 
 namespace orvo::test {
 namespace {
-
-constexpr int32_t kDay = 1709596800;            // 2024-03-05 00:00:00 UTC
-constexpr int32_t kStart = kDay + 8 * 3600;     // recorded 08:00:00 to 08:01:30
-constexpr int kExportedFrames = 61 * 5;         // one minute: 08:00:00 to 08:01:00 inclusive, five a second
-
-const SyntheticRecording& Recording() {
-  static const SyntheticRecording recording({.video = true, .stretches = {{kStart, kStart + 90, false}}});
-  return recording;
-}
 
 bool FileExists(const CString& path) {
   struct stat info {};
@@ -46,7 +38,7 @@ struct ExportRig {
     dialog = std::make_unique<CMakeAviDlg>(nullptr);
     EXPECT_TRUE(dialog->Create(IDD_MAKE_AVI_DIALOG));
     dialog->SetRecordsFolderForTesting(CString(platform::NarrowToWide(folder.path()).c_str()));
-    dialog->SetStartTime(UtcSystemTime(kStart));
+    dialog->SetStartTime(UtcSystemTime(kExportStart));
   }
   ~ExportRig() {
     dialog.reset();
@@ -62,7 +54,7 @@ struct ExportRig {
     preparation.width = 64;
     preparation.height = 48;
     preparation.camera = camera;
-    const std::string day = Recording().DayRecord(kDay, true);
+    const std::string day = ExportRecording().DayRecord(kExportDay, true);
     EXPECT_TRUE(ReadDayRecord(preparation.block, reinterpret_cast<const BYTE*>(day.data()), day.size(), true));
     dialog->Prepare(preparation);
   }
@@ -83,7 +75,7 @@ struct ExportRig {
 TEST(Export, AStretchFromTheRecorderBecomesAPlayableClipDirectlyAndThroughTheRelay) {
   for (bool relayed : {false, true}) {
     SCOPED_TRACE(relayed ? "relay" : "direct");
-    FakeRecorder recorder(Recording(), RecorderOptions{});
+    FakeRecorder recorder(ExportRecording(), RecorderOptions{});
     FakeHttpCamera camera;
     FakeRelayServer relay;
     recorder.ServeOn(camera);
@@ -92,16 +84,16 @@ TEST(Export, AStretchFromTheRecorderBecomesAPlayableClipDirectlyAndThroughTheRel
     rig.Prepare(relayed ? RelayRecorderCamera(L"Gate", relay.port()) : RecorderCamera(L"Gate", camera.port()));
     ASSERT_NO_FATAL_FAILURE(rig.Export());
     EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_ENDED);
-    EXPECT_EQ(rig.dialog->WrittenFrames(), kExportedFrames);
+    EXPECT_EQ(rig.dialog->WrittenFrames(), kOneMinuteExportFrames);
     EXPECT_EQ(rig.foldersShown, 1);
     EXPECT_EQ(std::wstring(rig.dialog->OutputPath().GetString()),
               platform::NarrowToWide(rig.folder.path()) + L"/Gate_1_2024-03-05 08-00-00.avi");
     const ClipInfo clip = ProbeClip(platform::WideToNarrow(rig.dialog->OutputPath().GetString()));
     ASSERT_TRUE(clip.opened);
     EXPECT_EQ(clip.codec, AV_CODEC_ID_H264);
-    EXPECT_EQ(clip.packets, kExportedFrames);
-    EXPECT_EQ(clip.decodedPictures, kExportedFrames);
-    EXPECT_NEAR(clip.seconds, kExportedFrames / 5.0, 0.5);  // the measured rate: five a second
+    EXPECT_EQ(clip.packets, kOneMinuteExportFrames);
+    EXPECT_EQ(clip.decodedPictures, kOneMinuteExportFrames);
+    EXPECT_NEAR(clip.seconds, kOneMinuteExportFrames / 5.0, 0.5);  // the measured rate: five a second
   }
 }
 
@@ -125,7 +117,7 @@ TEST(Export, EveryFailureEndsTheBusyStateWithItsOutcomeAndLeavesNoFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeRecorder recorder(Recording(), RecorderOptions{});
+    FakeRecorder recorder(ExportRecording(), RecorderOptions{});
     recorder.SetFault(RecorderRequest::Images, c.fault);
     auto camera = std::make_unique<FakeHttpCamera>();
     auto relay = std::make_unique<FakeRelayServer>();
@@ -150,7 +142,7 @@ TEST(Export, EveryFailureEndsTheBusyStateWithItsOutcomeAndLeavesNoFile) {
 
 TEST(Export, TheOperatorsStopEndsTheExportWithTheFramesSoFar) {
   RecorderOptions options;
-  FakeRecorder recorder(Recording(), options);
+  FakeRecorder recorder(ExportRecording(), options);
   recorder.SetFault(RecorderRequest::Images, RecorderFault::Stall);
   FakeHttpCamera camera;
   recorder.ServeOn(camera);

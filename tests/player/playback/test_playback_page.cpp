@@ -1,7 +1,7 @@
 // The playback page against the recorder fake: choosing a camera runs the
 // search and fills the page; the play state follows the current request.
 // The views are not part of this page: a recording view stands in for
-// them and notes what the page asked.
+// them and notes what the page asked (playback_page_rig.h).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,9 +15,8 @@
 
 #include "player/core/player_messages.h"
 #include "player/playback/playback_dlg.h"
-#include "player/resources/player_resources.h"
-#include "player/resources/resource.h"
 #include "tests/peers/fake_recorder.h"
+#include "tests/player/playback/playback_page_rig.h"
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/controls_fixture.h"
 #include "tests/support/test_dates.h"
@@ -28,53 +27,6 @@ namespace {
 
 constexpr int32_t kMarch5 = 1709596800;  // 2024-03-05 00:00 UTC
 constexpr int32_t kClock = kMarch5 + 13 * 3600 + 25 * 60;
-
-struct ViewLog {
-  std::vector<int32_t> kinds;
-  std::vector<int32_t> playedBlocks;
-  CString user, password, caption;
-  double speed = 0;
-  int plays = 0;
-  int stops = 0;
-};
-ViewLog g_log;
-
-class RecordingView : public PlaybackView {
- public:
-  void PlayFromTime(const SYSTEMTIME&) override {}
-  int32_t GetCurrentFrameTime() override { return 0; }
-  void PlayFromBlock(const SYSTEMTIME&, int32_t utcTime) override { g_log.playedBlocks.push_back(utcTime); }
-  void StepBackward(const SYSTEMTIME&) override {}
-  void StepForward(const SYSTEMTIME&) override {}
-  void Stop() override { ++g_log.stops; }
-  void SaveSnapshot() override {}
-  int Play(const SYSTEMTIME&, int, int) override { return ++g_log.plays; }
-  void GetFrameSize(int& w, int& h) override { w = h = 0; }
-  void SetCamera(const CString&, const CString&, int, DWORD, const CameraRecord&, int) override {}
-  void SetCredentials(const CString& user, const CString& password) override {
-    g_log.user = user;
-    g_log.password = password;
-  }
-  void SetPlaybackSpeed(double speed) override { g_log.speed = speed; }
-  void SetFrameRate(int) override {}
-  void SetCaption(const CString& caption) override { g_log.caption = caption; }
-  void SetViewRect(const RECT&) override {}
-  void SetOwnerDialog(CPlaybackDlg*) override {}
-  BOOL CreateViewWindow(CWnd* parent, const RECT& rect, UINT id) override {
-    window_ = std::make_unique<TestWindow>(L"OrvoTestWindow", WS_CHILD | WS_VISIBLE, parent, rect, id);
-    return TRUE;
-  }
-  CWnd* Window() override { return window_.get(); }
-  bool ThreadsIdle() override { return true; }
-
- private:
-  std::unique_ptr<TestWindow> window_;
-};
-
-std::unique_ptr<PlaybackView> MakeRecordingView(int32_t kind) {
-  g_log.kinds.push_back(kind);
-  return std::make_unique<RecordingView>();
-}
 
 SyntheticRecording MakeRecording() {
   RecordingOptions options;
@@ -90,35 +42,9 @@ RecorderOptions Recorder() {
   return options;
 }
 
-// The page as the main dialog makes it, over a list of cameras.
-class PlaybackPageTest : public ::testing::Test {
+// The page over the recording of "Hall".
+class PlaybackPageTest : public PlaybackPageRig {
  protected:
-  void SetUp() override {
-    RegisterPlayerResources();
-    g_log = ViewLog{};
-    CPlaybackDlg::SetViewFactory(&MakeRecordingView);
-  }
-  void TearDown() override {
-    page_.reset();
-    FreeCameraList(&cameras_);
-    CPlaybackDlg::SetViewFactory(nullptr);
-  }
-  void AddCamera(const CameraRecord& camera) { AppendCameraRecord(&cameras_, new CameraRecord(camera)); }
-  CPlaybackDlg& Page() {
-    page_ = std::make_unique<CPlaybackDlg>(&owner_);
-    page_->m_nPageWidth = 1000;
-    page_->m_nPageHeight = 600;
-    page_->m_ppCameraList = &cameras_;
-    EXPECT_TRUE(page_->Create(IDD_PLAYBACK_DIALOG, &owner_));
-    page_->FillCameraList();
-    return *page_;
-  }
-  static void Choose(CPlaybackDlg& page, int row) {
-    // As a click does: the row takes the focus, then the selection.
-    page.CameraList().SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
-    page.CameraList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-  }
-  static bool Wait(const std::function<bool()>& done) { return PumpUntil(done, std::chrono::seconds(20)); }
   // A page that shows the recorded day of its one camera, "Hall".
   CPlaybackDlg& PageShowingHall() {
     recorder_.ServeOn(camera_);
@@ -132,9 +58,6 @@ class PlaybackPageTest : public ::testing::Test {
   const SyntheticRecording recording_ = MakeRecording();
   FakeRecorder recorder_{recording_, Recorder()};
   FakeHttpCamera camera_;  // stops before the recorder goes
-  TestWindow owner_;
-  CameraListHead cameras_ = nullptr;
-  std::unique_ptr<CPlaybackDlg> page_;
 };
 
 TEST(PlaybackSpeed, SliderPositionsMapToSpeeds) {
@@ -277,6 +200,26 @@ TEST_F(PlaybackPageTest, OnlyTheCurrentRequestsEndStopsPlaying) {
   ASSERT_TRUE(Wait([&] { return page.PlayState() == PLAYBACK_STOPPED; }));
   EXPECT_EQ(page.Search().StatusTextId(), IDS_PLAYBACK_CONNECTION_FAILED);
   EXPECT_FALSE(page.BusyAnimation().IsPlaying());
+}
+
+TEST_F(PlaybackPageTest, AClickOnATimelineSelectsTheTimeUnderIt) {
+  CPlaybackDlg& page = PageShowingHall();
+  // The day graph has 24 bars of 15 pixels, the hour graph 360 of one.
+  struct Case {
+    bool dayGraph;
+    int x;
+    int hour, minute, second;
+  };
+  const Case cases[] = {{true, 100, 6, -1, -1}, {false, 100, -1, 16, 40}, {false, 359, -1, 59, 50}, {true, 359, 23, -1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.dayGraph ? "day" : "hour") << " x " << c.x);
+    C2DPushGraph& graph = c.dayGraph ? page.DayGraphControl() : page.HourGraphControl();
+    graph.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, 5));
+    graph.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, 5));
+    if (c.hour >= 0) EXPECT_EQ(page.Selected().wHour, c.hour);
+    if (c.minute >= 0) EXPECT_EQ(page.Selected().wMinute, c.minute);
+    if (c.second >= 0) EXPECT_EQ(page.Selected().wSecond, c.second);
+  }
 }
 
 TEST(PlaybackExportStart, TakesTheSlotOrTheNextRecordedOneElseThePrevious) {
