@@ -23,7 +23,7 @@
 #include "bench/bench_kit.h"
 #include "bench/number_option.h"
 #include "bench/peer_process.h"
-#include "platform/ui/message_loop.h"
+#include "platform/ui/window/message_loop.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "player/playback/parsers/day_index.h"

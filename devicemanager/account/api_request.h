@@ -8,7 +8,7 @@
 #include "devicemanager/account/parsers/api_request_type.h"
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 
 constexpr UINT WM_API_RESULT = WM_USER + 1004;  // 2028: wParam ApiResult*, lParam ApiRequestType
 constexpr int API_PORT = 5443;

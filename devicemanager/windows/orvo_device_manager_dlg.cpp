@@ -24,7 +24,7 @@
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/virtual_keys.h"
 
 BEGIN_MESSAGE_MAP(COrvoDeviceManagerDlg, CDialog)
 ON_WM_TIMER()

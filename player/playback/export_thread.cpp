@@ -11,7 +11,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/net/stream_socket.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/core/http_request_open.h"
 #include "player/core/http_stream_reader.h"
 #include "player/core/parsers/relay_message.h"

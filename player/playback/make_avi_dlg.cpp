@@ -10,7 +10,7 @@
 #include "platform/sys/files.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/controls/save_folders.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"

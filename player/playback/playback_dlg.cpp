@@ -4,7 +4,7 @@
 
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/virtual_keys.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "player/playback/parsers/utc_time.h"

@@ -9,7 +9,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 #include "player/core/parsers/relay_message.h"
 #include "player/core/parsers/text_helpers.h"
 #include "player/core/request_threads.h"

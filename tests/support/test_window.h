@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::test {
 

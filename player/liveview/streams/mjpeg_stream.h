@@ -16,7 +16,7 @@
 #include "platform/base/cstring.h"
 #include "platform/base/thread.h"
 #include "platform/base/wintypes.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/core/request_records.h"
 #include "player/liveview/parsers/mjpeg_part_parser.h"
 #include "player/liveview/views/liveview_wnd.h"

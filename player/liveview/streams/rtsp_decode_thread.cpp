@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/base/diagnostics.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/parsers/parameter_set_gate.h"
 #include "player/liveview/streams/h264_stream_thread.h"

@@ -27,6 +27,8 @@ LRESULT CLiveviewWnd2::OnFrameRendered(WPARAM, LPARAM) {
   }
   ParseSeiMetadata();
   if (auto renderer = Renderer()) renderer->SetTextLine(1, TemperatureText().GetString());
+  // Each picture covers the editor's frames and handles: paint them again.
+  if (IsEditingPrivacyMask()) Invalidate();
   return 0;
 }
 

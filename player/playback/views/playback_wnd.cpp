@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/controls/dib.h"
 #include "player/core/player_messages.h"
 #include "player/playback/parsers/utc_time.h"

@@ -13,7 +13,7 @@
 #include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/menu.h"
-#include "platform/ui/timers.h"
+#include "platform/ui/window/timers.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/parsers/relay_message.h"
 #include "player/liveview/streams/live_stream_context.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/timers.h"
+#include "platform/ui/window/timers.h"
 #include "player/core/player_messages.h"
 #include "player/video/parsers/sei_metadata.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"

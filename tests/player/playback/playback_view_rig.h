@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 #include "player/core/player_messages.h"
 #include "player/playback/parsers/day_index.h"
 #include "player/playback/parsers/utc_time.h"
