@@ -3,7 +3,7 @@
 // only as an identity; lParam 1 reachable, -1 not) with SendMessageW.
 #pragma once
 
-#include "devicemanager/devices/device_record.h"
+#include "devicemanager/devices/records/device_record.h"
 #include "platform/base/wintypes.h"
 #include "platform/ui/window/messages.h"
 

@@ -16,7 +16,7 @@
 #include "player/core/player_messages.h"
 #include "player/playback/export_request.h"
 #include "player/playback/ff_file_writer.h"
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/resources/resource.h"
 #include "player/video/snapshot_folder.h"
 

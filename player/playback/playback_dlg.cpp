@@ -7,7 +7,7 @@
 #include "platform/ui/window/virtual_keys.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/views/playback_shared.h"
 #include "player/playback/views/playback_wnd.h"
 #include "player/resources/resource.h"

@@ -5,8 +5,8 @@
 #include "platform/ui/controls/month_calendar.h"
 #include "platform/ui/window/messages.h"
 #include "player/core/player_messages.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/playback_dlg.h"
-#include "player/playback/utc_time.h"
 
 namespace {
 constexpr int kDayGraphRecord = 11;

@@ -8,7 +8,7 @@
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "player/core/request_records.h"
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/utc_time.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/ui/window/messages.h"
 #include "player/controls/bitmap_slider.h"
 #include "player/controls/push_graph.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/record_search.h"
-#include "player/playback/utc_time.h"
 
 void CPlaybackSearch::MarkRecordedDays() {
   CDateTimeCtrl* picker = host_.DatePicker();

@@ -5,7 +5,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/ui/window/messages.h"
 #include "player/core/http_request_open.h"
-#include "player/liveview/streams/iva_records.h"
+#include "player/liveview/parsers/iva_records.h"
 
 namespace {
 

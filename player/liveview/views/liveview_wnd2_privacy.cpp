@@ -4,7 +4,7 @@
 // and reported as "x,y,width,height;" each.
 #include "platform/base/textconv.h"
 #include "platform/ui/gdi/dc.h"
-#include "player/core/text_helpers.h"
+#include "player/core/parsers/text_helpers.h"
 #include "player/liveview/views/liveview_wnd2.h"
 
 void CLiveviewWnd2::ReadPrivacyMasks(const char* text) {

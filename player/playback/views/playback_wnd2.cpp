@@ -17,7 +17,7 @@
 #include "platform/ui/window/virtual_keys.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/views/playback_view_host.h"
 #include "player/resources/resource.h"
 #include "player/video/renderer_snapshot.h"

@@ -15,7 +15,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/window/timers.h"
 #include "player/core/kpx_cctv_app.h"
-#include "player/core/relay_message.h"
+#include "player/core/parsers/relay_message.h"
 #include "player/liveview/streams/live_stream_context.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "player/video/snapshot_folder.h"

@@ -7,8 +7,8 @@
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "player/core/request_results.h"
+#include "player/liveview/parsers/iva_records.h"
 #include "player/liveview/streams/iva_event_thread.h"
-#include "player/liveview/streams/iva_records.h"
 #include "tests/peers/iva_event_stream.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/window/timers.h"
 #include "player/core/player_messages.h"
-#include "player/video/sei_metadata.h"
+#include "player/video/parsers/sei_metadata.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
 
 namespace {
