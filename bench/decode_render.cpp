@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/bench_kit.h"
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 #include "player/video/iva_metadata_store.h"
 #include "tests/peers/h264_test_encoder.h"
 #include "tests/player/video/render_rig.h"

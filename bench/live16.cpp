@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "bench/bench_kit.h"
-#include "platform/ui/message_loop.h"
+#include "platform/ui/window/message_loop.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "tests/peers/fake_http_camera.h"

@@ -30,7 +30,7 @@
 #include "bench/number_option.h"
 #include "bench/peer_process.h"
 #include "bench/soak_cameras.h"
-#include "platform/ui/message_loop.h"
+#include "platform/ui/window/message_loop.h"
 #include "player/core/camera_command_line.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/gdi/bitmap_resources.h"
 #include "platform/ui/gdi/dc.h"
-#include "platform/ui/input.h"
+#include "platform/ui/window/input.h"
 
 namespace {
 constexpr DWORD kHoverTime = 100;

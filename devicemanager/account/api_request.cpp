@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "common/percent_encoding.h"
+#include "common/encoding/percent_encoding.h"
 #include "devicemanager/storage/env_settings.h"
 #include "devicemanager/storage/text_encodings.h"
 #include "platform/base/textconv.h"

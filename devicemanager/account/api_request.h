@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "devicemanager/account/parsers/api_request_type.h"
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
-#include "platform/ui/messages.h"
-
-enum ApiRequestType { API_SIGN_IN = 1, API_DEVICE_LOOKUP = 2, API_SIGN_OUT = 3 };
+#include "platform/ui/window/messages.h"
 
 constexpr UINT WM_API_RESULT = WM_USER + 1004;  // 2028: wParam ApiResult*, lParam ApiRequestType
 constexpr int API_PORT = 5443;

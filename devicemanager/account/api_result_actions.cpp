@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "devicemanager/account/api_reply.h"
-#include "devicemanager/account/device_list_reply.h"
+#include "devicemanager/account/parsers/api_reply.h"
+#include "devicemanager/account/parsers/device_list_reply.h"
 #include "platform/base/textconv.h"
 
 namespace orvo::devmgr {
@@ -82,6 +82,18 @@ DeviceListAction TakeDeviceListResult(ApiResult* raw, LPARAM kind, const Localiz
     action.showMessage = reply.outcome != AccountReply::Outcome::Ok;
   }
   return action;
+}
+
+CString FailedRequestText(const ApiResult* result, const LocalizedStrings& texts) {
+  CString text;
+  if (!result) {
+    text.Format(texts.noResponse, -1);
+  } else if (result->status == -3) {
+    text.Format(texts.serverError, static_cast<int>(result->errorCode));
+  } else {
+    text.Format(texts.noResponse, static_cast<int>(result->errorCode));
+  }
+  return text;
 }
 
 }  // namespace orvo::devmgr

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "devicemanager/account/api_request.h"
-#include "devicemanager/devices/device_record.h"
+#include "devicemanager/devices/records/device_record.h"
 #include "devicemanager/storage/localized_strings.h"
 
 namespace orvo::devmgr {
@@ -20,6 +20,10 @@ struct SignInAction {
   CString sessionId;
   CString lookupReply;
 };
+// The message a window shows for a failed request (no result, or status
+// below 1), the localised text formatted with the error code.
+CString FailedRequestText(const ApiResult* result, const LocalizedStrings& texts);
+
 SignInAction TakeSignInResult(ApiResult* result, LPARAM kind, const LocalizedStrings& texts);
 
 struct DeviceListAction {

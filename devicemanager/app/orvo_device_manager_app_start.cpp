@@ -6,6 +6,7 @@
 #include "devicemanager/windows/login_dlg.h"
 #include "devicemanager/windows/orvo_device_manager_dlg.h"
 #include "platform/base/resources.h"
+#include "platform/ui/window/window_class.h"
 
 // The constructor sits with the start-up, so a program that makes the
 // application object also gets its virtual table (InitInstance) from here.

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "devicemanager/devices/device_record.h"
+#include "devicemanager/devices/records/device_record.h"
 
 constexpr int DEVICES_PER_PAGE = 16;
 constexpr int MAX_PAGES = 10;

@@ -3,9 +3,9 @@
 // only as an identity; lParam 1 reachable, -1 not) with SendMessageW.
 #pragma once
 
-#include "devicemanager/devices/device_record.h"
+#include "devicemanager/devices/records/device_record.h"
 #include "platform/base/wintypes.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 
 constexpr UINT WM_PROBE_RESULT = 31024;
 constexpr UINT PROBE_TIMER_ID = 31024;

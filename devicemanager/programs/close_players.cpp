@@ -7,7 +7,7 @@
 
 #include "devicemanager/storage/env_settings.h"
 #include "platform/sys/ipc/window_ipc.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 
 namespace {
 

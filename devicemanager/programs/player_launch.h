@@ -8,7 +8,7 @@
 
 #include <json/value.h>
 
-#include "devicemanager/devices/device_record.h"
+#include "devicemanager/devices/records/device_record.h"
 
 // One camera object of the player's command line, every member a string.
 Json::Value BuildPlayerCamera(const DeviceRecord& device);

@@ -5,7 +5,7 @@
 #include "devicemanager/resources/resource.h"
 #include "platform/base/resources.h"
 #include "platform/ui/program_resources.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 namespace {
 

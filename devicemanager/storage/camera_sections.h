@@ -2,7 +2,7 @@
 // numbered from 1 in list order. Nothing reads them back.
 #pragma once
 
-#include "devicemanager/devices/device_record.h"
+#include "devicemanager/devices/records/device_record.h"
 
 constexpr int SECTIONS_DELETE_OLD = 2;  // delete "Camera1".."Camera<count>" first
 constexpr int SECTIONS_KEEP_OLD = 4;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/base64.h"
+#include "common/encoding/base64.h"
 #include "platform/base/textconv.h"
 
 std::size_t Base64EncodedLength(std::size_t count) { return 4 * ((count + 2) / 3) + 1; }

@@ -1,6 +1,6 @@
 #include "devicemanager/windows/dialog_font.h"
 
-#include "platform/ui/window_registry.h"
+#include "platform/ui/window/window_registry.h"
 
 namespace orvo::devmgr {
 

@@ -5,7 +5,7 @@
 
 #include "platform/base/cstring.h"
 #include "platform/ui/gdi/gdi_objects.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::devmgr {
 

@@ -5,7 +5,7 @@
 #include "platform/ui/controls/window_extras.h"
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/gdi_constants.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/virtual_keys.h"
 
 BEGIN_MESSAGE_MAP(CLoadingBarDlg, CDialog)
 ON_MESSAGE(WM_CTLCOLORSTATIC, &CLoadingBarDlg::OnCtlColor)

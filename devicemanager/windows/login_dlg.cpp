@@ -14,7 +14,7 @@
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/virtual_keys.h"
 
 BEGIN_MESSAGE_MAP(CLoginDlg, CDialog)
 ON_WM_PAINT()

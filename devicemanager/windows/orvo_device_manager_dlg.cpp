@@ -3,12 +3,12 @@
 
 #include "devicemanager/account/api_request.h"
 #include "devicemanager/account/api_result_actions.h"
-#include "devicemanager/account/device_list_reply.h"
+#include "devicemanager/account/parsers/device_list_reply.h"
 #include "devicemanager/devices/device_pages.h"
 #include "devicemanager/devices/device_probe.h"
 #include "devicemanager/programs/close_players.h"
+#include "devicemanager/programs/parsers/search_tool_report.h"
 #include "devicemanager/programs/player_launch.h"
-#include "devicemanager/programs/search_tool_report.h"
 #include "devicemanager/resources/resource.h"
 #include "devicemanager/settings/orvo_device_manager_app.h"
 #include "devicemanager/storage/camera_sections.h"
@@ -24,7 +24,7 @@
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/virtual_keys.h"
 
 BEGIN_MESSAGE_MAP(COrvoDeviceManagerDlg, CDialog)
 ON_WM_TIMER()

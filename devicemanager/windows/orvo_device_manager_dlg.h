@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/hover_button.h"
-#include "devicemanager/devices/device_form.h"
-#include "devicemanager/devices/device_record.h"
+#include "devicemanager/devices/records/device_form.h"
+#include "devicemanager/devices/records/device_record.h"
 #include "devicemanager/windows/check_list_ctrl.h"
 #include "devicemanager/windows/loading_bar_dlg.h"
 #include "platform/ui/controls/check_button.h"

@@ -7,7 +7,7 @@
 
 #include "devicemanager/resources/loading_gif.h"
 #include "devicemanager/resources/resource.h"
-#include "devicemanager/windows/gif_reader.h"
+#include "devicemanager/windows/parsers/gif_reader.h"
 #include "platform/base/debug_output.h"
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/gdi/gdi_constants.h"

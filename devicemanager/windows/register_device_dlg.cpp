@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "devicemanager/programs/search_tool_report.h"
+#include "devicemanager/programs/parsers/search_tool_report.h"
 #include "devicemanager/resources/resource.h"
 #include "devicemanager/settings/orvo_device_manager_app.h"
 #include "devicemanager/storage/env_settings.h"

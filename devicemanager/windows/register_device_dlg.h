@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/hover_button.h"
-#include "devicemanager/devices/device_form.h"
+#include "devicemanager/devices/records/device_form.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/controls/check_button.h"
 #include "platform/ui/controls/combo_box.h"

@@ -17,6 +17,7 @@ using INT_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
 using DWORD_PTR = std::uintptr_t;
+using ULONG_PTR = std::uintptr_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -102,6 +103,16 @@ struct SYSTEMTIME {
   WORD wSecond = 0;
   WORD wMilliseconds = 0;
 };
+
+// The data block of WM_COPYDATA: a number saying what the bytes are, and
+// the bytes. The programs read it in their handlers; the window registry
+// carries it between processes.
+struct COPYDATASTRUCT {
+  ULONG_PTR dwData;
+  DWORD cbData;
+  LPVOID lpData;
+};
+using PCOPYDATASTRUCT = COPYDATASTRUCT*;
 
 // MFC-style value classes over the plain structs.
 class CPoint : public POINT {

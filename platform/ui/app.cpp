@@ -10,7 +10,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/ui/internal/program_end.h"
-#include "platform/ui/message_loop.h"
+#include "platform/ui/window/message_loop.h"
 
 namespace {
 CWinApp* g_app = nullptr;

@@ -3,10 +3,10 @@
 #include <QEventLoop>
 
 #include "platform/ui/app.h"
-#include "platform/ui/internal/nested_loops.h"
 #include "platform/ui/program_resources.h"
-#include "platform/ui/window_registry.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/internal/nested_loops.h"
+#include "platform/ui/window/virtual_keys.h"
+#include "platform/ui/window/window_registry.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_pParentWnd(parent) {}
 

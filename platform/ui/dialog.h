@@ -4,7 +4,7 @@
 // modeless (Create, often as a child page).
 #pragma once
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 class QEventLoop;
 

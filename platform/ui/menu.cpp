@@ -5,10 +5,10 @@
 #include <QWindow>
 #include <mutex>
 
-#include "platform/ui/internal/nested_loops.h"
-#include "platform/ui/messages.h"
 #include "platform/ui/program_resources.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/internal/nested_loops.h"
+#include "platform/ui/window/messages.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::ui {
 

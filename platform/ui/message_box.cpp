@@ -6,8 +6,8 @@
 
 #include "platform/base/cstring.h"
 #include "platform/ui/app.h"
-#include "platform/ui/internal/nested_loops.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/internal/nested_loops.h"
+#include "platform/ui/window/wnd.h"
 
 namespace {
 std::mutex g_mutex;

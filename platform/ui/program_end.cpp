@@ -16,8 +16,8 @@
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/ui/app.h"
-#include "platform/ui/message_loop.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/message_loop.h"
+#include "platform/ui/window/messages.h"
 
 namespace orvo::ui {
 namespace {

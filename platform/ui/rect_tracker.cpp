@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "platform/ui/gdi/dc.h"
-#include "platform/ui/input.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/wnd.h"
 
 namespace {
 

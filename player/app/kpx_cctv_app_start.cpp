@@ -4,6 +4,7 @@
 #include "platform/base/resources.h"
 #include "platform/sys/module.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/window/window_class.h"
 #include "player/app/kpx_cctv_dlg.h"
 #include "player/core/camera_command_line.h"
 #include "player/core/kpx_cctv_app.h"

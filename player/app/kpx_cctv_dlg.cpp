@@ -4,6 +4,7 @@
 
 #include "platform/base/resources.h"
 #include "platform/sys/ipc/window_ipc.h"
+#include "platform/ui/gdi/monitors.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/icon.h"
 #include "player/core/player_messages.h"

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/input.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/virtual_keys.h"
 #include "player/controls/memory_dc.h"
 
 BEGIN_MESSAGE_MAP(CBitmapSlider, CStatic)

@@ -4,8 +4,8 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/ui/controls/window_geometry.h"
-#include "platform/ui/input.h"
 #include "platform/ui/locale_dates.h"
+#include "platform/ui/window/input.h"
 
 namespace {
 

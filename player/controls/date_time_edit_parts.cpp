@@ -1,10 +1,10 @@
 #include "player/controls/date_time_edit_parts.h"
 
 #include "platform/ui/controls/window_geometry.h"
-#include "platform/ui/input.h"
 #include "platform/ui/locale_dates.h"
 #include "platform/ui/message_beep.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/virtual_keys.h"
 #include "player/controls/date_field_step.h"
 #include "player/controls/date_time_edit_ctrl.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/ui/gdi/clipboard.h"
+#include "platform/ui/gdi/monitors.h"
 #include "platform/ui/gdi/screen_dc.h"
-#include "platform/ui/icon.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 #include "player/controls/dib.h"
 
 BOOL CDib::Paint(HDC dc, LPCRECT destination, LPCRECT source) const {

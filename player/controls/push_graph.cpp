@@ -6,7 +6,8 @@
 #include "platform/ui/app.h"
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/input.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/window_class.h"
 
 namespace {
 

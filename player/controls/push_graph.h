@@ -12,7 +12,7 @@
 #include "platform/base/cstring.h"
 #include "platform/ui/controls/tooltip_control.h"
 #include "platform/ui/gdi/dc.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 #include "player/controls/timeline_messages.h"
 
 constexpr UINT WM_SIZING = 0x0214;

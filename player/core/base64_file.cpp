@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/base64.h"
+#include "common/encoding/base64.h"
 #include "platform/base/textconv.h"
 
 namespace {

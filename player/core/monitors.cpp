@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ui/icon.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/gdi/monitors.h"
+#include "platform/ui/window/wnd.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Window messages the player's windows exchange.
 #pragma once
 
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/controls/timeline_messages.h"  // WM_PLAYBACK_STOP_REQUEST, WM_TIMELINE_*
 
 constexpr UINT WM_SHOW_LIVE = 1128;

@@ -1,6 +1,6 @@
 // RelayRequestThread: one framed exchange with the relay server.
 
-#include "player/core/relay_receive.h"
+#include "player/core/parsers/relay_receive.h"
 #include "player/core/request_socket.h"
 #include "player/core/request_threads.h"
 

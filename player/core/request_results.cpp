@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/base/thread.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "platform/base/textconv.h"
 #include "player/core/http_request_open.h"
+#include "player/core/parsers/text_helpers.h"
 #include "player/core/request_socket.h"
 #include "player/core/request_threads.h"
-#include "player/core/text_helpers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/base/textconv.h"
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/utc_time.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
 #include "player/core/camera_record.h"
-#include "player/playback/day_index.h"
+#include "player/playback/parsers/day_index.h"
 
 // The camera is reached through the relay server with its JSON commands:
 // UseStreamingServer "true" or "yes" and RelayEnabled exactly "true".

@@ -6,7 +6,7 @@
 
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
-#include "player/playback/day_index.h"
+#include "player/playback/parsers/day_index.h"
 
 // The longest export the minutes choice offers.
 constexpr int kExportMaxMinutes = 60;

@@ -11,13 +11,13 @@
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/net/stream_socket.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/core/http_request_open.h"
 #include "player/core/http_stream_reader.h"
+#include "player/core/parsers/relay_message.h"
+#include "player/core/parsers/relay_receive.h"
+#include "player/core/parsers/relay_reply_values.h"
 #include "player/core/player_messages.h"
-#include "player/core/relay_message.h"
-#include "player/core/relay_receive.h"
-#include "player/core/relay_reply_values.h"
 #include "player/playback/export_stream.h"
 
 namespace {

@@ -21,10 +21,10 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/gdi/gdi_objects.h"
 #include "player/core/camera_record.h"
-#include "player/playback/day_index.h"
 #include "player/playback/export_stretch.h"
 #include "player/playback/export_thread.h"
 #include "player/playback/file_writer.h"
+#include "player/playback/parsers/day_index.h"
 
 // Control ids of the dialog.
 constexpr UINT IDC_EXPORT_START_TEXT = 117;

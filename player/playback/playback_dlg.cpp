@@ -4,10 +4,10 @@
 
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/virtual_keys.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/views/playback_shared.h"
 #include "player/playback/views/playback_wnd.h"
 #include "player/resources/resource.h"

@@ -3,8 +3,8 @@
 #include <ctime>
 
 #include "platform/base/debug_output.h"
-#include "platform/ui/icon.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/gdi/monitors.h"
+#include "platform/ui/window/messages.h"
 #include "player/core/monitors.h"
 #include "player/core/player_messages.h"
 #include "player/playback/playback_dlg.h"

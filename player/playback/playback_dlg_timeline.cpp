@@ -3,10 +3,10 @@
 // for its month.
 #include "platform/ui/controls/date_time_picker.h"
 #include "platform/ui/controls/month_calendar.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/core/player_messages.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/playback_dlg.h"
-#include "player/playback/utc_time.h"
 
 namespace {
 constexpr int kDayGraphRecord = 11;

@@ -2,7 +2,7 @@
 // recorders) or CPlaybackWnd2 (video recorders) behind PlaybackView.
 #include <memory>
 
-#include "player/playback/day_index.h"
+#include "player/playback/parsers/day_index.h"
 #include "player/playback/playback_view.h"
 #include "player/playback/views/playback_wnd.h"
 #include "player/playback/views/playback_wnd2.h"

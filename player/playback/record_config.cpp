@@ -1,6 +1,6 @@
 #include "player/playback/record_config.h"
 
-#include "player/core/text_helpers.h"
+#include "player/core/parsers/text_helpers.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
 #include "player/core/camera_record.h"
-#include "player/playback/day_index.h"
+#include "player/playback/parsers/day_index.h"
 #include "player/playback/record_config.h"
 
 class C2DPushGraph;

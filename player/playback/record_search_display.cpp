@@ -5,11 +5,11 @@
 
 #include "platform/ui/controls/date_time_picker.h"
 #include "platform/ui/controls/month_calendar.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/controls/bitmap_slider.h"
 #include "player/controls/push_graph.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/record_search.h"
-#include "player/playback/utc_time.h"
 
 void CPlaybackSearch::MarkRecordedDays() {
   CDateTimeCtrl* picker = host_.DatePicker();

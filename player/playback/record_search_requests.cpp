@@ -9,10 +9,10 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
-#include "platform/ui/wnd.h"
-#include "player/core/relay_message.h"
+#include "platform/ui/window/wnd.h"
+#include "player/core/parsers/relay_message.h"
+#include "player/core/parsers/text_helpers.h"
 #include "player/core/request_threads.h"
-#include "player/core/text_helpers.h"
 #include "player/playback/record_search.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/base/thread.h"
 #include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 #include "player/video/base_video_render.h"
 #include "player/video/overlay_drawing.h"
 

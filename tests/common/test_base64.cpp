@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/base64.h"
+#include "common/encoding/base64.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "common/hover_button.h"
-#include "platform/ui/timers.h"
+#include "platform/ui/window/timers.h"
 #include "tests/support/controls_fixture.h"
 
 namespace orvo::test {

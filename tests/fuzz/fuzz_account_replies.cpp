@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "devicemanager/account/api_reply.h"
-#include "devicemanager/account/device_list_reply.h"
+#include "devicemanager/account/parsers/api_reply.h"
+#include "devicemanager/account/parsers/device_list_reply.h"
 #include "platform/base/debug_output.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "player/playback/views/block_stream.h"
+#include "player/playback/parsers/block_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

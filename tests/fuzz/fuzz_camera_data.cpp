@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "platform/base/textconv.h"
-#include "player/core/text_helpers.h"
-#include "player/liveview/streams/iva_records.h"
-#include "player/video/jpeg_comment_events.h"
-#include "player/video/power_status.h"
-#include "player/video/sei_metadata.h"
+#include "player/core/parsers/text_helpers.h"
+#include "player/liveview/parsers/iva_records.h"
+#include "player/video/parsers/jpeg_comment_events.h"
+#include "player/video/parsers/power_status.h"
+#include "player/video/parsers/sei_metadata.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "player/playback/day_index.h"
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/day_index.h"
+#include "player/playback/parsers/utc_time.h"
 
 namespace {
 

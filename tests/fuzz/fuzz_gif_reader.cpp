@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "devicemanager/windows/gif_reader.h"
+#include "devicemanager/windows/parsers/gif_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   GifStructure gif;

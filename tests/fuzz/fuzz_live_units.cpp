@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/rtsp/rtsp_access_units.h"
+#include "platform/media/h264/rtsp_access_units.h"
 #include "platform/net/stream_socket.h"
-#include "player/core/relay_receive.h"
-#include "player/liveview/streams/parameter_set_gate.h"
-#include "player/video/media_record_reader.h"
+#include "player/core/parsers/relay_receive.h"
+#include "player/liveview/parsers/parameter_set_gate.h"
+#include "player/video/parsers/media_record_reader.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "player/liveview/streams/mjpeg_part_parser.h"
-#include "player/video/jpeg_comment_events.h"
+#include "player/liveview/parsers/mjpeg_part_parser.h"
+#include "player/video/parsers/jpeg_comment_events.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   MjpegPartParser parser([](const uint8_t* jpeg, int length, const std::string& time) {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "common/base64.h"
+#include "common/encoding/base64.h"
 #include "platform/net/stream_socket.h"
-#include "player/core/relay_receive.h"
-#include "player/core/relay_reply_values.h"
-#include "player/core/text_helpers.h"
+#include "player/core/parsers/relay_receive.h"
+#include "player/core/parsers/relay_reply_values.h"
+#include "player/core/parsers/text_helpers.h"
 
 namespace {
 

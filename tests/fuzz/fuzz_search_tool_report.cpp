@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "devicemanager/programs/search_tool_report.h"
+#include "devicemanager/programs/parsers/search_tool_report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   DeviceRecord* head = nullptr;

@@ -18,6 +18,7 @@ WORD GetWord(const unsigned char* bytes) { return static_cast<WORD>((bytes[0] <<
 
 constexpr WORD kPtzCommand = 0x60;
 constexpr WORD kCameraCgiCommand = 0x80;
+constexpr WORD kStorageStatusCommand = 0x70;
 
 }  // namespace
 
@@ -180,13 +181,25 @@ void FakeRelayServer::ServeCameraControl(std::string namesReply) {
     std::string payload;
     if (request.command == kCameraCgiCommand)
       payload = request.body.find("method=inform") != std::string::npos ? namesReply : "OK\n";
-    RelayFrame reply = RelayFrame::Json(payload);
-    reply.command = request.command;
-    if (!connection.Send(reply.Encode())) return;
-    ReadUntilClientCloses(connection);
+    ReplyThenWait(request, connection, payload);
   };
   Route(kPtzCommand, control);
   Route(kCameraCgiCommand, control);
+}
+
+void FakeRelayServer::ServeStorageStatus(std::string answer) {
+  Route(kStorageStatusCommand,
+        [this, answer = std::move(answer)](const RelayMessageSeen& request, PeerConnection& connection) {
+          ReplyThenWait(request, connection, answer);
+        });
+}
+
+void FakeRelayServer::ReplyThenWait(const RelayMessageSeen& request, PeerConnection& connection,
+                                    const std::string& payload) {
+  RelayFrame reply = RelayFrame::Json(payload);
+  reply.command = request.command;
+  if (!connection.Send(reply.Encode())) return;
+  ReadUntilClientCloses(connection);
 }
 
 }  // namespace orvo::test

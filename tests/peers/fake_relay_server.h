@@ -106,6 +106,12 @@ class FakeRelayServer {
   // (Routes of those two commands.)
   void ServeCameraControl(std::string namesReply);
 
+  // The relay's answer to a camera's storage-status request (command 0x70):
+  // `answer` (two 32-bit words, StorageStatusAnswer) as the payload of one
+  // reply. Served beside anything else, whatever the connection's first
+  // message. (A route of that command.)
+  void ServeStorageStatus(std::string answer);
+
   // For handlers: reads (and records) the client's next message; false when
   // the connection ended first. And: records the client's messages until it
   // closes.
@@ -123,6 +129,9 @@ class FakeRelayServer {
 
  private:
   void HandleConnection(PeerConnection& connection);
+  // One JSON reply to the request with `payload`, then the client's
+  // further messages until it closes.
+  void ReplyThenWait(const RelayMessageSeen& request, PeerConnection& connection, const std::string& payload);
 
   mutable std::mutex mutex_;  // guards the script
   std::vector<RelayFrame> replies_;

@@ -6,7 +6,7 @@
 #include "platform/base/resources.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/program_resources.h"
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 
 namespace orvo::test {
 

@@ -2,7 +2,7 @@
 
 #include "platform/base/resources.h"
 #include "platform/ui/program_resources.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/message_box.h"
-#include "platform/ui/message_loop.h"
+#include "platform/ui/window/message_loop.h"
 #include "tests/support/menu_chooser.h"
 #include "tests/support/message_box_recorder.h"
 

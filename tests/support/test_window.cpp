@@ -4,7 +4,7 @@
 #include <QEventLoop>
 #include <thread>
 
-#include "platform/ui/message_loop.h"
+#include "platform/ui/window/message_loop.h"
 
 namespace orvo::test {
 

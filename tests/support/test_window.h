@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 #include "tests/support/wait_bound.h"
 
 namespace orvo::test {

@@ -188,6 +188,7 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     const std::size_t firstRecordSize = SplitMediaRecords(records).front().size();
     relay_->ServeLive(records, {.chunk = firstRecordSize, .repeatGap = options.frameGap});
     relay_->ServeCameraControl(kAuxNames);
+    relay_->ServeStorageStatus(StorageStatusAnswer(1));
     // The recorders' commands go to the recorder of the camera they name.
     for (WORD command : {0x40, 0x41, 0x42, 0x43, 0x71, 0x72}) {
       relay_->Route(command, [this](const RelayMessageSeen& request, PeerConnection& connection) {

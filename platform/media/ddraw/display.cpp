@@ -4,8 +4,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/ui/messages.h"
-#include "platform/ui/surface.h"
+#include "platform/ui/window/messages.h"
+#include "platform/ui/window/surface.h"
 
 namespace orvo::ddraw {
 namespace {

@@ -10,7 +10,7 @@ extern "C" {
 
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
-#include "platform/media/rtsp/rtsp_access_units.h"
+#include "platform/media/h264/rtsp_access_units.h"
 
 namespace orvo::rtsp {
 

@@ -8,7 +8,7 @@ extern "C" {
 #include <cstring>
 #include <deque>
 
-#include "platform/media/umc/internal/annexb.h"
+#include "platform/media/h264/annexb.h"
 #include "platform/media/umc/internal/av_picture.h"
 #include "platform/media/umc/internal/h264_sps.h"
 

@@ -24,7 +24,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/internal/wire.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 
 namespace orvo::ipc {
 namespace {

@@ -27,15 +27,6 @@
 
 #include "platform/base/wintypes.h"
 
-using ULONG_PTR = std::uintptr_t;
-
-struct COPYDATASTRUCT {
-  ULONG_PTR dwData;
-  DWORD cbData;
-  LPVOID lpData;
-};
-using PCOPYDATASTRUCT = COPYDATASTRUCT*;
-
 constexpr UINT SMTO_NORMAL = 0x0000;
 constexpr UINT SMTO_BLOCK = 0x0001;
 constexpr UINT SMTO_ABORTIFHUNG = 0x0002;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/ui/gdi/gdi_objects.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 constexpr UINT ACM_OPENW = WM_USER + 103;
 constexpr UINT ACM_PLAY = WM_USER + 101;

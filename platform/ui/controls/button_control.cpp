@@ -1,8 +1,8 @@
 #include "platform/ui/controls/button_control.h"
 
-#include "platform/ui/app.h"
 #include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/input.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/window_class.h"
 
 namespace {
 

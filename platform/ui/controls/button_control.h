@@ -9,12 +9,12 @@
 // buttons that draw themselves.
 #pragma once
 
-#include "platform/ui/controls/control_messages.h"
 #include "platform/base/cstring.h"
+#include "platform/ui/controls/control_messages.h"
 #include "platform/ui/gdi/bitmap_resources.h"
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/gdi_objects.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 class CButton : public CWnd {
  public:

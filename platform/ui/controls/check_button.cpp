@@ -2,8 +2,8 @@
 
 #include "platform/ui/controls/control_paint.h"
 #include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/input.h"
-#include "platform/ui/window_registry.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/window_registry.h"
 
 namespace {
 

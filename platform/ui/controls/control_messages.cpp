@@ -1,6 +1,6 @@
 #include "platform/ui/controls/control_messages.h"
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::ui {
 

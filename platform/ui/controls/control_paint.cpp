@@ -3,7 +3,7 @@
 #include "platform/ui/gdi/font_handle.h"
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/gdi/window_backdrop.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 
 namespace orvo::ui {
 

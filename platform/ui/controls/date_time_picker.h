@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/ui/controls/control_messages.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 constexpr DWORD DTS_SHORTDATEFORMAT = 0x0000;
 constexpr DWORD DTS_RIGHTALIGN = 0x0020;

@@ -8,10 +8,10 @@
 #include <memory>
 #include <utility>
 
-#include "platform/ui/input.h"
-#include "platform/ui/internal/dispatch.h"
-#include "platform/ui/internal/key_map.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/internal/key_map.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::ui {
 

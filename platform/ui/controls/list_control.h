@@ -12,11 +12,11 @@
 #include "platform/base/cstring.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/header_control.h"
-#include "platform/ui/controls/list_custom_draw.h"
 #include "platform/ui/controls/hosted_widget.h"
 #include "platform/ui/controls/image_list.h"
+#include "platform/ui/controls/list_custom_draw.h"
 #include "platform/ui/controls/live_widget.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

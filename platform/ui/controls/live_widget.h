@@ -4,7 +4,7 @@
 // handle, and nothing is read through a widget on its way to deletion.
 #pragma once
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::ui {
 

@@ -5,7 +5,7 @@
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/hosted_widget.h"
 #include "platform/ui/controls/live_widget.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 class QSlider;
 

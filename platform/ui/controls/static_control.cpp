@@ -1,5 +1,7 @@
 #include "platform/ui/controls/static_control.h"
 
+#include <QWidget>
+
 #include "platform/ui/gdi/window_dc.h"
 
 BOOL CStatic::Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -7,6 +9,9 @@ BOOL CStatic::Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, 
 }
 
 LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Without SS_NOTIFY a static is transparent to the mouse: presses, moves
+  // and releases over it reach the window beneath (its parent).
+  if (message == WM_CREATE && widget()) widget()->setAttribute(Qt::WA_TransparentForMouseEvents, !(GetStyle() & SS_NOTIFY));
   if (message == WM_PAINT && (GetStyle() & SS_TYPEMASK) == SS_BLACKRECT) {
     CPaintDC dc(this);
     CRect client;

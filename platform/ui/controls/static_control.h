@@ -1,10 +1,10 @@
 // CStatic: a static control. With SS_NOTIFY a click sends STN_CLICKED to the
-// parent; SS_BLACKRECT paints it black; classes that draw themselves derive
-// from it.
+// parent; without it the mouse passes through to the parent; SS_BLACKRECT
+// paints it black; classes that draw themselves derive from it.
 #pragma once
 
 #include "platform/ui/controls/control_messages.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 class CStatic : public CWnd {
  public:

@@ -5,7 +5,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/ui/controls/window_geometry.h"
-#include "platform/ui/timers.h"
+#include "platform/ui/window/timers.h"
 
 CToolTipCtrl::CToolTipCtrl() = default;
 

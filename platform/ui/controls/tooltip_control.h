@@ -11,7 +11,7 @@
 #include "platform/base/cstring.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/live_widget.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 constexpr DWORD TTS_ALWAYSTIP = 0x01;
 constexpr DWORD TTS_NOPREFIX = 0x02;

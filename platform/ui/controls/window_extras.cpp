@@ -5,7 +5,7 @@
 #include <QWindow>
 
 #include "platform/ui/controls/edit_control.h"
-#include "platform/ui/window_registry.h"
+#include "platform/ui/window/window_registry.h"
 
 BOOL BeginWindowDrag(HWND hwnd) {
   CWnd* top = CWnd::FromHandle(orvo::ui::TopLevelOf(hwnd));

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::ui {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 
 constexpr UINT WM_ACTIVATEAPP = 0x001C;
 

@@ -9,7 +9,7 @@
 #include "platform/ui/gdi/dc_impl.h"
 #include "platform/ui/gdi/raster.h"
 #include "platform/ui/gdi/raster_masks.h"
-#include "platform/ui/icon.h"
+#include "platform/ui/window/icon_image.h"
 
 namespace {
 

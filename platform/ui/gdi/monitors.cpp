@@ -8,8 +8,7 @@
 #include <mutex>
 
 #include "platform/base/textconv.h"
-#include "platform/ui/icon.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::ui {
 namespace {
@@ -97,6 +96,9 @@ int GetMonitorBitsPerPixel(HMONITOR monitor) {
   return m ? m->bitsPerPixel : 0;
 }
 
+namespace {
+
+// The metrics of the monitor set; -1 for any other index.
 int MonitorMetric(int index) {
   const auto monitors = CurrentMonitors();
   if (index == SM_CMONITORS) return static_cast<int>(monitors.size());
@@ -131,7 +133,14 @@ int MonitorMetric(int index) {
   }
 }
 
+}  // namespace
 }  // namespace orvo::ui
+
+int GetSystemMetrics(int index) {
+  if (index == SM_CXICON || index == SM_CYICON) return 32;
+  const int metric = orvo::ui::MonitorMetric(index);
+  return metric < 0 ? 0 : metric;
+}
 
 using orvo::ui::MonitorDescription;
 

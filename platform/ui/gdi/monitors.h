@@ -43,13 +43,20 @@ BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
 using MONITORENUMPROC = BOOL (*)(HMONITOR monitor, HDC dc, LPRECT rect, LPARAM data);
 BOOL EnumDisplayMonitors(HDC dc, LPCRECT clip, MONITORENUMPROC callback, LPARAM data);
 
-// System metrics of the monitor set (answered through GetSystemMetrics).
+// System metrics: the primary screen's size, the icon size (32), and the
+// virtual screen, the monitor count and whether all monitors share one
+// colour depth; 0 for any other index.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXICON = 11;
+constexpr int SM_CYICON = 12;
 constexpr int SM_XVIRTUALSCREEN = 76;
 constexpr int SM_YVIRTUALSCREEN = 77;
 constexpr int SM_CXVIRTUALSCREEN = 78;
 constexpr int SM_CYVIRTUALSCREEN = 79;
 constexpr int SM_CMONITORS = 80;
 constexpr int SM_SAMEDISPLAYFORMAT = 81;
+int GetSystemMetrics(int index);
 
 namespace orvo::ui {
 
@@ -68,8 +75,4 @@ std::vector<MonitorDescription> CurrentMonitors();
 void SetMonitorSetForTesting(MonitorSet set);
 // Colour depth of a monitor; 0 when it is not attached.
 int GetMonitorBitsPerPixel(HMONITOR monitor);
-// The SM_ metrics above and the primary monitor's SM_CXSCREEN and
-// SM_CYSCREEN; -1 for any other index.
-int MonitorMetric(int index);
-
 }  // namespace orvo::ui

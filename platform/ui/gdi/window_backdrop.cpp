@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "platform/ui/gdi/dc.h"
-#include "platform/ui/surface.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/wnd.h"
 
 namespace orvo::gdi {
 

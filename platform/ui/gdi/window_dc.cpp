@@ -1,7 +1,7 @@
 #include "platform/ui/gdi/window_dc.h"
 
-#include "platform/ui/surface.h"
-#include "platform/ui/thread_rules.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/thread_rules.h"
 
 // The DC holds the surface's lock (lock_) for its whole life, which the
 // analysis cannot follow through the pointer; image() checks it at run time.

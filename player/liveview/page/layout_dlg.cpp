@@ -1,6 +1,6 @@
 #include "player/liveview/page/layout_dlg.h"
 
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/virtual_keys.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/resources/resource.h"

@@ -4,9 +4,10 @@
 
 #include "platform/base/resources.h"
 #include "platform/ui/gdi/gdi_constants.h"
+#include "platform/ui/gdi/monitors.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/icon.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/virtual_keys.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/monitors.h"
 #include "player/core/player_messages.h"

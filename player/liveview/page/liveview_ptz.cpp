@@ -11,7 +11,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
-#include "player/core/relay_message.h"
+#include "player/core/parsers/relay_message.h"
 #include "player/core/request_threads.h"
 #include "player/liveview/page/ptz_commands.h"
 #include "player/resources/resource.h"

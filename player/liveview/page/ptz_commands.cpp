@@ -7,7 +7,7 @@
 #include <json/json.h>
 
 #include "platform/base/textconv.h"
-#include "player/core/relay_message.h"
+#include "player/core/parsers/relay_message.h"
 #include "player/liveview/streams/rtsp_url.h"
 
 namespace {

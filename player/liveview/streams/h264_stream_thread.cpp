@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/base/debug_output.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/streams/live_decode_pipeline.h"
 #include "player/liveview/streams/live_stream_source.h"
-#include "player/video/media_record_reader.h"
+#include "player/video/parsers/media_record_reader.h"
 
 namespace {
 

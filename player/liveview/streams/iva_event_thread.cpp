@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/base/debug_output.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/core/http_request_open.h"
-#include "player/liveview/streams/iva_records.h"
+#include "player/liveview/parsers/iva_records.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "platform/base/textconv.h"
-#include "player/core/relay_receive.h"
-#include "player/core/relay_reply_values.h"
+#include "player/core/parsers/relay_receive.h"
+#include "player/core/parsers/relay_reply_values.h"
 #include "player/core/request_socket.h"
 #include "player/liveview/streams/live_stream_source.h"
 

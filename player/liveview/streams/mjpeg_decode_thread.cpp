@@ -7,7 +7,7 @@
 #include <ctime>
 #include <memory>
 
-#include "player/core/time_text.h"
+#include "player/core/parsers/time_text.h"
 #include "player/liveview/streams/mjpeg_stream.h"
 #include "player/video/jpeg_to_bgr.h"
 

@@ -16,11 +16,11 @@
 #include "platform/base/cstring.h"
 #include "platform/base/thread.h"
 #include "platform/base/wintypes.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/core/request_records.h"
-#include "player/liveview/streams/mjpeg_part_parser.h"
+#include "player/liveview/parsers/mjpeg_part_parser.h"
 #include "player/liveview/views/liveview_wnd.h"
-#include "player/video/jpeg_comment_events.h"
+#include "player/video/parsers/jpeg_comment_events.h"
 #include "player/video/thread_slot_table.h"
 
 constexpr int kMjpegRingSlots = 8;

@@ -4,6 +4,7 @@
 
 #include "platform/base/debug_output.h"
 #include "player/liveview/streams/mjpeg_stream.h"
+#include "player/liveview/views/motion_grid.h"
 
 MjpegViewStream::MjpegViewStream(std::shared_ptr<ViewCounters> counters)
     : state_(std::make_shared<MjpegStreamState>(std::move(counters))) {}
@@ -79,4 +80,12 @@ bool MjpegViewStream::TakePicture() {
   std::lock_guard lock(state_->ringLock);
   headerTime_ = CString(state_->headerTime.c_str());
   return hasPicture;
+}
+
+bool MjpegViewStream::CopyMotionHeader(BYTE* out) const {
+  std::lock_guard lock(state_->pictureLock);
+  const BYTE* header = FindMotionHeader(state_->jpegCopy.get(), state_->jpegCopyLength);
+  if (!header) return false;
+  std::memcpy(out, header, kMotionHeaderBytes);
+  return true;
 }

@@ -55,6 +55,9 @@ class MjpegViewStream {
   int PaintWidth() const { return paintWidth_; }
   int PaintHeight() const { return paintHeight_; }
   const CString& HeaderTime() const { return headerTime_; }
+  // The motion header of the last decoded JPEG (kMotionHeaderBytes into
+  // `out`); false when it carries none.
+  bool CopyMotionHeader(BYTE* out) const;
 
  private:
   std::shared_ptr<MjpegStreamState> state_;

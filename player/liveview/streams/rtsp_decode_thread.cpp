@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/base/diagnostics.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/core/player_messages.h"
+#include "player/liveview/parsers/parameter_set_gate.h"
 #include "player/liveview/streams/h264_stream_thread.h"
 #include "player/liveview/streams/live_decode_pipeline.h"
-#include "player/liveview/streams/parameter_set_gate.h"
 
 static_assert(ParameterSetGate::kCapacity == RTSP_UNIT_BUFFER_SIZE, "the parameter sets may fill a whole unit");
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/percent_encoding.h"
+#include "common/encoding/percent_encoding.h"
 #include "platform/base/cstring.h"
 
 // A host name or numeric IPv4 address: letters, digits, '.', '-' only

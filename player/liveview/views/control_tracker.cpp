@@ -4,13 +4,18 @@
 
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 
-CControlTracker::~CControlTracker() {
+CControlTracker::~CControlTracker() { RemoveAllZones(); }
+
+void CControlTracker::RemoveAllZones() {
+  if (tracking_ == Tracking::Resize) CancelTracking();
+  ClearSelection();
   for (CControlRect* zone : zones_) {
     zone->DestroyWindow();
     delete zone;
   }
+  zones_.clear();
 }
 
 void CControlTracker::SetParentWindow(CWnd* parent) {

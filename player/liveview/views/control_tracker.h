@@ -27,6 +27,8 @@ class CControlTracker : public CRectTracker {
   void SetParentWindow(CWnd* parent);
   // Takes ownership of a created zone; the newest zone's window is on top.
   void AddZone(CControlRect* zone);
+  // Destroys every zone (the selection and any tracking go with them).
+  void RemoveAllZones();
 
   // A left press (client point, MK_ flags): 1 when a zone was hit.
   int OnLButtonDown(CPoint point, UINT flags);

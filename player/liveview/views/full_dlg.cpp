@@ -1,8 +1,8 @@
 #include "player/liveview/views/full_dlg.h"
 
-#include "platform/ui/icon.h"
-#include "platform/ui/message_map.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/gdi/monitors.h"
+#include "platform/ui/window/message_map.h"
+#include "platform/ui/window/messages.h"
 #include "player/core/player_messages.h"
 #include "player/resources/resource.h"
 

@@ -14,10 +14,18 @@ void CLiveviewWnd::ForwardMouse(UINT message, UINT flags, CPoint point) {
 }
 
 void CLiveviewWnd::OnLButtonDown(UINT flags, CPoint point) {
+  if (EditsMotionCells()) {
+    ChangeMotionCell(point, true);
+    return;
+  }
   ForwardMouse(WM_VIEW_LBUTTONDOWN, flags & ~(MK_RBUTTON | MK_MBUTTON), point);
 }
 
 void CLiveviewWnd::OnRButtonDown(UINT flags, CPoint point) {
+  if (EditsMotionCells()) {
+    ChangeMotionCell(point, false);
+    return;
+  }
   ForwardMouse(WM_VIEW_LBUTTONDOWN, flags & ~(MK_LBUTTON | MK_MBUTTON), point);
   if (!m_motionSetup) ShowContextMenu(point);
 }

@@ -62,6 +62,10 @@ void CLiveviewWnd::DrawPicture(CDC* target, const RECT& targetRect) {
       DrawOverlay(&memory, width, height);
     else
       memory.TextOut(2, 0, m_mjpeg.HeaderTime());
+    if (m_motionSetup) {
+      DrawMotionGrid(&memory, width, height);
+      StoreGridSize(targetRect.right - targetRect.left, targetRect.bottom - targetRect.top);
+    }
   } else if (m_tileMode) {
     if (IsOption(OPTION_STATE_TEXT)) {
       CFont bold;

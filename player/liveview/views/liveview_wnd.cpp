@@ -5,14 +5,14 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/timers.h"
+#include "platform/ui/window/timers.h"
 #include "player/controls/dib.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/streams/mjpeg_stream.h"
 #include "player/liveview/views/full_dlg.h"
-#include "player/video/view_icons.h"
 #include "player/resources/resource.h"
 #include "player/video/statistics_text.h"
+#include "player/video/view_icons.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/base/diagnostics.h"
 #include "platform/base/thread.h"
 #include "platform/ui/gdi/gdi_objects.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 #include "player/core/camera_record.h"
 #include "player/liveview/streams/mjpeg_view_stream.h"
 #include "player/resources/resource.h"
@@ -146,6 +146,10 @@ class CLiveviewWnd : public CWnd {
   void RestartReader();
   void SetChannel(int channel);
   void ResetPicture();
+  // The motion-setup display: the grid of motion cells over the picture,
+  // from the motion-area mask or (header motion) from the camera's JPEG,
+  // the left and right buttons setting and clearing cells of the mask.
+  void SetMotionSetup(int on, int headerMotion);
 
   BOOL IsOption(int n) const { return (m_options & (1u << (n - 1))) != 0; }
   UINT Options() const { return m_options; }
@@ -204,6 +208,21 @@ class CLiveviewWnd : public CWnd {
   void HandleEventMask(int mask);
   void DrawPicture(CDC* target, const RECT& targetRect);
   void DrawOverlay(CDC* dc, int width, int height);
+  // The motion cells over a picture of `width` x `height` (liveview_motion_grid.cpp).
+  void DrawMotionGrid(CDC* dc, int width, int height);
+  // The buttons edit motion cells instead of going to the cell; the H.264
+  // view edits its motion areas otherwise.
+  virtual bool EditsMotionCells() const { return m_motionSetup != 0; }
+  // Sets or clears the cell under a client point in the channel's slice of
+  // the motion-area mask, then repaints.
+  void ChangeMotionCell(CPoint point, bool on);
+  // The channel's slice of the motion-area mask (null without a mask).
+  BYTE* MotionAreaSlice() const;
+  // The window size the motion cells were last drawn over.
+  void StoreGridSize(int width, int height) {
+    m_gridWidth = width;
+    m_gridHeight = height;
+  }
   void ReloadTemperatureIcon(UINT id);
   // Asks for a snapshot and paints at once, so the paint grabs it.
   void GrabSnapshot();

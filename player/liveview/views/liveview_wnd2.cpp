@@ -5,7 +5,7 @@
 #include "platform/base/textconv.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/menu.h"
-#include "platform/ui/timers.h"
+#include "platform/ui/window/timers.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/streams/h264_stream_thread.h"
@@ -28,9 +28,11 @@ BEGIN_MESSAGE_MAP(CLiveviewWnd2, CLiveviewWnd)
 ON_WM_PAINT()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_WM_SIZE()
 ON_WM_TIMER()
+ON_MESSAGE(WM_CREATE, &CLiveviewWnd2::OnCreateWindow)
 ON_MESSAGE(WM_STREAM_ENDED, &CLiveviewWnd2::OnStreamEnded)
 ON_MESSAGE(WM_LIVE_RTSP_STATUS, &CLiveviewWnd2::OnRtspStatusMessage)
 ON_MESSAGE(WM_LIVE_RTSP_ALIVE, &CLiveviewWnd2::OnRtspAliveMessage)
@@ -461,11 +463,18 @@ void CLiveviewWnd2::SetSelected(int flag) {
 // --- Painting -----------------------------------------------------------------
 
 void CLiveviewWnd2::OnPaint() {
-  if (auto renderer = Renderer(); renderer && renderer->ShowLastFrame() == UMC::kStatusOk) return;
+  if (auto renderer = Renderer(); renderer && renderer->ShowLastFrame() == UMC::kStatusOk) {
+    if (IsEditingPrivacyMask()) {
+      CClientDC dc(this);
+      DrawPrivacyZones(dc);
+    }
+    return;
+  }
   CPaintDC dc(this);
   CRect rect;
   GetClientRect(&rect);
   DrawBackground(dc, rect);
+  if (IsEditingPrivacyMask()) DrawPrivacyZones(dc);
 }
 
 void CLiveviewWnd2::DrawBackground(CDC& dc, const RECT& rect) {

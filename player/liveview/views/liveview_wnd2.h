@@ -15,6 +15,7 @@
 
 #include "platform/media/rtsp/haldrun_rtsp.h"
 #include "player/liveview/streams/live_stream_context.h"
+#include "player/liveview/views/control_tracker.h"
 #include "player/liveview/views/liveview_wnd.h"
 
 constexpr UINT_PTR TIMER_RECONNECT = 201;
@@ -84,8 +85,9 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   int IvaDisplay() const { return m_ivaDisplay; }
   // The text of a storage status code (empty for 0 and 5).
   static CString StorageStatusText(int code);
-  // The privacy zones read from the camera, in window pixels.
-  const std::vector<CRect>& PrivacyZones() const { return m_privacyZones; }
+  // The privacy zones of the editor, in window pixels and list order.
+  std::vector<CRect> PrivacyZones() const;
+  const CControlTracker& PrivacyMaskTracker() const { return m_tracker; }
   CString GetPrivacyMaskText() override;
   void SetMotionMode(int flag) override;
   void SetMotionAreas(BYTE* mask) override;
@@ -118,9 +120,18 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   // The digital zoom dragged with the left button (liveview_wnd2_mouse.cpp).
   void OnLButtonDown(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   void OnSize(UINT type, int cx, int cy);
+  LRESULT OnCreateWindow(WPARAM, LPARAM);
   void EndZoom();
+  // Motion cells of this view are the renderer's, set in mouse modes 8 and 9.
+  bool EditsMotionCells() const override { return false; }
+  // The dragged zoom rectangle's outline on the window: the one drawn last
+  // is inverted away and the new one inverted in.
+  void DrawZoomOutline(CPoint last, CPoint now);
+  // The frames and handles of the selected zones, over the picture.
+  void DrawPrivacyZones(CDC& dc);
   LRESULT OnRequestDeviceStatus(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
@@ -174,9 +185,10 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   ViewIcon m_temperatureIcons[2];  // normal, alarm
   ViewIcon m_batteryIcons[6];      // level 0 to 5
   int m_ivaDisplay = -1;
-  // The camera's privacy zones: x, y, width and height texts of each.
+  // The camera's privacy zones: x, y, width and height texts of each; and
+  // the editor holding them as zones over the picture.
   CString m_privacyValues[kPrivacyZoneCount][4];
-  std::vector<CRect> m_privacyZones;
+  CControlTracker m_tracker;
   // The zoom rectangle in client pixels, and the client size when it was
   // started (a resize scales it).
   int m_zoomState = 0;

@@ -5,9 +5,9 @@
 
 #include "player/core/player_messages.h"
 #include "player/liveview/views/liveview_wnd2.h"
-#include "player/video/jpeg_comment_events.h"
-#include "player/video/power_status.h"
-#include "player/video/sei_metadata.h"
+#include "player/video/parsers/jpeg_comment_events.h"
+#include "player/video/parsers/power_status.h"
+#include "player/video/parsers/sei_metadata.h"
 
 namespace {
 
@@ -27,6 +27,8 @@ LRESULT CLiveviewWnd2::OnFrameRendered(WPARAM, LPARAM) {
   }
   ParseSeiMetadata();
   if (auto renderer = Renderer()) renderer->SetTextLine(1, TemperatureText().GetString());
+  // Each picture covers the editor's frames and handles: paint them again.
+  if (IsEditingPrivacyMask()) Invalidate();
   return 0;
 }
 

@@ -1,16 +1,24 @@
 // The H.264 view's own use of the mouse: a rectangle dragged with the left
-// button becomes the renderer's digital zoom; the next click ends it. The
-// cell hears of every button and move first (the base view forwards them).
-// The crossing line and the motion areas go to the renderer as given.
+// button becomes the renderer's digital zoom, outlined while it is dragged;
+// the next click ends it. While privacy masks are edited the zone editor
+// takes the left button's press, moves and release and the right button's
+// release instead. The cell hears of every button and move first (the base
+// view forwards them). The crossing line and the motion areas go to the
+// renderer as given.
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/ui/input.h"
+#include "platform/ui/gdi/window_dc.h"
+#include "platform/ui/window/input.h"
 #include "player/liveview/views/liveview_wnd2.h"
 
 namespace {
 
 constexpr int kZoomMinimumPixels = 2;
+
+CRect NormalizedBetween(CPoint a, CPoint b) {
+  return CRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
 
 bool ZoomsWithMouse(int mode) { return mode == 0 || mode == 6; }
 
@@ -36,7 +44,10 @@ void CLiveviewWnd2::OnLButtonDown(UINT flags, CPoint point) {
     OnMouseMove(flags, point);
     return;
   }
-  if (IsEditingPrivacyMask()) return;  // the privacy-mask editor takes the click
+  if (IsEditingPrivacyMask()) {
+    m_tracker.OnLButtonDown(point, flags);
+    return;
+  }
   m_zoomStart = m_zoomEnd = point;
   if (MouseMode() == 10) {
     SetCapture();
@@ -57,16 +68,32 @@ void CLiveviewWnd2::OnLButtonDown(UINT flags, CPoint point) {
 
 void CLiveviewWnd2::OnMouseMove(UINT flags, CPoint point) {
   CLiveviewWnd::OnMouseMove(flags, point);
+  if (IsEditingPrivacyMask() && m_tracker.IsTrackingZones()) {
+    m_tracker.OnMouseMove(point);
+    return;
+  }
   if (!(flags & MK_LBUTTON) || !ZoomsWithMouse(MouseMode()) || m_zoomState != 1) return;
   m_zoomEnd = point;
-  if (auto renderer = Renderer())
-    renderer->SetZoomRect(std::min(m_zoomStart.x, point.x), std::min(m_zoomStart.y, point.y),
-                          std::max(m_zoomStart.x, point.x), std::max(m_zoomStart.y, point.y));
+  const CRect zoom = NormalizedBetween(m_zoomStart, point);
+  if (auto renderer = Renderer()) renderer->SetZoomRect(zoom.left, zoom.top, zoom.right, zoom.bottom);
+  DrawZoomOutline(m_zoomLast, point);
   m_zoomLast = point;
+}
+
+void CLiveviewWnd2::DrawZoomOutline(CPoint last, CPoint now) {
+  CClientDC dc(this);
+  const CRect previous = NormalizedBetween(m_zoomStart, last);
+  const CRect next = NormalizedBetween(m_zoomStart, now);
+  dc.DrawFocusRect(&previous);
+  dc.DrawFocusRect(&next);
 }
 
 void CLiveviewWnd2::OnLButtonUp(UINT flags, CPoint point) {
   CLiveviewWnd::OnLButtonUp(flags, point);
+  if (IsEditingPrivacyMask()) {
+    if (m_tracker.IsTrackingZones()) m_tracker.OnLButtonUp(point);
+    return;
+  }
   if (MouseMode() == 10) {
     ReleaseCapture();
     m_zoomEnd = point;
@@ -86,6 +113,11 @@ void CLiveviewWnd2::OnLButtonUp(UINT flags, CPoint point) {
   if (renderer) renderer->SetZoomRect(-1, -1, -1, -1);
 }
 
+void CLiveviewWnd2::OnRButtonUp(UINT flags, CPoint point) {
+  CLiveviewWnd::OnRButtonUp(flags, point);
+  if (IsEditingPrivacyMask()) m_tracker.DeleteZoneAt(point.x, point.y);
+}
+
 void CLiveviewWnd2::OnSize(UINT, int cx, int cy) {
   if (MouseMode() != 0 || m_zoomState != 1 || m_zoomSize.cx <= 0 || m_zoomSize.cy <= 0) return;
   if (cx == m_zoomSize.cx && cy == m_zoomSize.cy) return;
@@ -93,10 +125,17 @@ void CLiveviewWnd2::OnSize(UINT, int cx, int cy) {
     p->x = p->x * cx / m_zoomSize.cx;
     p->y = p->y * cy / m_zoomSize.cy;
   }
-  if (auto renderer = Renderer())
-    renderer->SetZoomRect(std::min(m_zoomStart.x, m_zoomEnd.x), std::min(m_zoomStart.y, m_zoomEnd.y),
-                          std::max(m_zoomStart.x, m_zoomEnd.x), std::max(m_zoomStart.y, m_zoomEnd.y));
+  const CRect zoom = NormalizedBetween(m_zoomStart, m_zoomEnd);
+  if (auto renderer = Renderer()) renderer->SetZoomRect(zoom.left, zoom.top, zoom.right, zoom.bottom);
   m_zoomSize = CSize(cx, cy);
+}
+
+LRESULT CLiveviewWnd2::OnCreateWindow(WPARAM, LPARAM) {
+  CRect client;
+  GetClientRect(&client);
+  StoreGridSize(client.Width(), client.Height());
+  if (IsEditingPrivacyMask()) m_tracker.SetParentWindow(this);
+  return 0;
 }
 
 void CLiveviewWnd2::SetMotionMode(int flag) {

@@ -1,7 +1,10 @@
-// The camera's privacy zones as the H.264 view reads them: up to three
-// rectangles given by their x, y, width and height texts.
+// The camera's privacy zones on the H.264 view: read from the camera as up
+// to three rectangles given by their x, y, width and height texts, shown
+// and edited as zones of the view's tracker while privacy masks are edited,
+// and reported as "x,y,width,height;" each.
 #include "platform/base/textconv.h"
-#include "player/core/text_helpers.h"
+#include "platform/ui/gdi/dc.h"
+#include "player/core/parsers/text_helpers.h"
 #include "player/liveview/views/liveview_wnd2.h"
 
 void CLiveviewWnd2::ReadPrivacyMasks(const char* text) {
@@ -18,18 +21,32 @@ void CLiveviewWnd2::ReadPrivacyMasks(const char* text) {
 }
 
 void CLiveviewWnd2::BuildPrivacyMaskZones() {
-  m_privacyZones.clear();
+  // The masks are asked for at every start and resume: each answer stands
+  // for the camera's whole set, so it replaces the zones of the one before
+  // instead of adding a second copy of them.
+  m_tracker.RemoveAllZones();
   for (const auto& values : m_privacyValues) {
     int number[4];
     for (int i = 0; i < 4; ++i) number[i] = LeadingInteger(std::wstring_view(values[i].GetString()));
     if (number[2] == 0 || number[3] == 0) continue;
-    m_privacyZones.emplace_back(number[0], number[1], number[0] + number[2], number[1] + number[3]);
+    auto* zone = new CControlRect;
+    zone->Create(this, CRect(number[0], number[1], number[0] + number[2], number[1] + number[3]));
+    m_tracker.AddZone(zone);
   }
   Invalidate();
 }
 
+std::vector<CRect> CLiveviewWnd2::PrivacyZones() const {
+  std::vector<CRect> zones;
+  for (int i = 0; i < m_tracker.GetZoneCount(); ++i) zones.push_back(m_tracker.GetZone(i)->m_rect);
+  return zones;
+}
+
 CString CLiveviewWnd2::GetPrivacyMaskText() {
   CString text;
-  for (const CRect& zone : m_privacyZones) text.AppendFormat(L"%d,%d,%d,%d;", zone.left, zone.top, zone.Width(), zone.Height());
+  for (const CRect& zone : PrivacyZones())
+    text.AppendFormat(L"%d,%d,%d,%d;", zone.left, zone.top, zone.Width(), zone.Height());
   return text;
 }
+
+void CLiveviewWnd2::DrawPrivacyZones(CDC& dc) { m_tracker.Draw(&dc); }

@@ -9,10 +9,10 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "player/core/kpx_cctv_app.h"
+#include "player/core/parsers/relay_message.h"
+#include "player/core/parsers/text_helpers.h"
 #include "player/core/player_messages.h"
-#include "player/core/relay_message.h"
 #include "player/core/request_threads.h"
-#include "player/core/text_helpers.h"
 #include "player/liveview/streams/iva_event_thread.h"
 #include "player/liveview/views/liveview_wnd2.h"
 

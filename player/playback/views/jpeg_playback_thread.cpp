@@ -12,8 +12,8 @@
 
 #include "platform/base/debug_output.h"
 #include "player/core/http_request_open.h"
-#include "player/core/time_text.h"
-#include "player/playback/utc_time.h"
+#include "player/core/parsers/time_text.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/views/playback_pacing.h"
 #include "player/playback/views/playback_shared.h"
 #include "player/video/jpeg_to_bgr.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <mutex>
 
-#include "player/video/sei_metadata.h"
+#include "player/video/parsers/sei_metadata.h"
 
 namespace {
 

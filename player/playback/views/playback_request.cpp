@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/playback/views/playback_shared.h"
 
 void PlaybackRequest::Post(UINT message, LPARAM lParam) const {

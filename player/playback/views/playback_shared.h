@@ -18,7 +18,7 @@
 #include "platform/base/cstring.h"
 #include "platform/base/thread.h"
 #include "platform/base/wintypes.h"
-#include "player/playback/views/block_stream.h"
+#include "player/playback/parsers/block_stream.h"
 #include "player/video/iva_metadata_store.h"
 #include "player/video/thread_slot_table.h"
 #include "player/video/video_render_slot.h"

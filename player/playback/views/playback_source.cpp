@@ -7,9 +7,9 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "player/core/http_request_open.h"
-#include "player/core/relay_message.h"
-#include "player/core/relay_receive.h"
-#include "player/core/relay_reply_values.h"
+#include "player/core/parsers/relay_message.h"
+#include "player/core/parsers/relay_receive.h"
+#include "player/core/parsers/relay_reply_values.h"
 #include "player/core/request_socket.h"
 
 namespace {

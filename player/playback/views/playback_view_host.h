@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
-#include "player/playback/day_index.h"
+#include "player/playback/parsers/day_index.h"
 
 class PlaybackViewHost {
  public:

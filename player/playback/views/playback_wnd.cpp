@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "player/controls/dib.h"
 #include "player/core/player_messages.h"
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/views/playback_view_host.h"
 #include "player/resources/resource.h"
 

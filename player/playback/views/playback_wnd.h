@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/base/cstring.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/wnd.h"
 #include "player/core/camera_record.h"
 #include "player/playback/views/playback_shared.h"
 #include "player/video/thread_slot_table.h"

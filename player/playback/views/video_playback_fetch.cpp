@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/base/debug_output.h"
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/views/playback_analytics.h"
 #include "player/playback/views/playback_decoder.h"
 #include "player/playback/views/playback_pacing.h"

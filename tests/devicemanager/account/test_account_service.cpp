@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "devicemanager/account/api_reply.h"
 #include "devicemanager/account/api_request.h"
+#include "devicemanager/account/api_result_actions.h"
+#include "devicemanager/account/parsers/api_reply.h"
 #include "platform/net/net_settings.h"
 #include "platform/net/wininet.h"
 #include "tests/devicemanager/device_manager_fixture.h"

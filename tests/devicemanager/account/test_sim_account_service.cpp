@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "devicemanager/account/api_reply.h"
 #include "devicemanager/account/api_request.h"
-#include "devicemanager/account/device_list_reply.h"
+#include "devicemanager/account/parsers/api_reply.h"
+#include "devicemanager/account/parsers/device_list_reply.h"
 #include "platform/base/textconv.h"
 #include "platform/net/net_settings.h"
 #include "tests/support/test_window.h"

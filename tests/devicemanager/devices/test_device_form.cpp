@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "devicemanager/account/device_list_reply.h"
-#include "devicemanager/devices/device_form.h"
+#include "devicemanager/account/parsers/device_list_reply.h"
+#include "devicemanager/devices/records/device_form.h"
 #include "devicemanager/programs/close_players.h"
-#include "devicemanager/programs/search_tool_report.h"
+#include "devicemanager/programs/parsers/search_tool_report.h"
 #include "devicemanager/resources/devmgr_resources.h"
 #include "devicemanager/storage/camera_sections.h"
 #include "devicemanager/storage/des_cipher.h"

@@ -12,8 +12,8 @@
 
 #include <json/reader.h>
 
-#include "devicemanager/account/api_reply.h"
-#include "devicemanager/account/device_list_reply.h"
+#include "devicemanager/account/parsers/api_reply.h"
+#include "devicemanager/account/parsers/device_list_reply.h"
 #include "devicemanager/devices/device_pages.h"
 #include "devicemanager/devices/device_probe.h"
 #include "devicemanager/programs/player_launch.h"

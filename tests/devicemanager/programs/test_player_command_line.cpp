@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "devicemanager/devices/device_record.h"
+#include "devicemanager/devices/records/device_record.h"
 #include "devicemanager/programs/player_launch.h"
 #include "platform/base/textconv.h"
 #include "player/core/camera_command_line.h"

@@ -20,7 +20,7 @@
 
 #include <json/reader.h>
 
-#include "devicemanager/programs/search_tool_report.h"
+#include "devicemanager/programs/parsers/search_tool_report.h"
 #include "devicemanager/resources/resource.h"
 #include "devicemanager/windows/orvo_device_manager_dlg.h"
 #include "devicemanager/windows/register_device_dlg.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "devicemanager/windows/gif_reader.h"
+#include "devicemanager/windows/parsers/gif_reader.h"
 
 namespace {
 

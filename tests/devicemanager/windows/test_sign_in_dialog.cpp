@@ -10,8 +10,8 @@
 #include "devicemanager/windows/login_dlg.h"
 #include "platform/ui/controls/check_button.h"
 #include "platform/ui/controls/edit_control.h"
-#include "platform/ui/virtual_keys.h"
-#include "platform/ui/window_registry.h"
+#include "platform/ui/window/virtual_keys.h"
+#include "platform/ui/window/window_registry.h"
 #include "tests/devicemanager/screens_fixture.h"
 #include "tests/support/test_window.h"
 

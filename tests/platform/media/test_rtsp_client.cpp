@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/h264/rtsp_access_units.h"
 #include "platform/media/rtsp/haldrun_rtsp.h"
-#include "platform/media/rtsp/rtsp_access_units.h"
 #include "tests/peers/h264_test_encoder.h"
 #include "tests/peers/rtsp_test_server.h"
 

@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/ui/surface.h"
-#include "platform/ui/timers.h"
-#include "platform/ui/window_registry.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/timers.h"
+#include "platform/ui/window/window_registry.h"
 #include "player/app/kpx_cctv_dlg.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"

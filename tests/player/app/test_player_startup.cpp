@@ -6,7 +6,7 @@
 
 #include "common/language_string_ids.h"
 #include "platform/base/resources.h"
-#include "platform/ui/window_registry.h"
+#include "platform/ui/window/window_registry.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "tests/support/message_box_recorder.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/virtual_keys.h"
 #include "player/controls/bitmap_slider.h"
 #include "tests/support/controls_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "platform/ui/controls/window_geometry.h"
-#include "platform/ui/input.h"
 #include "platform/ui/locale_dates.h"
+#include "platform/ui/window/input.h"
 #include "player/controls/date_field_step.h"
 #include "player/controls/date_time_edit_ctrl.h"
 #include "tests/support/controls_fixture.h"

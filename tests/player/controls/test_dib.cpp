@@ -14,7 +14,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/ui/gdi/dc.h"
-#include "platform/ui/icon.h"
+#include "platform/ui/gdi/monitors.h"
 #include "player/controls/dib.h"
 
 namespace fs = std::filesystem;

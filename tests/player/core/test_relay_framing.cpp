@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "player/core/relay_message.h"
-#include "player/core/relay_reply_values.h"
+#include "player/core/parsers/relay_message.h"
+#include "player/core/parsers/relay_reply_values.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/net/stream_socket.h"
-#include "player/core/relay_receive.h"
-#include "player/core/relay_reply_values.h"
+#include "player/core/parsers/relay_receive.h"
+#include "player/core/parsers/relay_reply_values.h"
 #include "tests/peers/byte_trickle.h"
 #include "tests/peers/fake_relay_server.h"  // RelayFrame
 

@@ -12,7 +12,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/net/net_settings.h"
-#include "player/core/relay_message.h"
+#include "player/core/parsers/relay_message.h"
 #include "player/core/request_records.h"
 #include "player/core/request_results.h"
 #include "tests/support/test_window.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "player/core/text_helpers.h"
-#include "player/core/time_text.h"
+#include "player/core/parsers/text_helpers.h"
+#include "player/core/parsers/time_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/ui/dialog.h"
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 
 namespace orvo::test {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/streams/h264_stream_thread.h"
 #include "tests/peers/h264_test_encoder.h"

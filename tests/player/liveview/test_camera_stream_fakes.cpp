@@ -9,10 +9,10 @@
 
 #include "platform/net/internet_session.h"
 #include "platform/net/stream_socket.h"
-#include "player/core/relay_message.h"
-#include "player/core/relay_receive.h"
-#include "player/core/relay_reply_values.h"
-#include "player/video/sei_metadata.h"
+#include "player/core/parsers/relay_message.h"
+#include "player/core/parsers/relay_receive.h"
+#include "player/core/parsers/relay_reply_values.h"
+#include "player/video/parsers/sei_metadata.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/h264_record_stream.h"
 

@@ -9,9 +9,9 @@
 
 #include <QImage>
 
-#include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/surface.h"
 #include "platform/ui/controls/window_geometry.h"
+#include "platform/ui/gdi/window_dc.h"
+#include "platform/ui/window/surface.h"
 #include "player/liveview/views/control_tracker.h"
 #include "tests/player/liveview/rect_edges.h"
 #include "tests/support/message_box_recorder.h"

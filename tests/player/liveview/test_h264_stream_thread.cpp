@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "player/core/relay_message.h"
+#include "player/core/parsers/relay_message.h"
 #include "player/liveview/streams/live_decode_pipeline.h"
 #include "player/video/base_video_render.h"
 #include "tests/peers/fake_relay_server.h"

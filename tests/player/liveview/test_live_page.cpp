@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/sys/sound.h"
-#include "platform/ui/surface.h"
-#include "platform/ui/timers.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/timers.h"
+#include "platform/ui/window/virtual_keys.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "tests/player/liveview/live_page_rig.h"

@@ -12,7 +12,7 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/ui/menu.h"
-#include "player/core/relay_message.h"
+#include "player/core/parsers/relay_message.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/ptz_cgi.h"
 #include "tests/player/liveview/live_page_rig.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "player/liveview/parsers/parameter_set_gate.h"
 #include "player/liveview/streams/live_stream_context.h"
-#include "player/liveview/streams/parameter_set_gate.h"
 #include "player/liveview/streams/rtsp_url.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "player/core/request_results.h"
+#include "player/liveview/parsers/iva_records.h"
 #include "player/liveview/streams/iva_event_thread.h"
-#include "player/liveview/streams/iva_records.h"
 #include "tests/peers/iva_event_stream.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
 
@@ -200,6 +200,12 @@ TEST(LiveviewWnd2Analytics, PrivacyMasksBecomeZones) {
   const CRect zone = rig.view->PrivacyZones()[1];
   EXPECT_TRUE(zone.left == 50 && zone.top == 60 && zone.right == 57 && zone.bottom == 68);
   EXPECT_EQ(rig.view->GetPrivacyMaskText(), CString(L"10,20,30,40;50,60,7,8;"));
+  // The next answer (the masks are asked at every start and resume)
+  // replaces the zones instead of adding to them.
+  ::SendMessageW(rig.hwnd(), WM_TEXT_RESULT,
+                 reinterpret_cast<WPARAM>(TextResult("pm_m1_xpos_t=1\npm_m1_ypos_t=2\npm_m1_width_t=3\npm_m1_height_t=4\n", 0)),
+                 TEXT_KIND_PRIVACY_MASKS);
+  EXPECT_EQ(rig.view->GetPrivacyMaskText(), CString(L"1,2,3,4;"));
   rig.Destroy();
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/timers.h"
+#include "platform/ui/window/timers.h"
 #include "player/core/player_messages.h"
-#include "player/video/sei_metadata.h"
+#include "player/video/parsers/sei_metadata.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
 
 namespace {

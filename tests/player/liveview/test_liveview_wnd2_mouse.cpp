@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
 
 namespace {
@@ -46,6 +46,52 @@ TEST(LiveviewWnd2Mouse, DraggedRectangleZoomsAndAClickEndsIt) {
   state = renderer->OverlaySnapshot();
   EXPECT_EQ(state.zoom, 0);
   EXPECT_EQ(state.zoomRect[0], -1);
+  rig.Destroy();
+}
+
+// While the zoom rectangle is dragged its outline is inverted dots on the
+// picture: each move takes the last outline away and draws the new one;
+// the zoom that follows shows the picture without it.
+TEST(LiveviewWnd2Mouse, TheDraggedZoomRectangleIsOutlined) {
+  ShowingRed showing;
+  ViewRig& rig = *showing.rig;
+  ASSERT_TRUE(rig.ShowsRed());
+  rig.view->Stop();  // the last picture stays, no further one covers the outline
+  rig.cell.MoveWindow(0, 0, 100, 100);
+  rig.cell.ShowWindow(SW_SHOW);  // shown, so the view paints
+  rig.view->UpdateWindow();
+  const HWND view = rig.hwnd();
+  const QImage before = rig.Surface();
+  const auto inverted = [&](const QImage& now, int x, int y) {
+    return (now.pixel(x, y) & 0xFFFFFF) == (~before.pixel(x, y) & 0xFFFFFF);
+  };
+  const auto unchanged = [&](const QImage& now, int x, int y) { return now.pixel(x, y) == before.pixel(x, y); };
+
+  ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  ::SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 70));
+  QImage picture = rig.Surface();
+  // Every other pixel of the outline (20,20)-(60,70): (x + y) even.
+  EXPECT_TRUE(inverted(picture, 30, 20));
+  EXPECT_TRUE(unchanged(picture, 31, 20));
+  EXPECT_TRUE(inverted(picture, 59, 61));
+  EXPECT_TRUE(inverted(picture, 20, 40));
+  EXPECT_TRUE(unchanged(picture, 40, 40)) << "inside stays as it was";
+  picture.save(QString::fromUtf8(ORVO_TEST_OUTPUT_DIR "/h264-zoom-outline.png"));
+
+  ::SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 50));
+  picture = rig.Surface();
+  EXPECT_TRUE(unchanged(picture, 59, 61)) << "the last outline is taken away";
+  EXPECT_TRUE(inverted(picture, 39, 41));
+  EXPECT_TRUE(inverted(picture, 30, 20));
+
+  // The zoom shows the picture's part without the outline.
+  ::SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(40, 50));
+  EXPECT_EQ(rig.view->ZoomState(), 1);
+  const auto noOutline = [](QRgb p) { return qRed(p) > 60 && qGreen(p) < 60 && qBlue(p) < 60; };
+  EXPECT_TRUE(PumpUntil([&] {
+    const QImage zoomed = rig.Surface();
+    return noOutline(zoomed.pixel(39, 41)) && noOutline(zoomed.pixel(30, 20));
+  }));
   rig.Destroy();
 }
 

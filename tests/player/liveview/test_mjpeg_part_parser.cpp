@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "player/liveview/streams/mjpeg_part_parser.h"
+#include "player/liveview/parsers/mjpeg_part_parser.h"
 #include "tests/peers/mjpeg_stream.h"
 
 namespace {

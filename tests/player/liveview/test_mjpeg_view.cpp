@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "platform/ui/menu.h"
-#include "platform/ui/surface.h"
-#include "platform/ui/timers.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/timers.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/resources/player_resources.h"
@@ -298,6 +298,71 @@ TEST(MjpegView, MouseInputGoesToTheCellWithTheButtonsThatActed) {
     EXPECT_EQ(rig.cell.received().back().wParam, c.flagsSeen) << c.message;
     EXPECT_EQ(seen.x, 12);
     EXPECT_EQ(seen.y, 34);
+  }
+}
+
+// A JPEG whose APP1 segment, right after the start, is `length` bytes long:
+// the two bytes after the marker (its length) are the first two bytes of
+// the motion header.
+std::string WithApp1(const std::string& jpeg, int length) {
+  std::string segment = "\xFF\xE1";
+  segment += static_cast<char>(length >> 8);
+  segment += static_cast<char>(length & 0xFF);
+  segment += std::string(static_cast<std::size_t>(length - 2), '\0');
+  return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+// In motion-setup mode the cells that are on show as blue frames over the
+// picture, a quarter of its width and a third of its height each; the left
+// button switches the cell under it on and the right one off, instead of
+// going to the cell. With header motion the cells come from the camera's
+// JPEG.
+TEST(MjpegView, MotionSetupShowsTheCellsAndTheButtonsSwitchThem) {
+  const auto blue = [](QRgb p) { return qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) > 200; };
+  const auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 40 && qBlue(p) < 40; };
+  {
+    ViewRig rig;
+    rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{kRed, ""}}, {.ending = Ending::Repeat}));
+    rig.Create();
+    BYTE mask[4 * 150] = {};
+    mask[0] = 0x01;  // cell 0
+    mask[1] = 0x08;  // cell 11
+    rig.view->SetMotionAreas(mask);
+    rig.view->SetMotionSetup(1, 0);
+    rig.view->Play();
+    ASSERT_TRUE(rig.WaitForColour(qRgb(255, 0, 0)));
+    QImage picture;
+    ASSERT_TRUE(PumpUntil([&] {
+      picture = rig.Surface();
+      return blue(picture.pixel(40, 0)) && blue(picture.pixel(1, 40)) && blue(picture.pixel(79, 60)) &&
+             blue(picture.pixel(280, 239)) && blue(picture.pixel(240, 200));
+    }));
+    EXPECT_TRUE(red(picture.pixel(40, 40))) << "a cell is framed, its inside shows the picture";
+    EXPECT_TRUE(red(picture.pixel(120, 81))) << "cell 5 is off";
+    picture.save(QString::fromUtf8(ORVO_TEST_OUTPUT_DIR "/mjpeg-motion-grid.png"));
+
+    rig.view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 120));
+    rig.view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(mask[0], 0x20) << "cell 5 on, cell 0 off";
+    EXPECT_EQ(mask[1], 0x08);
+    EXPECT_TRUE(PumpUntil([&] {
+      const QImage now = rig.Surface();
+      return blue(now.pixel(120, 81)) && red(now.pixel(40, 0));
+    }));
+    EXPECT_EQ(rig.cell.Count(WM_VIEW_LBUTTONDOWN), 0);
+  }
+  {
+    // The APP1 length 0x0102: cell 0 (0x01) and cell 9 (0x02 of the second byte).
+    ViewRig rig;
+    rig.camera.Serve(kMjpegPathAxis, MjpegStreamHandler({{WithApp1(kRed, 0x0102), ""}}, {.ending = Ending::Repeat}));
+    rig.Create();
+    rig.view->SetMotionSetup(1, 1);
+    rig.view->Play();
+    ASSERT_TRUE(rig.WaitForColour(qRgb(255, 0, 0)));
+    EXPECT_TRUE(PumpUntil([&] {
+      const QImage now = rig.Surface();
+      return blue(now.pixel(40, 0)) && blue(now.pixel(120, 239)) && red(now.pixel(200, 239));
+    }));
   }
 }
 

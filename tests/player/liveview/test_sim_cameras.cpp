@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ui/surface.h"
+#include "common/language_string_ids.h"
+#include "platform/ui/window/surface.h"
+#include "player/core/kpx_cctv_app.h"
 #include "player/core/camera_command_line.h"
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/liveview/views/liveview_wnd2.h"
@@ -70,6 +72,12 @@ TEST(SimCameras, CommandLineNamesEveryCameraAndTheMotionJpegAndRtspOnesStream) {
 // The records the player makes of the simulator's command line.
 struct Records : CameraListBuilder {
   CameraRecord* head = nullptr;
+  bool parsed = false;
+  explicit Records(const SimCameras& sim) {
+    CString language;
+    Json::StreamWriterBuilder writer;
+    parsed = ParsePlayerCommandLine(CString(Json::writeString(writer, sim.CommandLine()).c_str()), this, &language) == 1;
+  }
   ~Records() { FreeCameraList(&head); }
   void AppendCamera(const CString (&fields)[kCameraFieldCount], const CString& relayEnabled) override {
     AppendCameraRecord(&head, NewCameraRecord(fields, relayEnabled));
@@ -80,11 +88,8 @@ struct Records : CameraListBuilder {
 // directly and through the simulated relay server.
 TEST(SimCameras, EveryCameraControlButtonReachesTheSimulatedCamera) {
   SimCameras sim({.mjpegCameras = 0, .h264Cameras = 1, .relayCameras = 1, .rtspCameras = 0, .width = 64, .height = 48});
-  Records records;
-  CString language;
-  Json::StreamWriterBuilder writer;
-  ASSERT_EQ(ParsePlayerCommandLine(CString(Json::writeString(writer, sim.CommandLine()).c_str()), &records, &language),
-            1);
+  Records records(sim);
+  ASSERT_TRUE(records.parsed);
   ASSERT_TRUE(records.head && records.head->Next);
   orvo::test::LivePageRig rig;
   rig.Open();
@@ -111,6 +116,37 @@ TEST(SimCameras, EveryCameraControlButtonReachesTheSimulatedCamera) {
   }
   orvo::test::InstallDefaultMenuChooser();
   rig.cell(0).m_pRecord = nullptr;
+}
+
+// The storage status of a simulated H.264 camera shows on its view, asked
+// directly of the camera and, for a relay camera, through the relay server.
+TEST(SimCameras, StorageStatusShowsDirectlyAndThroughTheRelay) {
+  SimCameras sim({.mjpegCameras = 0, .h264Cameras = 1, .relayCameras = 1, .rtspCameras = 0, .width = 64, .height = 48});
+  Records records(sim);
+  ASSERT_TRUE(records.parsed);
+  CString expected;
+  {
+    LanguageModuleScope module;
+    expected.LoadString(IDS_LANG_INSERT_SD_CARD);
+  }
+  ASSERT_FALSE(expected.IsEmpty());
+  orvo::test::TestWindow cell;
+  int cameras = 0;
+  for (CameraRecord* record = records.head; record; record = record->Next, ++cameras) {
+    CLiveviewWnd2 view;
+    view.SetConnection(record->Url, record->Port, record->RtspPort, 1, 0x0D, *record, L"http",
+                       record->StreamingServerIP, static_cast<int>(std::wcstol(record->StreamingServerPort.GetString(), nullptr, 10)));
+    view.CreateEx(0, L"LiveviewWnd2", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 64, 48}, &cell, 106);
+    view.SetCredentials(record->UserId, record->Password);
+    view.Play();
+    EXPECT_TRUE(orvo::test::PumpUntil([&] {
+      auto renderer = view.Renderer();
+      return renderer && CString(renderer->OverlaySnapshot().textLine[3]) == expected;
+    })) << record->Name.GetString();
+    view.DestroyWindow();
+  }
+  EXPECT_EQ(cameras, 2);
+  EXPECT_TRUE(IsYes(records.head->Next->UseStreamingServer));
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 #include "player/core/player_messages.h"
-#include "player/playback/day_index.h"
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/day_index.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/views/playback_view_host.h"
 #include "player/playback/views/playback_wnd.h"
 #include "player/resources/player_resources.h"

@@ -15,8 +15,8 @@
 #include "player/core/camera_record.h"
 #include "player/core/player_messages.h"
 #include "player/core/request_results.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/record_search.h"
-#include "player/playback/utc_time.h"
 #include "tests/support/test_window.h"
 
 namespace orvo::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "player/playback/views/block_stream.h"
+#include "player/playback/parsers/block_stream.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "player/playback/day_index.h"
+#include "player/playback/parsers/day_index.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/record_config.h"
-#include "player/playback/utc_time.h"
 
 namespace {
 

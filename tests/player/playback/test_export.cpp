@@ -9,7 +9,7 @@
 
 #include "platform/base/textconv.h"
 #include "player/playback/make_avi_dlg.h"
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/resources/player_resources.h"
 #include "player/resources/resource.h"
 #include "player/video/snapshot_folder.h"

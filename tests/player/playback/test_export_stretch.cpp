@@ -6,7 +6,7 @@
 
 #include "player/playback/export_request.h"
 #include "player/playback/export_stretch.h"
-#include "player/playback/utc_time.h"
+#include "player/playback/parsers/utc_time.h"
 
 namespace {
 

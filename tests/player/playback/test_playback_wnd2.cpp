@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/core/relay_message.h"
+#include "player/core/parsers/relay_message.h"
 #include "player/playback/views/playback_wnd2.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/player/playback/playback_view_rig.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ui/controls/month_calendar.h"
-#include "player/core/relay_message.h"
+#include "player/core/parsers/relay_message.h"
 #include "tests/peers/fake_recorder.h"
 #include "tests/player/playback/search_rig.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "player/video/jpeg_to_bgr.h"
-#include "player/video/sei_metadata.h"
+#include "player/video/parsers/sei_metadata.h"
 #include "tests/peers/synthetic_recording.h"
 
 namespace orvo::test {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/ui/surface.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/wnd.h"
 #include "player/video/blt_video_render.h"
 #include "player/video/h264_decoder_setup.h"
 #include "tests/peers/h264_test_encoder.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "player/video/jpeg_comment_events.h"
+#include "player/video/parsers/jpeg_comment_events.h"
 #include "tests/peers/test_jpeg.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/video/power_status.h"
+#include "player/video/parsers/power_status.h"
 
 namespace {
 

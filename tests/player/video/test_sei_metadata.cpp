@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "player/video/sei_metadata.h"
+#include "player/video/parsers/sei_metadata.h"
 #include "tests/peers/sei_metadata_unit.h"
 
 namespace {

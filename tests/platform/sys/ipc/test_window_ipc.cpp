@@ -23,7 +23,7 @@
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/internal/wire.h"
 #include "platform/sys/ipc/window_ipc.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_window.h"
 

@@ -13,8 +13,8 @@
 #include "platform/ui/controls/list_control.h"
 #include "platform/ui/controls/month_calendar.h"
 #include "platform/ui/controls/progress_control.h"
-#include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/window/input.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/test_window.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/controls/text_static.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 #include "tests/support/test_window.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "platform/ui/gdi/image_dc.h"
-#include "platform/ui/icon.h"
+#include "platform/ui/window/icon_image.h"
 #include "tests/platform/ui/gdi/gdi_fixture.h"
 
 using orvo::test::MemoryCanvas;

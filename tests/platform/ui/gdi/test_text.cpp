@@ -9,7 +9,7 @@
 #include "platform/ui/gdi/font_substitution.h"
 #include "platform/ui/gdi/shaped_text.h"
 #include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/surface.h"
+#include "platform/ui/window/surface.h"
 #include "tests/platform/ui/gdi/gdi_fixture.h"
 #include "tests/support/test_window.h"
 

@@ -15,7 +15,7 @@
 #include "platform/base/thread.h"
 #include "platform/ui/app.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 
 namespace {
 

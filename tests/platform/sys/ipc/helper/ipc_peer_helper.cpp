@@ -15,7 +15,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/window_ipc.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/window/messages.h"
 
 namespace {
 

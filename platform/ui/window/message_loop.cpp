@@ -1,0 +1,162 @@
+#include "platform/ui/window/message_loop.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "platform/base/debug_output.h"
+#include "platform/base/thread.h"
+#include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/internal/posted_queue.h"
+#include "platform/ui/window/messages.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/window_registry.h"
+
+namespace orvo::ui {
+namespace {
+
+struct SentMessage {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  LRESULT result = 0;
+  enum class State { Pending, Done, NotDelivered } state = State::Pending;
+};
+
+std::mutex g_sentMutex;
+std::condition_variable g_sentDone;
+std::deque<std::shared_ptr<SentMessage>> g_sentQueue;
+std::atomic<bool> g_loopEnded{false};
+std::atomic<void (*)()> g_beforeSendQueued{nullptr};
+
+// The object whose thread runs queued calls: the UI thread.
+QObject* g_dispatcher = nullptr;
+std::once_flag g_dispatcherOnce;
+
+QObject* TheDispatcher() {
+  std::call_once(g_dispatcherOnce, [] {
+    g_dispatcher = new QObject();
+    if (auto* app = QCoreApplication::instance()) g_dispatcher->moveToThread(app->thread());
+    // Before any send is queued: the UI thread's waits serve sends from here on.
+    orvo::platform::SetWaitPump(&ServeSentMessages);
+    AddDestroyListener(&CancelSendsTo);
+  });
+  return g_dispatcher;
+}
+
+void Complete(const std::shared_ptr<SentMessage>& m, SentMessage::State state, LRESULT result) {
+  std::lock_guard<std::mutex> lock(g_sentMutex);
+  m->result = result;
+  m->state = state;
+  g_sentDone.notify_all();
+}
+
+}  // namespace
+
+bool IsUiThread() {
+  auto* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
+
+void InitializeUiThread() { TheDispatcher(); }
+
+void ServeSentMessages() {
+  if (!IsUiThread()) return;
+  for (;;) {
+    std::shared_ptr<SentMessage> next;
+    {
+      std::lock_guard<std::mutex> lock(g_sentMutex);
+      if (g_sentQueue.empty()) return;
+      next = g_sentQueue.front();
+      g_sentQueue.pop_front();
+    }
+    LRESULT result = 0;
+    const bool delivered = CallWindowProcedure(MSG{next->hwnd, next->msg, next->wParam, next->lParam}, &result);
+    Complete(next, delivered ? SentMessage::State::Done : SentMessage::State::NotDelivered, result);
+  }
+}
+
+void SetBeforeSendQueuedHook(void (*hook)()) { g_beforeSendQueued = hook; }
+
+std::size_t PendingSendCount() {
+  std::lock_guard<std::mutex> lock(g_sentMutex);
+  return g_sentQueue.size();
+}
+
+void CancelSendsTo(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(g_sentMutex);
+  for (auto it = g_sentQueue.begin(); it != g_sentQueue.end();) {
+    if ((*it)->hwnd == hwnd) {
+      (*it)->state = SentMessage::State::NotDelivered;
+      it = g_sentQueue.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  g_sentDone.notify_all();
+}
+
+void EndUiLoop() {
+  g_loopEnded = true;
+  orvo::platform::RequestShutdown();
+  ClosePostedQueue();
+  std::lock_guard<std::mutex> lock(g_sentMutex);
+  for (auto& m : g_sentQueue) m->state = SentMessage::State::NotDelivered;
+  g_sentQueue.clear();
+  g_sentDone.notify_all();
+}
+
+bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (result) *result = 0;
+  if (IsUiThread()) {
+    LRESULT r = 0;
+    if (!CallWindowProcedure(MSG{hwnd, msg, wParam, lParam}, &r)) return false;
+    if (result) *result = r;
+    return true;
+  }
+  if (g_loopEnded || !QCoreApplication::instance()) return false;
+  if (HoldsSurfaceLock()) {
+    // The UI thread may need that surface to serve the message: waiting
+    // would hang both threads.
+    OutputDebugStringW(L"SendMessage refused: the sending thread holds a window surface (a DC)\n");
+    return false;
+  }
+  QObject* dispatcher = TheDispatcher();
+  auto m = std::make_shared<SentMessage>(SentMessage{hwnd, msg, wParam, lParam});
+  if (auto hook = g_beforeSendQueued.load()) hook();
+  {
+    // The window is looked up under the queue's lock: a destruction either
+    // came before (not delivered now) or cancels this entry after.
+    std::lock_guard<std::mutex> lock(g_sentMutex);
+    if (g_loopEnded || !WindowExists(hwnd)) return false;
+    g_sentQueue.push_back(m);
+  }
+  QMetaObject::invokeMethod(dispatcher, [] { ServeSentMessages(); }, Qt::QueuedConnection);
+  std::unique_lock<std::mutex> lock(g_sentMutex);
+  g_sentDone.wait(lock, [&] { return m->state != SentMessage::State::Pending; });
+  if (m->state != SentMessage::State::Done) return false;
+  if (result) *result = m->result;
+  return true;
+}
+
+}  // namespace orvo::ui
+
+LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  const bool delivered = orvo::ui::SendMessageDelivered(hwnd, msg, wParam, lParam, &result);
+  SetLastError(delivered ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE);
+  return result;
+}
+
+BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+  if (!msg || !orvo::ui::IsUiThread()) return FALSE;
+  orvo::ui::ServeSentMessages();  // a peek serves sent messages, as every wait does
+  return orvo::ui::FindPostedMessage(msg, hwnd, first, last, (remove & PM_REMOVE) != 0);
+}

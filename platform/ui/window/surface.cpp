@@ -1,0 +1,166 @@
+#include "platform/ui/window/surface.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "platform/base/mutex.h"
+#include "platform/base/thread.h"
+#include "platform/ui/window/messages.h"
+#include "platform/ui/window/thread_rules.h"
+#include "platform/ui/window/window_registry.h"
+#include "platform/ui/window/window_widget.h"
+
+namespace orvo::ui {
+namespace {
+
+QImage BlankImage(int width, int height) {
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  return image;
+}
+
+thread_local int t_surfaceLocks = 0;
+constexpr auto kLockStep = std::chrono::milliseconds(50);
+
+// Windows whose surfaces workers drew into and the UI thread has yet to
+// present. They cross to the UI thread under this lock, so the queued call
+// that wakes it carries nothing of its own. Never destroyed: a worker may
+// still draw while the process ends.
+struct PendingPresents {
+  orvo::platform::Mutex mutex;
+  std::vector<HWND> windows GUARDED_BY(mutex);
+};
+
+PendingPresents& Pending() {
+  static PendingPresents* const pending = new PendingPresents;
+  return *pending;
+}
+
+void PresentPending() {
+  std::vector<HWND> windows;
+  {
+    orvo::platform::MutexLock lock(Pending().mutex);
+    windows.swap(Pending().windows);
+  }
+  for (HWND hwnd : windows) {
+    auto* widget = WidgetOf(hwnd);
+    if (widget && !widget->painting()) widget->Present();
+  }
+}
+
+}  // namespace
+
+void SurfaceMutex::lock() {
+  std::unique_lock<std::mutex> guard(mutex_);
+  const auto self = std::this_thread::get_id();
+  released_.wait(guard, [&] { return depth_ == 0 || owner_ == self; });
+  owner_ = self;
+  ++depth_;
+}
+
+bool SurfaceMutex::try_lock() { return try_lock_for(std::chrono::milliseconds(0)); }
+
+bool SurfaceMutex::try_lock_for(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> guard(mutex_);
+  const auto self = std::this_thread::get_id();
+  if (!released_.wait_for(guard, timeout, [&] { return depth_ == 0 || owner_ == self; })) return false;
+  owner_ = self;
+  ++depth_;
+  return true;
+}
+
+bool SurfaceMutex::HeldByCurrentThread() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return depth_ > 0 && owner_ == std::this_thread::get_id();
+}
+
+void SurfaceMutex::unlock() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  if (--depth_ == 0) {
+    owner_ = std::thread::id();
+    released_.notify_all();
+  }
+}
+
+// The analysis cannot follow the lock into the unique_lock; the
+// constructor's and destructor's annotations state what they do.
+SurfaceLock::SurfaceLock(WindowSurface& surface) NO_THREAD_SAFETY_ANALYSIS : lock_(surface.mutex_, std::defer_lock) {
+  if (IsUiThread()) {
+    lock_.lock();
+  } else {
+    // A stopped worker draws nothing, whether it was stopped before or
+    // while waiting.
+    do {
+      if (!orvo::platform::ThreadAlive()) return;
+    } while (!lock_.try_lock_for(kLockStep));
+  }
+  ++t_surfaceLocks;
+}
+
+SurfaceLock::~SurfaceLock() NO_THREAD_SAFETY_ANALYSIS {
+  if (lock_.owns_lock()) --t_surfaceLocks;
+}
+
+bool HoldsSurfaceLock() { return t_surfaceLocks > 0; }
+
+WindowSurface::WindowSurface(int width, int height) : image_(BlankImage(width, height)) {}
+
+QImage& WindowSurface::image() {
+  if (kThreadChecks && !mutex_.HeldByCurrentThread()) {
+    ThreadRuleBroken("WindowSurface::image() without the surface's lock (take a SurfaceLock)");
+  }
+  return image_;
+}
+
+QImage WindowSurface::Copy() {
+  mutex_.lock();
+  QImage copy = image_;
+  mutex_.unlock();
+  return copy;
+}
+
+int WindowSurface::width() {
+  mutex_.lock();
+  const int width = image_.width();
+  mutex_.unlock();
+  return width;
+}
+
+int WindowSurface::height() {
+  mutex_.lock();
+  const int height = image_.height();
+  mutex_.unlock();
+  return height;
+}
+
+void WindowSurface::Resize(int width, int height) {
+  CheckWindowThread("WindowSurface::Resize");
+  SurfaceLock lock(*this);
+  if (image_.width() == std::max(width, 1) && image_.height() == std::max(height, 1)) return;
+  QImage next = BlankImage(width, height);
+  QPainter painter(&next);
+  painter.drawImage(0, 0, image_);
+  painter.end();
+  image_ = std::move(next);
+}
+
+WindowSurfacePtr SurfaceOf(HWND hwnd) { return RegisteredSurface(hwnd); }
+
+void InvalidateFromAnyThread(HWND hwnd) {
+  auto* app = QCoreApplication::instance();
+  if (!app) return;
+  bool wake;
+  {
+    orvo::platform::MutexLock lock(Pending().mutex);
+    auto& windows = Pending().windows;
+    // A wake is already on its way while the list holds anything.
+    wake = windows.empty();
+    if (std::find(windows.begin(), windows.end(), hwnd) == windows.end()) windows.push_back(hwnd);
+  }
+  if (wake) QMetaObject::invokeMethod(app, &PresentPending, Qt::QueuedConnection);
+}
+
+}  // namespace orvo::ui
