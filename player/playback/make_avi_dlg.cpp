@@ -56,7 +56,7 @@ CMakeAviDlg::CMakeAviDlg(CWnd* parent) : block_(std::make_unique<PlaybackSearchB
 }
 
 const CString& CMakeAviDlg::Text(UINT id) const {
-  static_assert(std::size(decltype(texts_){}) == IDS_LANG_MEASURING_FRAME_RATE - IDS_LANG_STOP_QUESTION + 1);
+  static_assert(sizeof(texts_) / sizeof(texts_[0]) == IDS_LANG_MEASURING_FRAME_RATE - IDS_LANG_STOP_QUESTION + 1);
   return texts_[id - IDS_LANG_STOP_QUESTION];
 }
 

@@ -13,7 +13,7 @@
 // message is dropped with a line. A fixed set of threads per window serves
 // its connections (a bounded number wait; more are closed).
 //
-// Names: the in-process FindWindowW of platform/ui/window_registry.h finds
+// Names: the in-process FindWindowW of platform/ui/window/window_registry.h finds
 // this process's windows by their HWND. The functions here find windows of
 // any process of the user and live in namespace orvo::ipc; programs that
 // look for another program's window (the device manager for the players, a
