@@ -37,7 +37,7 @@ UMC::Status PlaybackDecoder::SetUp(int selector) {
 }
 
 PlaybackDecoder::Result PlaybackDecoder::Decode(const FrameHeader& frame, const uint8_t* data, std::size_t size,
-                                                bool drain, const std::function<bool()>& keepAlive) {
+                                                bool drain, const std::function<bool()>& keepAlive, int draw) {
   UMC::Status status = input_.SetBufferPointer(data, size);
   if (status == UMC::kStatusOk) status = input_.SetDataSize(size);
   if (status != UMC::kStatusOk) return Result::Failed;
@@ -55,18 +55,27 @@ PlaybackDecoder::Result PlaybackDecoder::Decode(const FrameHeader& frame, const 
   locked_ = false;
   const UMC::Status unlocked = renderer_->UnLockInputBuffer(&output_, UMC::kStatusOk);
   if (status != UMC::kStatusOk || unlocked != UMC::kStatusOk) return Result::Failed;
-  return Show(keepAlive) == UMC::kStatusOk ? Result::Shown : Result::Failed;
+  return Show(keepAlive, draw) == UMC::kStatusOk ? Result::Shown : Result::Failed;
 }
 
-UMC::Status PlaybackDecoder::Show(const std::function<bool()>& keepAlive) {
+PlaybackDecoder::Result PlaybackDecoder::Draw(const std::function<bool()>& keepAlive) {
+  if (!renderer_) return Result::Failed;
+  return Render(keepAlive, 1) == UMC::kStatusOk ? Result::Shown : Result::Failed;
+}
+
+UMC::Status PlaybackDecoder::Show(const std::function<bool()>& keepAlive, int draw) {
   double time = 0;
-  UMC::Status status = renderer_->GetRenderFrame(&time);
+  const UMC::Status status = renderer_->GetRenderFrame(&time);
   if (status != UMC::kStatusOk) return status;
-  status = renderer_->RenderFrame(1);
+  return Render(keepAlive, draw);
+}
+
+UMC::Status PlaybackDecoder::Render(const std::function<bool()>& keepAlive, int draw) {
+  UMC::Status status = renderer_->RenderFrame(draw);
   for (int retry = 0; status != UMC::kStatusOk && retry < PLAYBACK_RENDER_RETRIES && keepAlive(); ++retry) {
     Sleep(PLAYBACK_RENDER_RETRY_PAUSE_MS);
     if (!keepAlive()) break;
-    status = renderer_->RenderFrame(1);
+    status = renderer_->RenderFrame(draw);
   }
   return status;
 }

@@ -26,13 +26,17 @@ class PlaybackDecoder {
 
   // Decodes one frame. With `drain` a frame that leaves the decoder wanting
   // more data is drained at once (the one-picture requests). Shown: the
-  // picture reached the window.
+  // picture reached the window, or with `draw` 0 became the renderer's
+  // current picture without being drawn.
   Result Decode(const FrameHeader& frame, const uint8_t* data, std::size_t size, bool drain,
-                const std::function<bool()>& keepAlive);
+                const std::function<bool()>& keepAlive, int draw = 1);
+  // Draws the current picture onto the window.
+  Result Draw(const std::function<bool()>& keepAlive);
 
  private:
   UMC::Status SetUp(int selector);
-  UMC::Status Show(const std::function<bool()>& keepAlive);
+  UMC::Status Show(const std::function<bool()>& keepAlive, int draw);
+  UMC::Status Render(const std::function<bool()>& keepAlive, int draw);
 
   std::shared_ptr<PlaybackShared> shared_;
   CString faceName_;

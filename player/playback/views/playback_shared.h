@@ -36,6 +36,7 @@ constexpr UINT WM_PLAYBACK_STEP_AGAIN = 9263;   // lParam: the step mode past an
 
 // Statuses of a request's end.
 constexpr int PLAYBACK_END_NORMAL = 200;      // the stream ended (or was stopped)
+constexpr int PLAYBACK_END_NO_QUEUED_FRAMES = -300;
 constexpr int PLAYBACK_END_NO_CONNECTION = 0; // no connection, or the relay refused without a code
 constexpr int PLAYBACK_END_READ_FAILED = -999;
 
@@ -57,6 +58,9 @@ struct PlaybackShared {
   // Statistics of the running two seconds (video view).
   std::atomic<long long> bytes{0};
   std::atomic<int> frames{0};
+  // Video view: how many queued frames a step decodes (each step over the
+  // list adds one; every frame the request thread takes resets it).
+  std::atomic<int> stepCount{1};
 
   bool Option(int n) const { return (options.load() & (1u << (n - 1))) != 0; }
 
@@ -112,3 +116,4 @@ struct PlaybackRequest {
 // Thread procedures (PlaybackRequest*).
 UINT JpegPlaybackThread(LPVOID start);
 UINT VideoPlaybackFetchThread(LPVOID start);
+UINT DecodeQueuedFramesThread(LPVOID start);

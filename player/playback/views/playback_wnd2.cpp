@@ -159,13 +159,31 @@ int CPlaybackWnd2::StepBackward(const SYSTEMTIME& time) {
   return StartVideoRequest(PLAYBACK_MODE_STEP_BACKWARD, time, text, true) ? 1 : 0;
 }
 
+int CPlaybackWnd2::StepBackwardByBlock() {
+  StopRequest();
+  const BlockHeader last = LastHeader();
+  CString text;
+  text.Format(L"http://%s/admin/nph-2dbcmd.cgi?cmd=get_a_image&blocknum=%u&datasize=%d&type=1", Address().GetString(),
+              last.previousBlock, 0);
+  return StartVideoRequest(PLAYBACK_MODE_STEP_BACKWARD, UtcSystemTime(last.time), text, false) ? 1 : 0;
+}
+
 int CPlaybackWnd2::StepForward(const SYSTEMTIME& requested) {
   StopRequest();
-  bool shownOne = false;
+  bool shownOne = false, queuedStep = false;
   {
     std::lock_guard lock(Shared()->mutex);
-    shownOne = !Shared()->frameList.empty();
-    Shared()->frameList.clear();
+    const std::size_t queued = Shared()->frameList.size();
+    shownOne = queued != 0;
+    queuedStep = queued > 1 && queued > static_cast<std::size_t>(std::max(Shared()->stepCount.load(), 0));
+    if (!queuedStep) Shared()->frameList.clear();
+  }
+  if (queuedStep) {
+    StartBusyAnimation();
+    ++Shared()->stepCount;
+    if (StartRequest(&DecodeQueuedFramesThread, NewVideoRequest(PLAYBACK_MODE_STEP_FORWARD, requested, {}))) return 1;
+    --Shared()->stepCount;
+    return 0;
   }
   // Once a step has shown a picture, the next one is a second later: as
   // seconds since 1970, so 12:00:59 steps to 12:01:00.

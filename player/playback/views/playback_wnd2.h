@@ -26,8 +26,11 @@ class CPlaybackWnd2 : public CPlaybackWnd {
   // Shows the first picture one second before `time`.
   int StepBackward(const SYSTEMTIME& time) override;
   // Shows the first picture at `time`, or one second later once a step
-  // has shown a picture.
+  // has shown a picture; with more frames in the step list than the
+  // last step decoded, decodes one more of them instead.
   int StepForward(const SYSTEMTIME& time) override;
+  // Shows the picture of the block before the shown one.
+  int StepBackwardByBlock();
   void Stop() override;
   int SaveSnapshot() override;
   int Play(const SYSTEMTIME& time, int mode, int flag) override;

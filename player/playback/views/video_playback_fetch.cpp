@@ -47,6 +47,7 @@ class VideoRequestRun {
   bool HandleFrame(const StreamPiece& piece) {
     if (!request_.Alive()) return false;
     if (!IsSameDate(UtcSystemTime(static_cast<int32_t>(piece.frame.time)), request_.date)) return false;
+    request_.shared->stepCount = 1;
     const bool oneFrame = request_.mode != PLAYBACK_MODE_PLAY;
     PlaybackShared& shared = *request_.shared;
     if (oneFrame) {

@@ -67,6 +67,69 @@ TEST(PlaybackWnd2, StepsShowOnePictureEachAndCrossTheMinute) {
   for (const auto& end : rig.ends) EXPECT_EQ(end.second, PLAYBACK_END_NORMAL);
 }
 
+// The step back by block asks the recorder for the block before the shown
+// one, as a one-picture step back, and shows its picture.
+TEST(PlaybackWnd2, StepBackwardByBlockShowsTheBlockBeforeTheShownOne) {
+  PlaybackViewRig rig(VideoRecording());
+  CPlaybackWnd2& view = rig.Install<CPlaybackWnd2>();
+  view.PlayFromTime(PlaybackViewRig::At(kPlaybackStart + 60));
+  ASSERT_TRUE(rig.WaitForEnds(1));
+  ASSERT_EQ(view.StepBackwardByBlock(), 1);
+  ASSERT_TRUE(rig.WaitForEnds(2));
+  const auto requests = rig.camera.Requests();
+  CString expected;
+  expected.Format(L"/admin/nph-2dbcmd.cgi?cmd=get_a_image&blocknum=%u&datasize=0&type=1",
+                  VideoRecording().BlockNumberAt(kPlaybackStart + 59));
+  EXPECT_EQ(CString(requests.back().target.c_str()), expected);
+  EXPECT_EQ(rig.ends[1], (std::pair<int, int>{PLAYBACK_MODE_STEP_BACKWARD, PLAYBACK_END_NORMAL}));
+  ASSERT_EQ(rig.shown.size(), 2u);
+  EXPECT_EQ(rig.shown[1].time, kPlaybackStart + 59);
+  EXPECT_EQ(rig.shown[1].colour, (kPlaybackStart + 59) % 4);
+}
+
+// The first frame (a key frame) of each recorded second, as a step keeps it.
+QueuedFrame FirstFrameOf(int32_t second) {
+  const std::string block = VideoRecording().Block(second);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
+  QueuedFrame frame{ReadFrameHeader(bytes + BLOCK_HEADER_SIZE), {}};
+  const uint8_t* data = bytes + BLOCK_HEADER_SIZE + FRAME_HEADER_SIZE;
+  frame.data.assign(data, data + frame.header.length);
+  return frame;
+}
+
+// A step forward over a step list of several frames decodes them back to
+// back, one more each step, and shows only the last decoded picture, told
+// to the page once; a frame too long for the decoder's input ends the step
+// with nothing shown.
+TEST(PlaybackWnd2, StepForwardDecodesTheQueuedFramesBackToBack) {
+  PlaybackViewRig rig(VideoRecording());
+  CPlaybackWnd2& view = rig.Install<CPlaybackWnd2>();
+  const auto queue = [&](std::vector<QueuedFrame> frames) {
+    std::lock_guard lock(view.Shared()->mutex);
+    view.Shared()->frameList = std::move(frames);
+  };
+  queue({FirstFrameOf(kPlaybackStart + 58), FirstFrameOf(kPlaybackStart + 59), FirstFrameOf(kPlaybackStart + 60)});
+  const std::size_t requestsBefore = rig.camera.Requests().size();
+  ASSERT_EQ(view.StepForward(PlaybackViewRig::At(kPlaybackStart + 58)), 1);
+  ASSERT_TRUE(rig.WaitForEnds(1));
+  ASSERT_EQ(view.StepForward(PlaybackViewRig::At(kPlaybackStart + 59)), 1);
+  ASSERT_TRUE(rig.WaitForEnds(2));
+  EXPECT_EQ(rig.camera.Requests().size(), requestsBefore);  // decoded from the list, nothing asked
+  EXPECT_EQ(rig.ShownTimes(), std::vector<int32_t>({kPlaybackStart + 59, kPlaybackStart + 60}));
+  EXPECT_EQ(rig.shown[0].colour, (kPlaybackStart + 59) % 4);
+  EXPECT_EQ(rig.shown[1].colour, (kPlaybackStart + 60) % 4);
+  for (const auto& end : rig.ends) EXPECT_EQ(end, (std::pair<int, int>{PLAYBACK_MODE_STEP_FORWARD, PLAYBACK_END_NORMAL}));
+
+  QueuedFrame tooLong = FirstFrameOf(kPlaybackStart + 58);
+  tooLong.header.length = 0x40001;
+  tooLong.data.resize(tooLong.header.length);
+  queue({tooLong, tooLong});
+  view.Shared()->stepCount = 1;
+  ASSERT_EQ(view.StepForward(PlaybackViewRig::At(kPlaybackStart + 58)), 1);
+  ASSERT_TRUE(rig.WaitForEnds(3));
+  EXPECT_EQ(rig.shown.size(), 2u);
+}
+
 // A refusing recorder or a bad frame leaves the view stopped with the
 // request's status told to the page.
 TEST(PlaybackWnd2, RefusedOrBrokenRequestsEndWithTheirStatus) {
