@@ -168,26 +168,30 @@ int CPlaybackWnd2::StepBackwardByBlock() {
   return StartVideoRequest(PLAYBACK_MODE_STEP_BACKWARD, UtcSystemTime(last.time), text, false) ? 1 : 0;
 }
 
-int CPlaybackWnd2::StepForward(const SYSTEMTIME& requested) {
-  StopRequest();
-  bool shownOne = false, queuedStep = false;
+int CPlaybackWnd2::StepThroughQueuedFrames(const SYSTEMTIME& time, std::size_t& queued) {
+  bool queuedStep = false;
   {
     std::lock_guard lock(Shared()->mutex);
-    const std::size_t queued = Shared()->frameList.size();
-    shownOne = queued != 0;
+    queued = Shared()->frameList.size();
     queuedStep = queued > 1 && queued > static_cast<std::size_t>(std::max(Shared()->stepCount.load(), 0));
     if (!queuedStep) Shared()->frameList.clear();
   }
-  if (queuedStep) {
-    StartBusyAnimation();
-    ++Shared()->stepCount;
-    if (StartRequest(&DecodeQueuedFramesThread, NewVideoRequest(PLAYBACK_MODE_STEP_FORWARD, requested, {}))) return 1;
-    --Shared()->stepCount;
-    return 0;
-  }
+  if (!queuedStep) return -1;
+  StartBusyAnimation();
+  ++Shared()->stepCount;
+  if (StartRequest(&DecodeQueuedFramesThread, NewVideoRequest(PLAYBACK_MODE_STEP_FORWARD, time, {}))) return 1;
+  --Shared()->stepCount;
+  return 0;
+}
+
+int CPlaybackWnd2::StepForward(const SYSTEMTIME& requested) {
+  StopRequest();
+  std::size_t queued = 0;
+  const int queuedStep = StepThroughQueuedFrames(requested, queued);
+  if (queuedStep >= 0) return queuedStep;
   // Once a step has shown a picture, the next one is a second later: as
   // seconds since 1970, so 12:00:59 steps to 12:01:00.
-  const int32_t seconds = UtcSeconds(requested) + (shownOne ? 1 : 0);
+  const int32_t seconds = UtcSeconds(requested) + (queued != 0 ? 1 : 0);
   const SYSTEMTIME time = UtcSystemTime(seconds);
   CString text;
   if (UseKind()) {
@@ -197,6 +201,19 @@ int CPlaybackWnd2::StepForward(const SYSTEMTIME& requested) {
     text.Format(L"http://%s/user/nph-2dbcmd.cgi?cmd=get_a_image&blocknum=%u&datasize=%u&type=1",
                 Address().GetString(), last.blockNumber, last.length);
   }
+  return StartVideoRequest(PLAYBACK_MODE_STEP_FORWARD, time, text, true) ? 1 : 0;
+}
+
+int CPlaybackWnd2::ShowNextQueuedFrame(const SYSTEMTIME& time) {
+  StopRequest();
+  std::size_t queued = 0;
+  const int queuedStep = StepThroughQueuedFrames(time, queued);
+  if (queuedStep >= 0) return queuedStep;
+  if (queued != 0) return StepForward(time);
+  const BlockHeader last = LastHeader();
+  CString text;
+  text.Format(L"http://%s/admin/nph-2dbcmd.cgi?cmd=get_a_image&blocknum=%u&datasize=%u&type=1", Address().GetString(),
+              last.blockNumber, last.length);
   return StartVideoRequest(PLAYBACK_MODE_STEP_FORWARD, time, text, true) ? 1 : 0;
 }
 

@@ -31,6 +31,10 @@ class CPlaybackWnd2 : public CPlaybackWnd {
   int StepForward(const SYSTEMTIME& time) override;
   // Shows the picture of the block before the shown one.
   int StepBackwardByBlock();
+  // As StepForward without adding a second: the next frame of the step
+  // list, or with an empty list the block after the shown one; a list with
+  // nothing further to decode is dropped and StepForward shows `time`.
+  int ShowNextQueuedFrame(const SYSTEMTIME& time);
   void Stop() override;
   int SaveSnapshot() override;
   int Play(const SYSTEMTIME& time, int mode, int flag) override;
@@ -67,6 +71,10 @@ class CPlaybackWnd2 : public CPlaybackWnd {
   CString TimeUrl(int32_t seconds, const wchar_t* extra = L"") const;
   CString RelayRequestText(int32_t seconds) const;
   bool StartVideoRequest(int mode, const SYSTEMTIME& time, const CString& text, bool busy);
+  // With more frames in the step list than the last step decoded, starts
+  // decoding one more of them (1 when started); else -1 with the list
+  // emptied, its size before that in `queued`.
+  int StepThroughQueuedFrames(const SYSTEMTIME& time, std::size_t& queued);
 
   CString m_statisticsText;
   CString m_frameRateText;

@@ -27,8 +27,12 @@ TEST(PlaybackWnd2, PlayRendersTheFramesInOrderWithTheirAnalytics) {
   EXPECT_EQ(rig.ends[0], (std::pair<int, int>{PLAYBACK_MODE_PLAY, PLAYBACK_END_NORMAL}));
   ASSERT_GE(rig.shown.size(), 10u);  // five frames a second
   for (std::size_t i = 0; i < rig.shown.size(); ++i) {
-    if (i < 10) EXPECT_EQ(rig.shown[i].time, kPlaybackStart + static_cast<int32_t>(i / 5));
-    if (i > 0) EXPECT_GE(rig.shown[i].time, rig.shown[i - 1].time);
+    if (i < 10) {
+      EXPECT_EQ(rig.shown[i].time, kPlaybackStart + static_cast<int32_t>(i / 5));
+    }
+    if (i > 0) {
+      EXPECT_GE(rig.shown[i].time, rig.shown[i - 1].time);
+    }
     EXPECT_EQ(rig.shown[i].colour, rig.shown[i].time % 4);
   }
   const auto requests = rig.camera.Requests();
@@ -85,6 +89,34 @@ TEST(PlaybackWnd2, StepBackwardByBlockShowsTheBlockBeforeTheShownOne) {
   ASSERT_EQ(rig.shown.size(), 2u);
   EXPECT_EQ(rig.shown[1].time, kPlaybackStart + 59);
   EXPECT_EQ(rig.shown[1].colour, (kPlaybackStart + 59) % 4);
+}
+
+// Showing the next queued frame adds no second: with only the shown frame
+// in the step list it shows the same second again (a step forward would
+// show the next), and with an empty list it asks the recorder's admin
+// address for the block after the shown one.
+TEST(PlaybackWnd2, ShowNextQueuedFrameStepsWithoutAddingASecond) {
+  PlaybackViewRig rig(VideoRecording());
+  CPlaybackWnd2& view = rig.Install<CPlaybackWnd2>();
+  view.PlayFromTime(PlaybackViewRig::At(kPlaybackStart + 58));
+  ASSERT_TRUE(rig.WaitForEnds(1));
+  ASSERT_EQ(view.ShowNextQueuedFrame(PlaybackViewRig::At(kPlaybackStart + 58)), 1);
+  ASSERT_TRUE(rig.WaitForEnds(2));
+  EXPECT_EQ(rig.ShownTimes(), std::vector<int32_t>({kPlaybackStart + 58, kPlaybackStart + 58}));
+
+  {
+    std::lock_guard lock(view.Shared()->mutex);
+    view.Shared()->frameList.clear();
+  }
+  const BlockHeader last = view.LastHeader();
+  ASSERT_EQ(view.ShowNextQueuedFrame(PlaybackViewRig::At(kPlaybackStart + 58)), 1);
+  ASSERT_TRUE(rig.WaitForEnds(3));
+  CString expected;
+  expected.Format(L"/admin/nph-2dbcmd.cgi?cmd=get_a_image&blocknum=%u&datasize=%u&type=1", last.blockNumber,
+                  last.length);
+  EXPECT_EQ(CString(rig.camera.Requests().back().target.c_str()), expected);
+  for (std::size_t i = 1; i < rig.ends.size(); ++i)
+    EXPECT_EQ(rig.ends[i], (std::pair<int, int>{PLAYBACK_MODE_STEP_FORWARD, PLAYBACK_END_NORMAL}));
 }
 
 // The first frame (a key frame) of each recorded second, as a step keeps it.
