@@ -13,6 +13,18 @@ constexpr int kDayGraphRecord = 11;
 constexpr int kHourGraphRecord = 12;
 // The timelines take presses a little below where they are drawn.
 constexpr int kGraphHitOffset = 10;
+
+// The selection takes a picture's or a clock's date and time to the second;
+// its weekday and milliseconds stay as they were.
+void TakeDateAndTime(SYSTEMTIME& selected, const SYSTEMTIME& t) {
+  selected.wYear = t.wYear;
+  selected.wMonth = t.wMonth;
+  selected.wDay = t.wDay;
+  selected.wHour = t.wHour;
+  selected.wMinute = t.wMinute;
+  selected.wSecond = t.wSecond;
+}
+
 }  // namespace
 
 int CPlaybackDlg::ExportStartSlot(const DayIndex& table, int hour, int slot) {
@@ -65,12 +77,7 @@ LRESULT CPlaybackDlg::OnFrameShown(WPARAM, LPARAM) {
   if (!view_) return 0;
   const SYSTEMTIME t = UtcSystemTime(view_->GetCurrentFrameTime());
   const bool hourChanged = t.wHour != selected_.wHour;
-  selected_.wYear = t.wYear;
-  selected_.wMonth = t.wMonth;
-  selected_.wDay = t.wDay;
-  selected_.wHour = t.wHour;
-  selected_.wMinute = t.wMinute;
-  selected_.wSecond = t.wSecond;
+  TakeDateAndTime(selected_, t);
   if (hourChanged) search_.FillHourTimeline();
   UpdateTimelineCursors();
   frameShown_ = true;
@@ -103,12 +110,7 @@ void CPlaybackDlg::SetDateFromClock(int source) {
     t.wMinute = static_cast<WORD>(local.tm_min);
     t.wSecond = static_cast<WORD>(local.tm_sec);
   }
-  selected_.wYear = t.wYear;
-  selected_.wMonth = t.wMonth;
-  selected_.wDay = t.wDay;
-  selected_.wHour = t.wHour;
-  selected_.wMinute = t.wMinute;
-  selected_.wSecond = t.wSecond;
+  TakeDateAndTime(selected_, t);
   if (datePicker_.GetSafeHwnd())
     datePicker_.SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&selected_));
   FormatDateCaption();
