@@ -101,7 +101,10 @@ class CWnd {
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
+  // Shows or hides the window and sets or clears WS_VISIBLE in its style;
+  // returns whether WS_VISIBLE was set before.
   BOOL ShowWindow(int command);
+  // TRUE when the window and each of its parents have WS_VISIBLE.
   BOOL IsWindowVisible() const;
   BOOL IsIconic() const;
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
