@@ -73,6 +73,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     DestroyWindow();
     return FALSE;
   }
+  if (child && m_hWnd && parent->m_hWnd) {
+    if (const HFONT font = parent->FontForControls()) WindowProc(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
   if (m_hWnd && (style & WS_VISIBLE)) {
     widget_->show();
   } else if (m_hWnd && child) {

@@ -170,6 +170,10 @@ class CWnd {
   void OnTimer(UINT_PTR) {}
   void OnSize(UINT, int, int) {}
 
+  // The font the controls created in this window start with (WM_SETFONT
+  // right after their WM_CREATE): a dialog's template font; none here.
+  virtual HFONT FontForControls() const { return nullptr; }
+
   // Background colour used to erase the surface; none by default (video
   // windows draw every pixel themselves).
   void SetBackgroundColor(COLORREF color) { background_ = color; hasBackground_ = true; }
