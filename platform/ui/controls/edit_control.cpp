@@ -122,6 +122,9 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<LPCWSTR>(lParam);
       line_->setText(QString::fromWCharArray(text ? text : L""));
+      // The caret goes to the start, so a text wider than the field shows
+      // its beginning, as a desktop edit's does.
+      line_->setCursorPosition(0);
       return TRUE;
     }
     case WM_GETTEXT: {
