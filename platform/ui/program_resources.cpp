@@ -38,8 +38,7 @@ const T* FindById(const T* table, std::size_t count, UINT id) {
 CSize DialogBaseUnits(HFONT font) {
   if (!font) return CSize(kBaseUnitX, kBaseUnitY);
   const QFontMetrics metrics(font->font);
-  const int letters =
-      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return CSize((letters / 26 + 1) / 2, metrics.height());
 }
 

@@ -51,14 +51,15 @@ TEST(DialogFont, ControlsAndDialogUnitsFollowTheTemplatesFontUnlessTheDialogGive
   const QFont* dialogFont = FontOf(dialog);
   ASSERT_NE(dialogFont, nullptr);
   EXPECT_EQ(dialogFont->pixelSize(), 12);  // 9 points at 96 dots per inch
-  EXPECT_EQ(dialogFont->family(), QFont(QString::fromStdWString(orvo::gdi::SubstituteFontFace(L"MS Shell Dlg"))).family());
+  EXPECT_EQ(dialogFont->family(),
+            QFont(QString::fromStdWString(orvo::gdi::SubstituteFontFace(L"MS Shell Dlg"))).family());
 
   struct Control {
     const char* name;
     CWnd* wnd;
   };
-  for (const Control& c : {Control{"edit", &dialog.edit}, Control{"drawn static", &dialog.text},
-                           Control{"check box", &dialog.check}}) {
+  for (const Control& c :
+       {Control{"edit", &dialog.edit}, Control{"drawn static", &dialog.text}, Control{"check box", &dialog.check}}) {
     SCOPED_TRACE(c.name);
     const QFont* font = FontOf(*c.wnd);
     ASSERT_NE(font, nullptr);

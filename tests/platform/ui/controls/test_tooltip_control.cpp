@@ -51,9 +51,7 @@ class ToolTipTest : public ::testing::Test {
   }
   void TearDown() override { tip.DestroyWindow(); }
 
-  bool ShowAfterTheDelay() {
-    return orvo::ui::FireTimer(tip.GetSafeHwnd(), kToolTipShowTimer) && tip.IsTipShown();
-  }
+  bool ShowAfterTheDelay() { return orvo::ui::FireTimer(tip.GetSafeHwnd(), kToolTipShowTimer) && tip.IsTipShown(); }
   // What the tooltip's own look at the pointer finds.
   void CheckPointer() { orvo::ui::FireTimer(tip.GetSafeHwnd(), kToolTipLeaveTimer); }
 
@@ -71,8 +69,16 @@ TEST_F(ToolTipTest, AShownTipGoesWhenThePointerGoesOffTheToolsWindow) {
     bool stays;
   };
   const Case cases[] = {
-      {"rests on the tool", [](ToolTipTest& t) { PointerOver(t.tool, {11, 5}); }, true},
-      {"onto another window", [](ToolTipTest& t) { PointerOver(t.other, {10, 5}); }, false},
+      {"rests on the tool",
+       [](ToolTipTest& t) {
+         PointerOver(t.tool, {11, 5});
+       },
+       true},
+      {"onto another window",
+       [](ToolTipTest& t) {
+         PointerOver(t.other, {10, 5});
+       },
+       false},
       {"out of the program's windows", [](ToolTipTest& t) { PointerOutOf(t.tool); }, false},
   };
   for (const Case& c : cases) {
