@@ -14,6 +14,7 @@
 #include "platform/base/thread.h"
 #include "platform/ui/window/internal/dispatch.h"
 #include "platform/ui/window/internal/posted_queue.h"
+#include "platform/ui/window/internal/ui_thread_call.h"
 #include "platform/ui/window/messages.h"
 #include "platform/ui/window/surface.h"
 #include "platform/ui/window/window_registry.h"
@@ -138,7 +139,7 @@ bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
     if (g_loopEnded || !WindowExists(hwnd)) return false;
     g_sentQueue.push_back(m);
   }
-  QMetaObject::invokeMethod(dispatcher, [] { ServeSentMessages(); }, Qt::QueuedConnection);
+  QueueUiThreadCall(dispatcher, &ServeSentMessages);
   std::unique_lock<std::mutex> lock(g_sentMutex);
   g_sentDone.wait(lock, [&] { return m->state != SentMessage::State::Pending; });
   if (m->state != SentMessage::State::Done) return false;

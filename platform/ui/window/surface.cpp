@@ -8,6 +8,7 @@
 
 #include "platform/base/mutex.h"
 #include "platform/base/thread.h"
+#include "platform/ui/window/internal/ui_thread_call.h"
 #include "platform/ui/window/messages.h"
 #include "platform/ui/window/thread_rules.h"
 #include "platform/ui/window/window_registry.h"
@@ -160,7 +161,7 @@ void InvalidateFromAnyThread(HWND hwnd) {
     wake = windows.empty();
     if (std::find(windows.begin(), windows.end(), hwnd) == windows.end()) windows.push_back(hwnd);
   }
-  if (wake) QMetaObject::invokeMethod(app, &PresentPending, Qt::QueuedConnection);
+  if (wake) QueueUiThreadCall(app, &PresentPending);
 }
 
 }  // namespace orvo::ui

@@ -11,6 +11,7 @@
 
 #include "platform/base/mutex.h"
 #include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/internal/ui_thread_call.h"
 #include "platform/ui/window/messages.h"
 #include "platform/ui/window/thread_rules.h"
 #include "platform/ui/window/window_registry.h"
@@ -143,7 +144,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void*) {
       wake = true;
     }
   }
-  if (wake) QMetaObject::invokeMethod(app, &Reschedule, Qt::QueuedConnection);
+  if (wake) QueueUiThreadCall(app, &Reschedule);
   return id;
 }
 
