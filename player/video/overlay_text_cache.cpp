@@ -1,6 +1,6 @@
 #include "player/video/overlay_text_cache.h"
 
-#include <QPainter>
+#include <QRect>
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -30,23 +30,39 @@ void StartKey(std::wstring& key, const RenderOverlayState& state, const RECT& re
 
 }  // namespace
 
+namespace {
+
+QImage Painted(int width, int height, QRgb background, const std::function<void(CDC&)>& paint) {
+  auto picture = std::make_shared<QImage>(width, height, QImage::Format_RGB32);
+  picture->fill(background);
+  CImageDC dc(picture);
+  dc.SetStretchBltMode(COLORONCOLOR);
+  paint(dc);
+  return *picture;
+}
+
+constexpr QRgb kOnBlack = 0xFF000000u, kOnWhite = 0xFFFFFFFFu;
+
+}  // namespace
+
 void OverlayTextCache::Layer::Make(const RECT& rect, const std::function<void(CDC&)>& paint) {
-  auto layer = std::make_shared<QImage>(rect.right, rect.bottom, QImage::Format_ARGB32_Premultiplied);
-  layer->fill(Qt::transparent);
-  {
-    CImageDC dc(layer);
-    dc.SetStretchBltMode(COLORONCOLOR);
-    paint(dc);
-  }
+  // Drawn over black and over white: a text pixel over any picture is the
+  // first plus the picture's share of their difference, per channel. That
+  // keeps what the text engine does over an opaque picture (coverage per
+  // colour channel, where it draws so), which one layer with a single
+  // alpha would not.
+  const QImage low = Painted(rect.right, rect.bottom, kOnBlack, paint);
+  const QImage high = Painted(rect.right, rect.bottom, kOnWhite, paint);
   // Runs of rows with drawn pixels, each as narrow as its pixels allow.
   bands_.clear();
   int top = -1, left = INT_MAX, right = -1;
-  for (int y = 0; y <= layer->height(); ++y) {
+  for (int y = 0; y <= low.height(); ++y) {
     int first = -1, last = -1;
-    if (y < layer->height()) {
-      const auto* row = reinterpret_cast<const QRgb*>(layer->constScanLine(y));
-      for (int x = 0; x < layer->width(); ++x) {
-        if (row[x] == 0) continue;  // premultiplied: untouched
+    if (y < low.height()) {
+      const auto* lows = reinterpret_cast<const QRgb*>(low.constScanLine(y));
+      const auto* highs = reinterpret_cast<const QRgb*>(high.constScanLine(y));
+      for (int x = 0; x < low.width(); ++x) {
+        if (lows[x] == kOnBlack && highs[x] == kOnWhite) continue;  // untouched
         if (first < 0) first = x;
         last = x;
       }
@@ -56,7 +72,8 @@ void OverlayTextCache::Layer::Make(const RECT& rect, const std::function<void(CD
       left = std::min(left, first);
       right = std::max(right, last);
     } else if (top >= 0) {
-      bands_.push_back(Band{QPoint(left, top), layer->copy(left, top, right - left + 1, y - top)});
+      const QRect area(left, top, right - left + 1, y - top);
+      bands_.push_back(Band{area.topLeft(), low.copy(area), high.copy(area)});
       top = -1, left = INT_MAX, right = -1;
     }
   }
@@ -69,9 +86,24 @@ void OverlayTextCache::Layer::Draw(QImage& target, const RECT& rect, const std::
     Make(rect, paint);
     made_ = true;
   }
-  if (bands_.empty()) return;
-  QPainter painter(&target);
-  for (const Band& band : bands_) painter.drawImage(band.at, band.pixels);
+  for (const Band& band : bands_) {
+    const QRect area = QRect(band.at, band.low.size()).intersected(target.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+      const auto* lows = reinterpret_cast<const QRgb*>(band.low.constScanLine(y - band.at.y()));
+      const auto* highs = reinterpret_cast<const QRgb*>(band.high.constScanLine(y - band.at.y()));
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const QRgb low = lows[x - band.at.x()], high = highs[x - band.at.x()];
+        if (low == kOnBlack && high == kOnWhite) continue;
+        const QRgb under = row[x];
+        const auto channel = [&](int shift) {
+          const int l = (low >> shift) & 0xFF, h = (high >> shift) & 0xFF, d = (under >> shift) & 0xFF;
+          return static_cast<QRgb>(l + (d * std::max(h - l, 0) + 127) / 255) << shift;
+        };
+        row[x] = 0xFF000000u | channel(16) | channel(8) | channel(0);
+      }
+    }
+  }
 }
 
 void OverlayTextCache::Draw(CDC& dc, const RenderOverlayState& state, const RECT& rect) {

@@ -25,7 +25,8 @@ class OverlayTextCache {
   void Draw(CDC& dc, const RenderOverlayState& state, const RECT& rect);
 
  private:
-  // One step's pixels: the bands of rows it drew into, premultiplied.
+  // One step's pixels: the bands of rows it drew into, drawn over black
+  // and over white.
   class Layer {
    public:
     // Blends the layer over `target`; `paint` draws it again first when
@@ -36,7 +37,7 @@ class OverlayTextCache {
     void Make(const RECT& rect, const std::function<void(CDC&)>& paint);
     struct Band {
       QPoint at;
-      QImage pixels;
+      QImage low, high;
     };
     std::wstring key_;
     bool made_ = false;
