@@ -3,6 +3,7 @@
 #include <QRect>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/ui/gdi/image_dc.h"
@@ -32,9 +33,16 @@ void StartKey(std::wstring& key, const RenderOverlayState& state, const RECT& re
 
 namespace {
 
-QImage Painted(int width, int height, QRgb background, const std::function<void(CDC&)>& paint) {
+// The step drawn over `background` in a picture of the area's size whose
+// rows outside `rows` are left as they come: the scratch pictures are made
+// again whenever a text changes (the statistics every second), and a whole
+// area's fill and search cost more at large views than the texts.
+QImage Painted(int width, int height, std::initializer_list<OverlayTextCache::Rows> rows, QRgb background,
+               const std::function<void(CDC&)>& paint) {
   auto picture = std::make_shared<QImage>(width, height, QImage::Format_RGB32);
-  picture->fill(background);
+  for (const auto& range : rows)
+    for (int y = std::max(range.top, 0); y < std::min(range.bottom, height); ++y)
+      std::fill_n(reinterpret_cast<QRgb*>(picture->scanLine(y)), width, background);
   CImageDC dc(picture);
   dc.SetStretchBltMode(COLORONCOLOR);
   paint(dc);
@@ -45,20 +53,26 @@ constexpr QRgb kOnBlack = 0xFF000000u, kOnWhite = 0xFFFFFFFFu;
 
 }  // namespace
 
-void OverlayTextCache::Layer::Make(const RECT& rect, const std::function<void(CDC&)>& paint) {
+void OverlayTextCache::Layer::Make(const RECT& rect, std::initializer_list<Rows> rows,
+                                   const std::function<void(CDC&)>& paint) {
   // Drawn over black and over white: a text pixel over any picture is the
   // first plus the picture's share of their difference, per channel. That
   // keeps what the text engine does over an opaque picture (coverage per
   // colour channel, where it draws so), which one layer with a single
   // alpha would not.
-  const QImage low = Painted(rect.right, rect.bottom, kOnBlack, paint);
-  const QImage high = Painted(rect.right, rect.bottom, kOnWhite, paint);
+  const QImage low = Painted(rect.right, rect.bottom, rows, kOnBlack, paint);
+  const QImage high = Painted(rect.right, rect.bottom, rows, kOnWhite, paint);
+  const auto inside = [&](int y) {
+    for (const Rows& range : rows)
+      if (y >= range.top && y < range.bottom) return true;
+    return false;
+  };
   // Runs of rows with drawn pixels, each as narrow as its pixels allow.
   bands_.clear();
   int top = -1, left = INT_MAX, right = -1;
   for (int y = 0; y <= low.height(); ++y) {
     int first = -1, last = -1;
-    if (y < low.height()) {
+    if (y < low.height() && inside(y)) {
       const auto* lows = reinterpret_cast<const QRgb*>(low.constScanLine(y));
       const auto* highs = reinterpret_cast<const QRgb*>(high.constScanLine(y));
       for (int x = 0; x < low.width(); ++x) {
@@ -80,10 +94,10 @@ void OverlayTextCache::Layer::Make(const RECT& rect, const std::function<void(CD
 }
 
 void OverlayTextCache::Layer::Draw(QImage& target, const RECT& rect, const std::wstring& key,
-                                   const std::function<void(CDC&)>& paint) {
+                                   std::initializer_list<Rows> rows, const std::function<void(CDC&)>& paint) {
   if (!made_ || key != key_) {
     key_ = key;
-    Make(rect, paint);
+    Make(rect, rows, paint);
     made_ = true;
   }
   for (const Band& band : bands_) {
@@ -117,7 +131,11 @@ void OverlayTextCache::Draw(CDC& dc, const RenderOverlayState& state, const RECT
   if (state.Flag(1) && state.textLine[0][0]) {
     StartKey(key_, state, rect);
     AddText(key_, state.textLine[0]);
-    name_.Draw(*target, rect, key_, [&](CDC& layer) { DrawNameLine(layer, state, rect); });
+    // The line and its shadow stand a few pixels down; a line of the font
+    // is at most about twice its height.
+    const int lineRoom = 2 * std::max(std::abs(state.fontHeight), 16) + 8;
+    name_.Draw(*target, rect, key_, {{rect.top, rect.top + lineRoom}},
+               [&](CDC& layer) { DrawNameLine(layer, state, rect); });
   }
   const int iconRoom = DrawPowerIcons(dc, state, rect);
   if (state.Flag(2) || state.Flag(4)) {
@@ -127,7 +145,11 @@ void OverlayTextCache::Draw(CDC& dc, const RenderOverlayState& state, const RECT
     AddNumber(key_, state.Flag(4) ? 1 : 0);
     AddText(key_, state.Flag(4) ? state.textLine[3] : L"");
     AddText(key_, state.Flag(4) ? state.textLine[4] : L"");
-    corners_.Draw(*target, rect, key_, [&](CDC& layer) { DrawCornerLines(layer, state, rect, iconRoom); });
+    // The lines are clipped to their boxes: line 2 within 4 to 28 pixels
+    // down, the bottom lines within 47 to 3 pixels up (their shadows one
+    // pixel further).
+    corners_.Draw(*target, rect, key_, {{rect.top, rect.top + 30}, {rect.bottom - 49, rect.bottom}},
+                  [&](CDC& layer) { DrawCornerLines(layer, state, rect, iconRoom); });
   }
   DrawMessageAndMotionIcon(dc, state, rect);
 }

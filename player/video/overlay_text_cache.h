@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPoint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@
 
 class OverlayTextCache {
  public:
+  // Rows [top, bottom) that a text step may draw into.
+  struct Rows {
+    int top, bottom;
+  };
+
   // What DrawOverlayTexts(dc, state, rect) draws (within a level or two of
   // each colour: the texts are blended rather than drawn in place).
   void Draw(CDC& dc, const RenderOverlayState& state, const RECT& rect);
@@ -30,11 +36,12 @@ class OverlayTextCache {
   class Layer {
    public:
     // Blends the layer over `target`; `paint` draws it again first when
-    // `key` differs from the last one.
-    void Draw(QImage& target, const RECT& rect, const std::wstring& key, const std::function<void(CDC&)>& paint);
+    // `key` differs from the last one, within `rows` of `rect`.
+    void Draw(QImage& target, const RECT& rect, const std::wstring& key, std::initializer_list<Rows> rows,
+              const std::function<void(CDC&)>& paint);
 
    private:
-    void Make(const RECT& rect, const std::function<void(CDC&)>& paint);
+    void Make(const RECT& rect, std::initializer_list<Rows> rows, const std::function<void(CDC&)>& paint);
     struct Band {
       QPoint at;
       QImage low, high;
