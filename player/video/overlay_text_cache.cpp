@@ -122,7 +122,13 @@ void OverlayTextCache::Layer::Draw(QImage& target, const RECT& rect, const std::
 
 void OverlayTextCache::Draw(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
   QImage* target = dc.Target();
-  if (!target || rect.left < 0 || rect.top < 0 || rect.right <= rect.left || rect.bottom <= rect.top) {
+  // The layers are blended in the picture's own pixels: a DC that moves
+  // its origin draws in place.
+  RECT device = rect;
+  dc.LPtoDP(&device);
+  const bool unmapped = device.left == rect.left && device.top == rect.top && device.right == rect.right &&
+                        device.bottom == rect.bottom;
+  if (!target || !unmapped || rect.left < 0 || rect.top < 0 || rect.right <= rect.left || rect.bottom <= rect.top) {
     DrawOverlayTexts(dc, state, rect);
     return;
   }

@@ -132,4 +132,16 @@ TEST(OverlayTextCache, DrawsAgainWhenWhatATextDependsOnChanges) {
   }
 }
 
+TEST(OverlayTextCache, ADcWithAMovedOriginGetsItsTextsWhereItsDrawingGoes) {
+  Icons icons;
+  icons.state.overlayFlags = 1u << 0 | 1u << 1;
+  OverlayCanvas direct = Textured(400, 200), cached = Textured(400, 200);
+  direct.dc->SetViewportOrg(30, 20);
+  cached.dc->SetViewportOrg(30, 20);
+  DrawOverlayTexts(*direct.dc, icons.state, direct.rect);
+  OverlayTextCache cache;
+  cache.Draw(*cached.dc, icons.state, cached.rect);
+  EXPECT_LE(LargestDifference(*cached.image, *direct.image), kTolerance);
+}
+
 }  // namespace
