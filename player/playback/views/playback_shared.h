@@ -68,7 +68,10 @@ struct PlaybackShared {
   BlockHeader lastHeader;
   int width = 320;
   int height = 240;
-  std::vector<uint8_t> picture;  // JPEG view: top-down BGR rows, each padded to four bytes
+  // JPEG view: top-down BGR rows, each padded to four bytes, at the start
+  // of a buffer of PLAYBACK_PICTURE_BYTES that the thread and the view
+  // trade for their own (empty before the first picture).
+  std::vector<uint8_t> picture;
   bool newFrame = false;
   bool hasFrame = false;
   std::vector<uint8_t> lastData;  // the last shown JPEG or coded frame
