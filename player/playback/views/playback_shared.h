@@ -83,6 +83,8 @@ struct PlaybackShared {
   uint64_t picturesAnnounced = 0;
   uint64_t picturesTaken = 0;
   std::condition_variable pictureTaken;
+  // Told when the view stops its current request: ends the thread's pause.
+  std::condition_variable requestStopped;
 
   VideoRenderSlot renderer;
   IvaMetadataStore analytics;
@@ -112,7 +114,7 @@ struct PlaybackRequest {
   void AnnouncePicture() const;
   // The view is there and the request was not stopped.
   bool Alive() const;
-  // Sleeps `ms` in short steps while the request lives.
+  // Waits `ms` while the request lives (a stop by the view ends it).
   void PauseWhileAlive(DWORD ms) const;
 };
 
