@@ -1,35 +1,43 @@
 #include "player/controls/memory_dc.h"
 
-#include <QImage>
-
 #include "platform/ui/gdi/window_backdrop.h"
 #include "platform/ui/gdi/window_dc.h"
 
 CMemoryDC::CMemoryDC(CDC* target, const RECT* rect, bool copyBackground) : m_pDC(target), m_bMemDC(true) {
   // No DC of this layer is a printer's, so the buffer is always memory.
-  const QImage* picture = target ? target->Target() : nullptr;
+  CreateCompatibleDC(target);
+  if (!target) return;
   if (rect) {
     m_rect = *rect;
-  } else if (picture) {
-    m_rect = CRect(0, 0, picture->width(), picture->height());
+  } else {
+    target->GetClipBox(&m_rect);
   }
-  CreateCompatibleDC(target);
-  if (m_rect.IsRectEmpty() || !m_bitmap.CreateCompatibleBitmap(target, m_rect.Width(), m_rect.Height())) return;
+  CRect device = m_rect;
+  target->LPtoDP(&device);
+  if (device.IsRectEmpty() || !m_bitmap.CreateCompatibleBitmap(target, device.Width(), device.Height())) return;
   m_oldBitmap = SelectObject(&m_bitmap);
+  SetMapMode(target->GetMapMode());
+  SetWindowExt(target->GetWindowExt());
+  SetViewportExt(target->GetViewportExt());
+  m_rect = device;
+  target->DPtoLP(&m_rect);
+  // The buffer's first pixel is the rectangle's corner, so drawing into it
+  // uses the target's coordinates.
+  SetWindowOrg(m_rect.left, m_rect.top);
   if (copyBackground) {
     // A window's own surface still holds its last picture; what shows
     // through its transparent pixels is the parent under it.
     const auto* windowDc = dynamic_cast<CWindowSurfaceDC*>(target);
-    if (!windowDc || !orvo::gdi::CopyBackdrop(windowDc->GetWindow(), m_rect, this))
-      BitBlt(0, 0, m_rect.Width(), m_rect.Height(), target, m_rect.left, m_rect.top, SRCCOPY);
+    if (!windowDc || !orvo::gdi::CopyBackdrop(windowDc->GetWindow(), device, this))
+      BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), target, m_rect.left, m_rect.top, SRCCOPY);
   } else {
-    FillSolidRect(0, 0, m_rect.Width(), m_rect.Height(), target ? target->GetBkColor() : RGB(255, 255, 255));
+    FillSolidRect(m_rect, target->GetBkColor());
   }
 }
 
 CMemoryDC::~CMemoryDC() {
   if (m_bMemDC && m_oldBitmap && m_pDC) {
-    m_pDC->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), this, 0, 0, SRCCOPY);
+    m_pDC->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), this, m_rect.left, m_rect.top, SRCCOPY);
     SelectObject(m_oldBitmap);
   }
 }

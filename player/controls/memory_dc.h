@@ -4,8 +4,10 @@
 // control. With copy-background the buffer starts as what the screen shows
 // there, else filled with the target's background colour.
 //
-// Coordinates: the rectangle's top-left corner is the buffer's (0, 0); the
-// controls pass their client rectangle, which starts at (0, 0).
+// Coordinates: the buffer takes over the target's mapping and its window
+// origin is the rectangle's top-left corner, so drawing into it uses the
+// target's own coordinates, wherever the rectangle lies. A null rectangle
+// is the target's clip box (its whole picture).
 #pragma once
 
 #include "platform/ui/gdi/dc.h"

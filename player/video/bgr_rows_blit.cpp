@@ -1,7 +1,7 @@
 #include "player/video/bgr_rows_blit.h"
 
 #include <QImage>
-#include <algorithm>
+#include <QRect>
 #include <libyuv/convert_argb.h>
 
 #include "platform/ui/gdi/dc.h"
@@ -9,7 +9,13 @@
 void BlitBgrRows(CDC* dc, const uint8_t* rows, int width, int height) {
   QImage* picture = dc ? dc->Target() : nullptr;
   if (!picture || !rows || width <= 0 || height <= 0) return;
-  const int w = std::min(width, picture->width()), h = std::min(height, picture->height());
+  POINT origin{0, 0};
+  dc->LPtoDP(&origin);
+  const QRect area = QRect(origin.x, origin.y, width, height).intersected(picture->rect());
+  if (area.isEmpty()) return;
+  const int stride = (width * 3 + 3) & ~3;
+  const uint8_t* first = rows + static_cast<ptrdiff_t>(area.top() - origin.y) * stride + (area.left() - origin.x) * 3;
   // B, G, R bytes become B, G, R, 255: the DC's opaque 32-bit pixels.
-  libyuv::RGB24ToARGB(rows, (width * 3 + 3) & ~3, picture->bits(), static_cast<int>(picture->bytesPerLine()), w, h);
+  libyuv::RGB24ToARGB(first, stride, picture->scanLine(area.top()) + static_cast<ptrdiff_t>(area.left()) * 4,
+                      static_cast<int>(picture->bytesPerLine()), area.width(), area.height());
 }

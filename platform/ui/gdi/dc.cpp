@@ -132,13 +132,15 @@ UINT CDC::GetTextAlign() const { return impl_->textAlign; }
 
 COLORREF CDC::GetPixel(int x, int y) const {
   const QImage* image = Target();
-  if (!image || !image->rect().contains(x, y)) return CLR_INVALID;
-  return orvo::gdi::ToColorRef(image->pixel(x, y));
+  const QPoint at = impl_->ToDevice(x, y);
+  if (!image || !image->rect().contains(at)) return CLR_INVALID;
+  return orvo::gdi::ToColorRef(image->pixel(at));
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
   QImage* image = Target();
-  if (!image || !image->rect().contains(x, y)) return CLR_INVALID;
-  reinterpret_cast<QRgb*>(image->scanLine(y))[x] = 0xFF000000u | orvo::gdi::ToRgb(color);
+  const QPoint at = impl_->ToDevice(x, y);
+  if (!image || !image->rect().contains(at)) return CLR_INVALID;
+  reinterpret_cast<QRgb*>(image->scanLine(at.y()))[at.x()] = 0xFF000000u | orvo::gdi::ToRgb(color);
   return color;
 }

@@ -3,6 +3,11 @@
 // (window_dc.h) draw into a window's retained surface; CImageDC
 // (image_dc.h) into a picture its owner shares.
 //
+// Coordinates: every drawing call takes logical units, which the DC maps
+// to the picture's pixels (device units) by its window and viewport
+// origins: device = logical - window origin + viewport origin. A block
+// transfer reads its source in the source DC's logical units.
+//
 // A DC belongs to the thread that uses it; the pictures it draws into are
 // guarded by their owners (a window DC holds the surface lock).
 #pragma once
@@ -56,6 +61,33 @@ class CDC {
   UINT SetTextAlign(UINT flags);
   UINT GetTextAlign() const;
 
+  // Mapping. Every mode is kept and answered, but drawn as MM_TEXT (one
+  // logical unit is one pixel, y grows downwards): only the origins move
+  // the picture. The extents are (1, 1) and keep a new value only in
+  // MM_ISOTROPIC and MM_ANISOTROPIC, where nothing scales by them yet.
+  int SetMapMode(int mode);
+  int GetMapMode() const;
+  CPoint SetWindowOrg(int x, int y);
+  CPoint SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
+  CPoint GetWindowOrg() const;
+  CPoint SetViewportOrg(int x, int y);
+  CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
+  CPoint GetViewportOrg() const;
+  CSize SetWindowExt(int cx, int cy);
+  CSize SetWindowExt(SIZE size) { return SetWindowExt(size.cx, size.cy); }
+  CSize GetWindowExt() const;
+  CSize SetViewportExt(int cx, int cy);
+  CSize SetViewportExt(SIZE size) { return SetViewportExt(size.cx, size.cy); }
+  CSize GetViewportExt() const;
+  void LPtoDP(POINT* points, int count = 1) const;
+  void LPtoDP(LPRECT rect) const;
+  void DPtoLP(POINT* points, int count = 1) const;
+  void DPtoLP(LPRECT rect) const;
+  // The whole picture in logical units (a DC has no clip region):
+  // SIMPLEREGION, or NULLREGION with an empty rectangle when there is no
+  // picture.
+  int GetClipBox(LPRECT rect) const;
+
   void FillSolidRect(LPCRECT rect, COLORREF color);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   void FillRect(LPCRECT rect, CBrush* brush);
@@ -96,7 +128,8 @@ class CDC {
   COLORREF GetPixel(POINT point) const { return GetPixel(point.x, point.y); }
   COLORREF SetPixel(int x, int y, COLORREF color);
 
-  // The picture drawn into (null when none): for the layer's own code.
+  // The picture drawn into (null when none), in device units: for the
+  // layer's own code.
   QImage* Target() const;
 
  protected:

@@ -1,6 +1,6 @@
-// CDC: block transfers between pictures. Scaling picks the nearest source
-// pixel (the colour-on-colour stretch mode the programs use); halftone
-// stretching averages.
+// CDC: block transfers between pictures, each end in its own DC's logical
+// units. Scaling picks the nearest source pixel (the colour-on-colour
+// stretch mode the programs use); halftone stretching averages.
 #include <QPainter>
 #include <algorithm>
 #include <vector>
@@ -13,12 +13,17 @@
 
 namespace {
 
-// Calls `put(dstRow, dstX, srcPixel)` for every destination pixel of the
-// scaled transfer that lies inside both pictures.
+// Calls `put(dstPixel, srcPixel)` for every destination pixel of the
+// scaled transfer that lies inside both pictures; `to` and `from` are
+// pixels of the pictures (device units).
 template <class Put>
-bool ForEachMapped(QImage& dst, int x, int y, int width, int height, const QImage& src, int srcX, int srcY,
-                   int srcWidth, int srcHeight, Put put) {
+bool ForEachMapped(QImage& dst, QPoint to, int width, int height, const QImage& src, QPoint from, int srcWidth,
+                   int srcHeight, Put put) {
   if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return false;
+  const int x = to.x();
+  const int y = to.y();
+  const int srcX = from.x();
+  const int srcY = from.y();
   const QRect visible = QRect(x, y, width, height).intersected(dst.rect());
   if (visible.isEmpty()) return true;
   // The source columns of the visible destination columns, in rising
@@ -31,14 +36,14 @@ bool ForEachMapped(QImage& dst, int x, int y, int width, int height, const QImag
         srcX + static_cast<int>((static_cast<long long>(dx - x) * srcWidth) / width);
   const auto first = std::lower_bound(columns.begin(), columns.end(), 0);
   const auto last = std::lower_bound(first, columns.end(), sourceWidth);
-  const int from = static_cast<int>(first - columns.begin()), to = static_cast<int>(last - columns.begin());
+  const int inside = static_cast<int>(first - columns.begin()), end = static_cast<int>(last - columns.begin());
   const int* column = columns.data();
   for (int dy = visible.top(); dy <= visible.bottom(); ++dy) {
     const int sy = srcY + static_cast<int>((static_cast<long long>(dy - y) * srcHeight) / height);
     if (sy < 0 || sy >= sourceHeight) continue;
     const auto* srcRow = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
     QRgb* dstRow = reinterpret_cast<QRgb*>(dst.scanLine(dy)) + visible.left();
-    for (int i = from; i < to; ++i) put(dstRow[i], srcRow[column[i]]);
+    for (int i = inside; i < end; ++i) put(dstRow[i], srcRow[column[i]]);
   }
   return true;
 }
@@ -66,21 +71,23 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int srcX, in
     // background colour.
     source = orvo::gdi::ColourOfMask(source, orvo::gdi::ToRgb(impl_->textColor), orvo::gdi::ToRgb(impl_->bkColor));
   }
+  const QPoint at = impl_->ToDevice(x, y);
+  const QPoint srcAt = src->impl_->ToDevice(srcX, srcY);
   if (rop == SRCCOPY && impl_->stretchMode == HALFTONE && (width != srcWidth || height != srcHeight)) {
     if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return FALSE;
     QPainter painter(dst);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QRect(x, y, width, height), source.convertToFormat(QImage::Format_RGB32),
-                      QRect(srcX, srcY, srcWidth, srcHeight));
+    painter.drawImage(QRect(at, QSize(width, height)), source.convertToFormat(QImage::Format_RGB32),
+                      QRect(srcAt, QSize(srcWidth, srcHeight)));
     return TRUE;
   }
   // A plain copy, the video views' stretch of every picture, mixes nothing:
   // each pixel is its source's, made opaque, without a call per pixel.
   if (rop == SRCCOPY)
-    return ForEachMapped(*dst, x, y, width, height, source, srcX, srcY, srcWidth, srcHeight,
+    return ForEachMapped(*dst, at, width, height, source, srcAt, srcWidth, srcHeight,
                          [](QRgb& d, QRgb s) { d = 0xFF000000u | s; });
-  return ForEachMapped(*dst, x, y, width, height, source, srcX, srcY, srcWidth, srcHeight,
+  return ForEachMapped(*dst, at, width, height, source, srcAt, srcWidth, srcHeight,
                        [rop](QRgb& d, QRgb s) { d = orvo::gdi::CombineSource(rop, d, s); });
 }
 
@@ -91,7 +98,8 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* src, int srcX
   if (!dst || !from) return FALSE;
   const QImage source = from == dst ? from->copy() : *from;
   const QRgb key = orvo::gdi::ToRgb(transparent) & 0x00FFFFFFu;
-  return ForEachMapped(*dst, x, y, width, height, source, srcX, srcY, srcWidth, srcHeight, [key](QRgb& d, QRgb s) {
+  return ForEachMapped(*dst, impl_->ToDevice(x, y), width, height, source, src->impl_->ToDevice(srcX, srcY), srcWidth,
+                       srcHeight, [key](QRgb& d, QRgb s) {
     if ((s & 0x00FFFFFFu) != key) d = 0xFF000000u | s;
   });
 }
@@ -105,7 +113,8 @@ BOOL CDC::AlphaBlend(int x, int y, int width, int height, CDC* src, int srcX, in
   const QImage source = from == dst ? from->copy() : *from;
   const unsigned a = blend.SourceConstantAlpha;
   auto mix = [a](unsigned s, unsigned d) { return (s * a + d * (255u - a) + 127u) / 255u; };
-  return ForEachMapped(*dst, x, y, width, height, source, srcX, srcY, srcWidth, srcHeight, [&](QRgb& d, QRgb s) {
+  return ForEachMapped(*dst, impl_->ToDevice(x, y), width, height, source, src->impl_->ToDevice(srcX, srcY), srcWidth,
+                       srcHeight, [&](QRgb& d, QRgb s) {
     d = qRgb(static_cast<int>(mix(qRed(s), qRed(d))), static_cast<int>(mix(qGreen(s), qGreen(d))),
              static_cast<int>(mix(qBlue(s), qBlue(d))));
   });
@@ -116,6 +125,6 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon) {
   const orvo::ui::IconImage* image = orvo::ui::FromHandle(icon);
   if (!dst || !image || image->image.isNull()) return FALSE;
   QPainter painter(dst);
-  painter.drawImage(QPoint(x, y), image->image);
+  painter.drawImage(impl_->ToDevice(x, y), image->image);
   return TRUE;
 }

@@ -1,10 +1,13 @@
-// The state behind a CDC: the picture drawn into and the selected objects,
-// copied at selection so that drawing never reads a deleted object.
+// The state behind a CDC: the picture drawn into, the selected objects,
+// copied at selection so that drawing never reads a deleted object, and
+// the mapping from logical units to the picture's pixels.
 #pragma once
 
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <memory>
 
 #include "platform/ui/gdi/dc.h"
@@ -32,7 +35,23 @@ struct CDC::Impl {
   int rop2 = R2_COPYPEN;
   int stretchMode = BLACKONWHITE;
   UINT textAlign = TA_LEFT | TA_TOP;
-  QPoint position;
+  QPoint position;  // logical units
+
+  int mapMode = MM_TEXT;
+  QPoint windowOrg;
+  QPoint viewportOrg;
+  QSize windowExt{1, 1};
+  QSize viewportExt{1, 1};
+
+  // The one place where logical units become the picture's pixels: every
+  // drawing call maps its coordinates through these (MM_TEXT: a shift).
+  QPoint Offset() const { return viewportOrg - windowOrg; }
+  QPoint ToDevice(int x, int y) const { return QPoint(x, y) + Offset(); }
+  QPoint ToDevice(QPoint point) const { return point + Offset(); }
+  // The pixels of [left, right) x [top, bottom).
+  QRect ToDevice(const RECT& rect) const {
+    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)).translated(Offset());
+  }
 
   ~Impl() { handleWrapper.Detach(); }
 };

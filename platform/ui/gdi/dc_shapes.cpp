@@ -14,9 +14,7 @@ void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
   if (!rect) return;
   // Like the class library, this leaves `color` as the background colour.
   SetBkColor(color);
-  if (QImage* image = Target())
-    FillRectRop(*image, QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)),
-                ToRgb(color), R2_COPYPEN);
+  if (QImage* image = Target()) FillRectRop(*image, impl_->ToDevice(*rect), ToRgb(color), R2_COPYPEN);
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
@@ -29,8 +27,7 @@ void CDC::FillRect(LPCRECT rect, CBrush* brush) {
   if (!rect || !brush || !brush->GetSafeHandle() || !image) return;
   const HBRUSH__& b = *brush->GetSafeHandle();
   if (b.style == BS_NULL) return;
-  FillRectRop(*image, QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)),
-              ToRgb(b.color), R2_COPYPEN);
+  FillRectRop(*image, impl_->ToDevice(*rect), ToRgb(b.color), R2_COPYPEN);
 }
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
@@ -38,6 +35,11 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
   if (!image) return FALSE;
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
+  const QPoint offset = impl_->Offset();
+  left += offset.x();
+  right += offset.x();
+  top += offset.y();
+  bottom += offset.y();
   const HPEN__& pen = impl_->pen;
   const HBRUSH__& brush = impl_->brush;
   const bool hasPen = pen.style != PS_NULL;
@@ -89,25 +91,28 @@ BOOL CDC::LineTo(int x, int y) {
   impl_->position = QPoint(x, y);
   if (!image) return FALSE;
   if (impl_->pen.style == PS_NULL) return TRUE;
-  orvo::gdi::StrokeLine(*image, from, QPoint(x, y), impl_->pen.width, false, ToRgb(impl_->pen.color), impl_->rop2);
+  orvo::gdi::StrokeLine(*image, impl_->ToDevice(from), impl_->ToDevice(x, y), impl_->pen.width, false,
+                        ToRgb(impl_->pen.color), impl_->rop2);
   return TRUE;
 }
 
 void CDC::DrawFocusRect(LPCRECT rect) {
   QImage* image = Target();
   if (!rect || !image || rect->right <= rect->left || rect->bottom <= rect->top) return;
-  // Every other pixel of the outline is inverted.
+  const QRect r = impl_->ToDevice(*rect);
+  // Every other pixel of the outline is inverted, counted on the picture
+  // so that drawing it again hits the same pixels.
   PixelMask dots;
   auto add = [&](int px, int py) {
     if (((px + py) & 1) == 0) dots.Add(px, py);
   };
-  for (int px = rect->left; px < rect->right; ++px) {
-    add(px, rect->top);
-    if (rect->bottom - 1 > rect->top) add(px, rect->bottom - 1);
+  for (int px = r.left(); px <= r.right(); ++px) {
+    add(px, r.top());
+    if (r.bottom() > r.top()) add(px, r.bottom());
   }
-  for (int py = rect->top + 1; py < rect->bottom - 1; ++py) {
-    add(rect->left, py);
-    if (rect->right - 1 > rect->left) add(rect->right - 1, py);
+  for (int py = r.top() + 1; py < r.bottom(); ++py) {
+    add(r.left(), py);
+    if (r.right() > r.left()) add(r.right(), py);
   }
   dots.Apply(*image, 0x00FFFFFFu, R2_XORPEN);
 }

@@ -86,11 +86,12 @@ BOOL CDC::TextOut(int x, int y, LPCWSTR text, int count) {
   int top = y;
   if ((impl_->textAlign & TA_BASELINE) == TA_BASELINE) top = y - metrics.ascent();
   else if (impl_->textAlign & TA_BOTTOM) top = y - height;
+  const QPoint at = impl_->ToDevice(left, top);
   if (impl_->bkMode == OPAQUE)
-    orvo::gdi::FillRectRop(*image, QRect(left, top, width, height), orvo::gdi::ToRgb(impl_->bkColor), R2_COPYPEN);
+    orvo::gdi::FillRectRop(*image, QRect(at, QSize(width, height)), orvo::gdi::ToRgb(impl_->bkColor), R2_COPYPEN);
   QPainter painter(image);
   painter.setPen(QColor(orvo::gdi::ToRgb(impl_->textColor)));
-  orvo::gdi::DrawLine(painter, QPoint(left, top + metrics.ascent()), impl_->font, q);
+  orvo::gdi::DrawLine(painter, at + QPoint(0, metrics.ascent()), impl_->font, q);
   return TRUE;
 }
 
@@ -125,6 +126,8 @@ int CDC::DrawText(LPCWSTR text, int count, LPRECT rect, UINT format) {
   }
   const int firstTop = y;
   QPainter painter(image);
+  // The layout above is in logical units; the painter maps them.
+  painter.translate(impl_->Offset());
   if (!(format & DT_NOCLIP))
     painter.setClipRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)));
   painter.setPen(QColor(orvo::gdi::ToRgb(impl_->textColor)));

@@ -1,5 +1,6 @@
 // Constants and plain records of the drawing interface: raster operations,
-// mix modes, text flags, font parameters and the blend record.
+// mix modes, mapping modes, text flags, font parameters and the blend
+// record.
 #pragma once
 
 #include "platform/base/wintypes.h"
@@ -22,6 +23,20 @@ constexpr DWORD SRCINVERT = 0x00660046;
 // Background modes.
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
+
+// Mapping modes (SetMapMode). The DCs draw every mode as MM_TEXT does.
+constexpr int MM_TEXT = 1;
+constexpr int MM_LOMETRIC = 2;
+constexpr int MM_HIMETRIC = 3;
+constexpr int MM_LOENGLISH = 4;
+constexpr int MM_HIENGLISH = 5;
+constexpr int MM_TWIPS = 6;
+constexpr int MM_ISOTROPIC = 7;
+constexpr int MM_ANISOTROPIC = 8;
+
+// What GetClipBox found.
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
 
 // Mix modes of pens and brushes (SetROP2).
 constexpr int R2_BLACK = 1;

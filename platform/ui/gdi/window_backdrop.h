@@ -11,7 +11,8 @@ class CDC;
 namespace orvo::gdi {
 
 // Copies the parent's pixels under `rect` (client coordinates of `window`)
-// into `into` at (0, 0). False, with nothing copied, when the window has no
+// into the first pixels of `into`'s picture (device (0, 0), whatever its
+// origins). False, with nothing copied, when the window has no
 // parent with a surface.
 bool CopyBackdrop(HWND window, const RECT& rect, CDC* into);
 

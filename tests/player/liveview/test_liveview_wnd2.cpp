@@ -296,6 +296,9 @@ TEST(LiveviewWnd2, NotFoundSwitchesToRtspWhichShowsAndRecovers) {
   ASSERT_TRUE(rig.ShowsRed());
   EXPECT_EQ(rig.view->Scheme(), L"rtsp");
   EXPECT_EQ(rig.EndedToCell(2, 404), 1);
+  // The watchdog is armed by the stream's alive notice, which may reach the
+  // window after the first picture does.
+  ASSERT_TRUE(PumpUntil([&] { return orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RTSP_WATCHDOG).has_value(); }));
   EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RTSP_WATCHDOG), kRtspWatchdogMs);
   EXPECT_FALSE(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RESTART_READERS).has_value());
 

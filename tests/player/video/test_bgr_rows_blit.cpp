@@ -14,16 +14,18 @@ namespace {
 using orvo::test::MemoryCanvas;
 
 // The rows drawn straight into the DC give what the transfer of Qt's
-// 32-bit conversion of them gave (the views' earlier path), clipped to the
-// DC, with the padding behind each row ignored and the rest of a larger DC
-// left as it was.
+// 32-bit conversion of them gave (the views' earlier path), at the DC's
+// logical origin, clipped to the DC, with the padding behind each row
+// ignored and the rest of a larger DC left as it was.
 TEST(BgrRowsBlit, DrawsWhatTheTransferOfAConvertedPictureDrew) {
   struct Case {
-    int width, height, dcWidth, dcHeight;
+    int width, height, dcWidth, dcHeight, viewportX, viewportY;
   } cases[] = {
-      {7, 3, 7, 3},    // odd width: padded rows
-      {5, 4, 9, 6},    // a larger DC
-      {33, 9, 20, 5},  // a smaller DC: clipped
+      {7, 3, 7, 3, 0, 0},     // odd width: padded rows
+      {5, 4, 9, 6, 0, 0},     // a larger DC
+      {33, 9, 20, 5, 0, 0},   // a smaller DC: clipped
+      {6, 5, 9, 8, 2, 1},     // a moved origin
+      {10, 7, 8, 6, -3, -2},  // an origin left of and above the picture
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " into " << c.dcWidth << "x" << c.dcHeight);
@@ -33,6 +35,8 @@ TEST(BgrRowsBlit, DrawsWhatTheTransferOfAConvertedPictureDrew) {
       for (int x = 0; x < c.width * 3; ++x) rows[y * stride + x] = static_cast<uint8_t>(x * 37 + y * 91 + 5);
 
     MemoryCanvas drawn(c.dcWidth, c.dcHeight, RGB(9, 8, 7)), reference(c.dcWidth, c.dcHeight, RGB(9, 8, 7));
+    drawn.dc.SetViewportOrg(c.viewportX, c.viewportY);
+    reference.dc.SetViewportOrg(c.viewportX, c.viewportY);
     BlitBgrRows(&drawn.dc, rows.data(), c.width, c.height);
 
     HBITMAP converted =
@@ -45,7 +49,10 @@ TEST(BgrRowsBlit, DrawsWhatTheTransferOfAConvertedPictureDrew) {
     DeleteObject(converted);
 
     for (int y = 0; y < c.dcHeight; ++y)
-      for (int x = 0; x < c.dcWidth; ++x) ASSERT_EQ(drawn.dc.GetPixel(x, y), reference.dc.GetPixel(x, y)) << x << "," << y;
+      for (int x = 0; x < c.dcWidth; ++x)
+        ASSERT_EQ(drawn.dc.GetPixel(x - c.viewportX, y - c.viewportY),
+                  reference.dc.GetPixel(x - c.viewportX, y - c.viewportY))
+            << x << "," << y;
   }
 }
 
