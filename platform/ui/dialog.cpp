@@ -19,8 +19,13 @@ BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* parent) {
   if (!t) return FALSE;
   m_nIDHelp = templateId;
   SetBackgroundColor(kDialogBackground);
-  const RECT rect{orvo::ui::DialogUnitsToPixelsX(t->x), orvo::ui::DialogUnitsToPixelsY(t->y),
-                  orvo::ui::DialogUnitsToPixelsX(t->x + t->cx), orvo::ui::DialogUnitsToPixelsY(t->y + t->cy)};
+  templateFont_.DeleteObject();
+  if (t->fontFace && t->pointSize > 0) templateFont_.CreatePointFont(t->pointSize * 10, t->fontFace);
+  // Dialog units are those of the template's font, which the controls use.
+  const CSize base = orvo::ui::DialogBaseUnits(templateFont_.GetSafeHandle());
+  const RECT rect{orvo::ui::DialogUnitsToPixelsX(t->x, base), orvo::ui::DialogUnitsToPixelsY(t->y, base),
+                  orvo::ui::DialogUnitsToPixelsX(t->x + t->cx, base),
+                  orvo::ui::DialogUnitsToPixelsY(t->y + t->cy, base)};
   // Visibility follows only after initialisation, as with a real dialog.
   if (!CreateEx(t->exStyle, t->className ? t->className : L"#32770", t->caption, t->style & ~WS_VISIBLE, rect,
                 parent, 0)) {
@@ -117,6 +122,7 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM) {
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: return OnInitDialog();
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(templateFont_.GetSafeHandle());
     case WM_CLOSE:
       // The dialog manager turns a close into the cancel command.
       SendMessage(WM_COMMAND, IDCANCEL, 0);

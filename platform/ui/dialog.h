@@ -4,6 +4,7 @@
 // modeless (Create, often as a child page).
 #pragma once
 
+#include "platform/ui/gdi/gdi_objects.h"
 #include "platform/ui/window/wnd.h"
 
 class QEventLoop;
@@ -31,7 +32,11 @@ class CDialog : public CWnd {
   virtual void OnOK();
   virtual void OnCancel();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // WM_GETFONT answers the template's font.
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The template's font (face and point size), which every control created
+  // in the dialog starts with, as a template's controls do.
+  HFONT FontForControls() const override { return templateFont_.GetSafeHandle(); }
 
   UINT m_nIDHelp;
   CWnd* m_pParentWnd;
@@ -41,6 +46,7 @@ class CDialog : public CWnd {
   // The top-level window a modal loop disables: the parent's, else the
   // main window's.
   HWND ModalOwner() const;
+  CFont templateFont_;
   QEventLoop* loop_ = nullptr;
   int modalResult_ = -1;
   bool ended_ = false;

@@ -1,5 +1,10 @@
 #include "platform/ui/program_resources.h"
 
+#include <QFontMetrics>
+#include <QString>
+
+#include "platform/ui/gdi/font_handle.h"
+
 namespace orvo::ui {
 
 namespace {
@@ -8,6 +13,12 @@ namespace {
 // height in pixels at 96 dots per inch.
 constexpr int kBaseUnitX = 7;
 constexpr int kBaseUnitY = 15;
+
+int RoundedQuotient(int value, int numerator, int denominator) {
+  const long long product = static_cast<long long>(value) * numerator;
+  const long long half = denominator / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
 
 const orvo::platform::ProgramResources* Program() {
   const auto* module = orvo::platform::FromHandle(AfxGetInstanceHandle());
@@ -24,8 +35,15 @@ const T* FindById(const T* table, std::size_t count, UINT id) {
 
 }  // namespace
 
-int DialogUnitsToPixelsX(int units) { return units * kBaseUnitX / 4; }
-int DialogUnitsToPixelsY(int units) { return units * kBaseUnitY / 8; }
+CSize DialogBaseUnits(HFONT font) {
+  if (!font) return CSize(kBaseUnitX, kBaseUnitY);
+  const QFontMetrics metrics(font->font);
+  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return CSize((letters / 26 + 1) / 2, metrics.height());
+}
+
+int DialogUnitsToPixelsX(int units, const CSize& base) { return RoundedQuotient(units, base.cx, 4); }
+int DialogUnitsToPixelsY(int units, const CSize& base) { return RoundedQuotient(units, base.cy, 8); }
 
 const DialogTemplate* FindDialogTemplate(UINT id) {
   const auto* p = Program();

@@ -31,9 +31,14 @@ struct ImageResource {
   QImage (*draw)();
 };
 
-// Dialog units of a template's font to pixels.
-int DialogUnitsToPixelsX(int units);
-int DialogUnitsToPixelsY(int units);
+// A dialog's base units, in pixels: the average width of the letters of
+// its template's font (rounded as the desktop rounds it) and that font's
+// height; without a font, those of the dialogs' usual 9-point face.
+CSize DialogBaseUnits(HFONT font);
+// Dialog units to pixels with those base units (x: a quarter of the
+// width, y: an eighth of the height), rounded.
+int DialogUnitsToPixelsX(int units, const CSize& base);
+int DialogUnitsToPixelsY(int units, const CSize& base);
 
 const DialogTemplate* FindDialogTemplate(UINT id);
 const ImageResource* FindIconResource(UINT id);

@@ -19,6 +19,8 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (!CWnd::Create(L"Edit", nullptr, style | WS_CHILD, rect, parent, id)) return FALSE;
   line_ = new QLineEdit();
   line_->setFrame(false);
+  // The font it got while being created (a dialog's font).
+  if (font_) line_->setFont(font_->font);
   if (style & ES_CENTER) line_->setAlignment(Qt::AlignCenter);
   if (style & ES_RIGHT) line_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   if (style & ES_PASSWORD) line_->setEchoMode(QLineEdit::Password);
@@ -109,11 +111,20 @@ bool CEdit::EditingCharacter(wchar_t ch) {
 }
 
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETFONT) {
+    font_ = reinterpret_cast<HFONT>(wParam);
+    if (font_ && line_) line_->setFont(font_->font);
+    return 0;
+  }
+  if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(font_);
   if (!line_) return CWnd::DefWindowProc(message, wParam, lParam);
   switch (message) {
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<LPCWSTR>(lParam);
       line_->setText(QString::fromWCharArray(text ? text : L""));
+      // The caret goes to the start, so a text wider than the field shows
+      // its beginning, as a desktop edit's does.
+      line_->setCursorPosition(0);
       return TRUE;
     }
     case WM_GETTEXT: {
@@ -163,12 +174,6 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETREADONLY:
       line_->setReadOnly(wParam != 0);
       return TRUE;
-    case WM_SETFONT:
-      font_ = reinterpret_cast<HFONT>(wParam);
-      if (font_) line_->setFont(font_->font);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
     case WM_ENABLE:
       line_->setEnabled(wParam != 0);
       return 0;

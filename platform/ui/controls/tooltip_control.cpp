@@ -5,6 +5,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/ui/controls/window_geometry.h"
+#include "platform/ui/window/input.h"
 #include "platform/ui/window/timers.h"
 
 CToolTipCtrl::CToolTipCtrl() = default;
@@ -96,26 +97,18 @@ void CToolTipCtrl::Relay(const MSG& msg) {
   // window, or the tool was hidden under it): no move outside the tool will
   // follow, so a shown tip goes and a pending one never comes.
   if (msg.message == WM_MOUSELEAVE && msg.hwnd == pendingWindow_) {
-    KillTimer(kToolTipShowTimer);
-    HideTip();
-    pendingWindow_ = nullptr;
+    Cancel();
     return;
   }
   if (msg.message != WM_MOUSEMOVE) {
     const bool button = msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MBUTTONDBLCLK;
-    if (button) {
-      KillTimer(kToolTipShowTimer);
-      HideTip();
-      pendingWindow_ = nullptr;
-    }
+    if (button) Cancel();
     return;
   }
   const CPoint point(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
   const Tool* tool = ToolAt(msg.hwnd, point);
   if (!tool) {
-    KillTimer(kToolTipShowTimer);
-    HideTip();
-    pendingWindow_ = nullptr;
+    Cancel();
     return;
   }
   const bool sameTool = pendingWindow_ == tool->hwnd && pendingId_ == tool->id;
@@ -130,6 +123,11 @@ void CToolTipCtrl::Relay(const MSG& msg) {
 void CToolTipCtrl::ShowTip() {
   const Tool* tool = pendingWindow_ ? Find(pendingWindow_, pendingId_) : nullptr;
   if (!active_ || !tool || tool->text.IsEmpty() || !label_ || !IsWindow(pendingWindow_)) return;
+  // The pointer went off the tool's window during the delay.
+  if (orvo::ui::WindowUnderPointer() != pendingWindow_) {
+    Cancel();
+    return;
+  }
   label_->setText(QString::fromStdWString(tool->text.GetString()));
   QPalette palette = label_->palette();
   palette.setColor(QPalette::Window, QColor(GetRValue(background_), GetGValue(background_), GetBValue(background_)));
@@ -137,14 +135,22 @@ void CToolTipCtrl::ShowTip() {
   label_->setPalette(palette);
   label_->adjustSize();
   MoveWindow(pendingPoint_.x, pendingPoint_.y + 20, label_->width(), label_->height(), FALSE);
-  widget()->show();
+  ShowWindow(SW_SHOWNOACTIVATE);
   shown_ = true;
+  SetTimer(kToolTipLeaveTimer, kToolTipLeaveCheck);
 }
 
 void CToolTipCtrl::HideTip() {
+  KillTimer(kToolTipLeaveTimer);
   if (!shown_) return;
   shown_ = false;
-  if (widget()) widget()->hide();
+  ShowWindow(SW_HIDE);
+}
+
+void CToolTipCtrl::Cancel() {
+  KillTimer(kToolTipShowTimer);
+  HideTip();
+  pendingWindow_ = nullptr;
 }
 
 LRESULT CToolTipCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -191,6 +197,10 @@ LRESULT CToolTipCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       if (wParam == kToolTipShowTimer) {
         KillTimer(kToolTipShowTimer);
         ShowTip();
+      } else if (wParam == kToolTipLeaveTimer && orvo::ui::WindowUnderPointer() != pendingWindow_) {
+        // Off the tool's window (onto another window or out of the
+        // program's windows): no relayed move would tell.
+        Cancel();
       }
       return 0;
     default:

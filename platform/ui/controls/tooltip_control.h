@@ -2,7 +2,9 @@
 // window) with a text; the owner relays its mouse messages to the tooltip
 // (TTM_RELAYEVENT), and when the pointer rests on an active tool for the
 // initial delay the text shows in a small popup beside the pointer. A
-// button message or leaving the tool hides it.
+// button message or leaving the tool hides it; so does the pointer going
+// off the tool's window, which the tooltip watches itself while its tip is
+// up, since an owner relays only what reaches the tool's window.
 #pragma once
 
 #include <memory>
@@ -31,6 +33,10 @@ constexpr UINT TTM_UPDATETIPTEXT = WM_USER + 57;
 // Timer of the initial delay; the tip shows after it.
 constexpr UINT_PTR kToolTipShowTimer = 1;
 constexpr UINT kToolTipInitialDelay = 500;
+// Timer that looks, while the tip is up, whether the pointer is still over
+// the tool's window.
+constexpr UINT_PTR kToolTipLeaveTimer = 2;
+constexpr UINT kToolTipLeaveCheck = 100;
 
 struct TOOLINFO {
   UINT cbSize = sizeof(TOOLINFO);
@@ -80,6 +86,8 @@ class CToolTipCtrl : public CWnd {
   void Relay(const MSG& msg);
   void ShowTip();
   void HideTip();
+  // Nothing pending, nothing shown.
+  void Cancel();
 
   std::vector<Tool> tools_;
   bool active_ = false;

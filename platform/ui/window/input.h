@@ -41,3 +41,12 @@ struct TRACKMOUSEEVENT {
 };
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* request);
 inline BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request) { return TrackMouseEvent(request); }
+
+namespace orvo::ui {
+
+// The window the pointer is over, as the window system's moves and leaves
+// last told: null when it is over none of this program's windows. The
+// pointer over a control's hosted Qt widget is over the control.
+HWND WindowUnderPointer();
+
+}  // namespace orvo::ui

@@ -90,6 +90,8 @@ void NoteMouseMove(HWND hwnd, WPARAM flags, LPARAM point) {
   if (g_tracking.hover) RestartHover();
 }
 
+HWND WindowUnderPointer() { return IsWindow(g_underPointer) ? g_underPointer : nullptr; }
+
 void NoteMouseLeft(HWND hwnd) {
   if (g_underPointer == hwnd) g_underPointer = nullptr;
   if (g_tracking.hwnd != hwnd) return;

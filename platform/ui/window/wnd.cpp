@@ -73,6 +73,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     DestroyWindow();
     return FALSE;
   }
+  if (child && m_hWnd && parent->m_hWnd) {
+    if (const HFONT font = parent->FontForControls()) WindowProc(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
   if (m_hWnd && (style & WS_VISIBLE)) {
     widget_->show();
   } else if (m_hWnd && child) {
@@ -200,7 +203,14 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::ShowWindow(int command) {
   orvo::ui::CheckWindowThread("CWnd::ShowWindow");
   if (!widget_) return FALSE;
-  const BOOL wasVisible = widget_->isVisible();
+  // The style records the window's own visibility (GetStyle shows it);
+  // whether it can be seen also depends on its parents (IsWindowVisible).
+  const BOOL wasVisible = (style_ & WS_VISIBLE) != 0;
+  if (command == SW_HIDE) {
+    style_ &= ~WS_VISIBLE;
+  } else {
+    style_ |= WS_VISIBLE;
+  }
   switch (command) {
     case SW_HIDE: widget_->hide(); break;
     case SW_MINIMIZE:
@@ -212,7 +222,15 @@ BOOL CWnd::ShowWindow(int command) {
   return wasVisible;
 }
 
-BOOL CWnd::IsWindowVisible() const { return widget_ && widget_->isVisible(); }
+BOOL CWnd::IsWindowVisible() const {
+  if (!widget_) return FALSE;
+  // Visible when it and every parent have WS_VISIBLE.
+  for (HWND hwnd = m_hWnd; hwnd; hwnd = orvo::ui::ParentOf(hwnd)) {
+    const CWnd* wnd = orvo::ui::LookupWindow(hwnd);
+    if (!wnd || !(wnd->style_ & WS_VISIBLE)) return FALSE;
+  }
+  return TRUE;
+}
 
 BOOL CWnd::IsIconic() const { return widget_ && (widget_->windowState() & Qt::WindowMinimized); }
 

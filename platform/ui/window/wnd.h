@@ -101,7 +101,10 @@ class CWnd {
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
+  // Shows or hides the window and sets or clears WS_VISIBLE in its style;
+  // returns whether WS_VISIBLE was set before.
   BOOL ShowWindow(int command);
+  // TRUE when the window and each of its parents have WS_VISIBLE.
   BOOL IsWindowVisible() const;
   BOOL IsIconic() const;
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
@@ -166,6 +169,10 @@ class CWnd {
   void OnDestroy() {}
   void OnTimer(UINT_PTR) {}
   void OnSize(UINT, int, int) {}
+
+  // The font the controls created in this window start with (WM_SETFONT
+  // right after their WM_CREATE): a dialog's template font; none here.
+  virtual HFONT FontForControls() const { return nullptr; }
 
   // Background colour used to erase the surface; none by default (video
   // windows draw every pixel themselves).

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include "platform/sys/sound.h"
 #include "platform/ui/window/surface.h"
 #include "platform/ui/window/timers.h"
@@ -189,6 +193,11 @@ TEST(LivePage, TooltipGoesWhenThePointerLeavesItsButton) {
   LivePageRig rig;
   rig.Open();
   CHoverButton& play = *rig.page->Button(IDC_PLAY_TILE);
+  // The pointer is over the button, as for a real move; the tooltip shows
+  // only while it is.
+  QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), QPointF(play.widget()->mapToGlobal(QPoint(5, 5))),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(play.widget(), &over);
   play.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   ASSERT_TRUE(PumpUntil([&] { return orvo::ui::FireTimer(play.ToolTip().GetSafeHwnd(), 1); }));
   ASSERT_TRUE(play.ToolTip().IsTipShown());

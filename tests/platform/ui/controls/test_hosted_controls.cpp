@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <string>
 
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit_control.h"
@@ -71,6 +73,28 @@ TEST(HostedEdit, KeysPassTheLayerBeforeTheQtField) {
   edit.GetWindowText(text);
   EXPECT_EQ(text, CString(L"12"));
   EXPECT_EQ(edit.SendMessage(WM_GETTEXTLENGTH), 2);
+}
+
+TEST(HostedEdit, ATextWiderThanTheFieldShowsItsStart) {
+  TestWindow page;
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_VISIBLE | ES_READONLY, RECT{0, 0, 60, 16}, &page, 117));
+  page.ShowWindow(SW_SHOW);
+  // A digit, then blanks past the field's end: shown from its end, the
+  // field would hold blanks only.
+  edit.SetWindowText((std::wstring(L"1") + std::wstring(40, L' ')).c_str());
+  int start = -1;
+  int end = -1;
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 0);
+  // The digit's ink is in the field's first columns.
+  const QImage shown = edit.lineEdit()->grab().toImage();
+  const QRgb background = shown.pixel(shown.width() - 1, 0);
+  bool inkAtTheStart = false;
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < shown.height(); ++y) inkAtTheStart |= shown.pixel(x, y) != background;
+  EXPECT_TRUE(inkAtTheStart);
 }
 
 TEST(HostedCombo, EntriesSelectionAndItemData) {
