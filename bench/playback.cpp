@@ -246,10 +246,14 @@ bool ReadOptions(int argc, char** argv, Options& options) {
   if (argc % 2 == 0) return usage();
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i], value = argv[i + 1];
-    if (name == "--seconds") options.seconds = std::max(1.0, std::atof(value.c_str()));
-    else if (name == "--view" && (value == "h264" || value == "jpeg")) options.view = value;
-    else if (name == "--speed" && std::atof(value.c_str()) > 0) options.speed = std::atof(value.c_str());
-    else return usage();
+    if (name == "--seconds")
+      options.seconds = std::max(1.0, std::atof(value.c_str()));
+    else if (name == "--view" && (value == "h264" || value == "jpeg"))
+      options.view = value;
+    else if (name == "--speed" && std::atof(value.c_str()) > 0)
+      options.speed = std::atof(value.c_str());
+    else
+      return usage();
   }
   return true;
 }
@@ -283,8 +287,8 @@ int main(int argc, char** argv) {
     player.m_strLanguageCode = L"en";
     RegisterPlayerResources();
     std::printf("largest coded frame %zu KB\n", LargestFrame(*video) / 1024);
-    std::printf("%-22s %6s %14s %14s %14s %8s %10s\n", "view", "speed", "view CPU/pic", "of it UI thr.",
-                "bare CPU/pic", "ratio", "pictures/s");
+    std::printf("%-22s %6s %14s %14s %14s %8s %10s\n", "view", "speed", "view CPU/pic", "of it UI thr.", "bare CPU/pic",
+                "ratio", "pictures/s");
     struct Case {
       const char* name;
       const char* view;

@@ -1,8 +1,8 @@
 #include "player/video/bgr_rows_blit.h"
 
+#include <libyuv/convert_argb.h>
 #include <QImage>
 #include <QRect>
-#include <libyuv/convert_argb.h>
 
 #include "platform/ui/gdi/dc.h"
 

@@ -150,8 +150,8 @@ TEST(PlaybackWnd, ShowsThePictureAndOverlayStretchedAsTheyWereDrawn) {
     const int stride = (400 * 3 + 3) & ~3;
     std::vector<uint8_t> rows(static_cast<std::size_t>(stride) * 300);
     int width = 0, height = 0;
-    ASSERT_EQ(DecodeJpegToBgr(reinterpret_cast<const uint8_t*>(jpeg.data()), static_cast<int>(jpeg.size()),
-                              rows.data(), rows.size(), &width, &height),
+    ASSERT_EQ(DecodeJpegToBgr(reinterpret_cast<const uint8_t*>(jpeg.data()), static_cast<int>(jpeg.size()), rows.data(),
+                              rows.size(), &width, &height),
               1);
     MemoryCanvas picture(width, height);
     HBITMAP converted = CreateBitmapFromImage(QImage(rows.data(), width, height, stride, QImage::Format_BGR888));
@@ -175,8 +175,8 @@ TEST(PlaybackWnd, ShowsThePictureAndOverlayStretchedAsTheyWereDrawn) {
       for (int x = 0; x < kViewWidth; ++x) {
         const QRgb a = shown.pixel(x, y);
         const COLORREF b = expected.dc.GetPixel(x, y);
-        const int difference = std::max({std::abs(qRed(a) - GetRValue(b)), std::abs(qGreen(a) - GetGValue(b)),
-                                         std::abs(qBlue(a) - GetBValue(b))});
+        const int difference = std::max(
+            {std::abs(qRed(a) - GetRValue(b)), std::abs(qGreen(a) - GetGValue(b)), std::abs(qBlue(a) - GetBValue(b))});
         differing += difference > 2 ? 1 : 0;
       }
     EXPECT_EQ(differing, 0);

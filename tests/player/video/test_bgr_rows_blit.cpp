@@ -39,8 +39,7 @@ TEST(BgrRowsBlit, DrawsWhatTheTransferOfAConvertedPictureDrew) {
     reference.dc.SetViewportOrg(c.viewportX, c.viewportY);
     BlitBgrRows(&drawn.dc, rows.data(), c.width, c.height);
 
-    HBITMAP converted =
-        CreateBitmapFromImage(QImage(rows.data(), c.width, c.height, stride, QImage::Format_BGR888));
+    HBITMAP converted = CreateBitmapFromImage(QImage(rows.data(), c.width, c.height, stride, QImage::Format_BGR888));
     CDC source;
     source.CreateCompatibleDC(&reference.dc);
     HBITMAP old = source.SelectObject(converted);
