@@ -31,6 +31,7 @@
 #include "bench/peer_process.h"
 #include "bench/soak_cameras.h"
 #include "platform/ui/window/message_loop.h"
+#include "player/app/allocator_arenas.h"
 #include "player/core/camera_command_line.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
@@ -317,6 +318,7 @@ int RunPlayer(int events, int control, double minutes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  LimitAllocatorArenas();  // as the player's own main does
   double minutes = 10;
   if (!orvo::bench::NumberOption(argc, argv, "--minutes", 1, minutes, "soak [--minutes M (default 10)]")) return 2;
   orvo::bench::PeerProcess cameras;

@@ -1,7 +1,11 @@
 // OrvoPlayer: shows the cameras of its command line.
 #include "platform/ui/app.h"
+#include "player/app/allocator_arenas.h"
 #include "player/core/kpx_cctv_app.h"
 
 CKPX_CCTVApp theApp;
 
-int main(int argc, char** argv) { return orvo::ui::RunApplication(argc, argv); }
+int main(int argc, char** argv) {
+  LimitAllocatorArenas();
+  return orvo::ui::RunApplication(argc, argv);
+}

@@ -1,5 +1,5 @@
 // The overlay record of the video renderer: what the views ask it to draw
-// over every picture. The renderer keeps it under its drawing lock and
+// over every picture. The renderer keeps it under a lock of its own and
 // hands the driver a copy for each picture.
 #pragma once
 

@@ -140,7 +140,9 @@ Status UnifiedVideoRender::DrawBuffer(int index) {
     if (!orvo::ddraw::GetWindowClientSize(driver_->Window(), &width, &height)) return kStatusFailed;
     destination = RECT{0, 0, width, height};
   }
-  return driver_->Render(index, width_, height_, destination, overlay_);
+  // The record is copied, not held: the view's setters never wait for this
+  // picture's drawing.
+  return driver_->Render(index, width_, height_, destination, OverlaySnapshot());
 }
 
 Status UnifiedVideoRender::CopySurface(uint8_t* buffer, int kind, int colorOrder) {

@@ -28,25 +28,25 @@ bool VideoRender::IsKindOf(const char* name) const {
 }
 
 Status VideoRender::SetTemperatureIcon(HBITMAP bitmap) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   overlay_.temperatureIcon = DescribeBitmap(bitmap);
   return kStatusOk;
 }
 
 Status VideoRender::SetMotionIcon(HBITMAP bitmap) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   overlay_.motionIcon = DescribeBitmap(bitmap);
   return kStatusOk;
 }
 
 Status VideoRender::SetAlarmIcon(HBITMAP bitmap) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   overlay_.alarmIcon = DescribeBitmap(bitmap);
   return kStatusOk;
 }
 
 Status VideoRender::SetBatteryIcons(HBITMAP battery, HBITMAP charge) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   overlay_.batteryIcon = DescribeBitmap(battery);
   overlay_.chargeIcon = DescribeBitmap(charge);
   return kStatusOk;
@@ -54,91 +54,91 @@ Status VideoRender::SetBatteryIcons(HBITMAP battery, HBITMAP charge) {
 
 Status VideoRender::SetOverlayFlag(int n, int on) {
   if (n < 1 || n > 32) return kStatusFailed;
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   if (on) overlay_.overlayFlags |= 1u << (n - 1);
   else overlay_.overlayFlags &= ~(1u << (n - 1));
   return kStatusOk;
 }
 
 int VideoRender::GetOverlayFlag(int n) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   return overlay_.Flag(n) ? 1 : 0;
 }
 
 Status VideoRender::SetOverlayFont(int height, int weight) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   overlay_.fontHeight = height;
   overlay_.fontWeight = weight;
   return kStatusOk;
 }
 
 Status VideoRender::SetMotionAreaMask(const uint8_t* mask) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   overlay_.motionAreaMask = mask;
   return kStatusOk;
 }
 
 Status VideoRender::SetSelected(uint8_t selected) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   overlay_.selected = selected;
   return kStatusOk;
 }
 
 Status VideoRender::SetMotionMap(const uint32_t* map) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   overlay_.motionMap = map;
   return kStatusOk;
 }
 
 Status VideoRender::SetCrossingLine(int x1, int y1, int x2, int y2) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   const int line[4] = {x1, y1, x2, y2};
   std::memcpy(overlay_.countingLine, line, sizeof(line));
   return kStatusOk;
 }
 
 Status VideoRender::SetZoomRect(int left, int top, int right, int bottom) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   const int rect[4] = {left, top, right, bottom};
   std::memcpy(overlay_.zoomRect, rect, sizeof(rect));
   return kStatusOk;
 }
 
 Status VideoRender::EnableZoom(uint8_t zoom) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   overlay_.zoom = zoom;
   return kStatusOk;
 }
 
 void VideoRender::SetTextLine(int n, const wchar_t* text) {
   if (n < 0 || n >= kOverlayTextLines) return;
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   orvo::platform::CopyWide(overlay_.textLine[n], kOverlayTextCapacity, text ? text : L"");
 }
 
 void VideoRender::SetFaceName(const wchar_t* face) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   orvo::platform::CopyWide(overlay_.faceName, kOverlayTextCapacity, face ? face : L"");
 }
 
 void VideoRender::SetEventWord(uint32_t word) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   overlay_.eventWord = word;
 }
 
 void VideoRender::SetBatteryState(int level, int charging) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   overlay_.batteryLevel = level;
   overlay_.charging = charging;
 }
 
 void VideoRender::SetAnalyticsStore(IvaMetadataStore* store) {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   overlay_.analyticsStore = store;
 }
 
 RenderOverlayState VideoRender::OverlaySnapshot() {
-  orvo::platform::RecursiveMutexLock lock(drawMutex_);
+  orvo::platform::MutexLock lock(overlayLock_);
   return overlay_;
 }
 

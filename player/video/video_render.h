@@ -4,10 +4,13 @@
 // The renderer is used from the decode thread (Init, the buffer calls,
 // RenderFrame, Close) and from the view's window thread (ShowLastFrame,
 // CopySurface, the setters, the overlay record). One drawing lock
-// serialises all drawing and every read and write of the overlay record:
-// the views write the record through the setters below (or hold
-// a RecursiveMutexLock on DrawMutex() while writing Overlay() directly; the
-// clang build checks it).
+// (drawMutex_) serialises all drawing. The overlay record has a small lock
+// of its own (overlayLock_): the setters hold it to write a value, and a
+// draw holds it only while it copies the record (OverlaySnapshot) before
+// drawing with the copy, so a setter never waits for a picture's drawing.
+// The overlay lock is never held while the drawing lock is taken. Bitmaps
+// and tables the record points to must outlive the renderer's drawing (a
+// draw already under way may still use the values it copied).
 #pragma once
 
 #include <cstddef>
@@ -112,24 +115,24 @@ class VideoRender : public MediaReceiver {
   virtual HWND GetDriverWindow() = 0;
   virtual void* GetDriverExtension() { return nullptr; }
 
-  // The record's members the views write directly, under the lock: a text
-  // line (cut to 127 characters), the face name, the event word, the
-  // battery level with charging, the analytics store (kept, not copied).
+  // The record's members the views write directly, under the overlay
+  // lock: a text line (cut to 127 characters), the face name, the event
+  // word, the battery level with charging, the analytics store (kept, not
+  // copied).
   void SetTextLine(int n, const wchar_t* text);
   void SetFaceName(const wchar_t* face);
   void SetEventWord(uint32_t word);
   void SetBatteryState(int level, int charging);
   void SetAnalyticsStore(IvaMetadataStore* store);
-  // A copy of the record, taken under the lock.
+  // A copy of the record, taken under the overlay lock: what a draw draws.
   RenderOverlayState OverlaySnapshot();
-  // For writers of other members: hold DrawMutex() (a RecursiveMutexLock)
-  // while touching Overlay().
-  orvo::platform::RecursiveMutex& DrawMutex() RETURN_CAPABILITY(drawMutex_) { return drawMutex_; }
-  RenderOverlayState& Overlay() REQUIRES(drawMutex_) { return overlay_; }
 
  protected:
   orvo::platform::RecursiveMutex drawMutex_;
-  RenderOverlayState overlay_ GUARDED_BY(drawMutex_);
+
+ private:
+  orvo::platform::Mutex overlayLock_;
+  RenderOverlayState overlay_ GUARDED_BY(overlayLock_);
 };
 
 }  // namespace UMC

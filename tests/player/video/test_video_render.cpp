@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/media/ddraw/display.h"
 #include "player/video/video_render_slot.h"
 #include "tests/player/video/render_rig.h"
+#include "tests/support/wait_bound.h"
 
 using namespace orvo::test;
 
@@ -42,6 +44,27 @@ class LockProbeRender : public UMC::BLTVideoRender {
     if (taken) ++drawsWithoutTheLock;
     return UMC::BLTVideoRender::DrawBuffer(index);
   }
+};
+
+// Holds its first draw, with the drawing lock, until the test lets it go.
+class HeldDrawRender : public UMC::BLTVideoRender {
+ public:
+  std::promise<void> drawing;
+  std::promise<void> release;
+
+ protected:
+  UMC::Status DrawBuffer(int index) REQUIRES(drawMutex_) override {
+    if (!held_) {
+      held_ = true;
+      drawing.set_value();
+      releasing_.wait_for(kConditionWait);
+    }
+    return UMC::BLTVideoRender::DrawBuffer(index);
+  }
+
+ private:
+  bool held_ = false;
+  std::shared_future<void> releasing_ = release.get_future().share();
 };
 
 // Counts the renderers alive.
@@ -245,6 +268,44 @@ TEST(VideoRender, EveryDrawHoldsTheDrawingLock) {
   ASSERT_EQ(rig.renderer.ShowLastFrame(), UMC::kStatusOk);
   EXPECT_EQ(rig.renderer.draws, 2);
   EXPECT_EQ(rig.renderer.drawsWithoutTheLock, 0);
+}
+
+// The view's window thread sets the overlay after every picture (event
+// word, temperature and statistics lines, icons, battery): with 16 tiles it
+// must not wait for each tile's decode thread to finish drawing.
+TEST(VideoRender, OverlaySettersDoNotWaitForAPictureBeingDrawn) {
+  orvo::test::BasicRenderRig<HeldDrawRender> rig(64, 48);
+  const auto units = Stream(64, 48, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]), 1);
+  ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+  auto drawing = rig.renderer.drawing.get_future();
+  std::thread decode([&] { EXPECT_EQ(rig.Show(units[0]), UMC::kStatusOk); });
+  ASSERT_EQ(drawing.wait_for(kConditionWait), std::future_status::ready);
+
+  static const uint8_t mask[2] = {0x01, 0x00};
+  UMC::VideoRender& r = rig.renderer;
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"SetEventWord", [&] { r.SetEventWord(0x20); }},
+      {"SetTextLine", [&] { r.SetTextLine(1, L"25.0 C"); }},
+      {"SetFaceName", [&] { r.SetFaceName(L"Sans"); }},
+      {"SetBatteryState", [&] { r.SetBatteryState(3, 1); }},
+      {"SetBatteryIcons", [&] { r.SetBatteryIcons(nullptr, nullptr); }},
+      {"SetTemperatureIcon", [&] { r.SetTemperatureIcon(nullptr); }},
+      {"SetMotionAreaMask", [&] { r.SetMotionAreaMask(mask); }},
+      {"SetOverlayFlag", [&] { r.SetOverlayFlag(2, 1); }},
+      {"GetOverlayFlag", [&] { r.GetOverlayFlag(2); }},
+      {"SetSelected", [&] { r.SetSelected(1); }},
+      {"SetZoomRect", [&] { r.SetZoomRect(0, 0, 10, 10); }},
+      {"OverlaySnapshot", [&] { r.OverlaySnapshot(); }},
+  };
+  std::vector<std::future<void>> done;
+  for (const auto& call : calls) done.push_back(std::async(std::launch::async, call.second));
+  const auto deadline = std::chrono::steady_clock::now() + kConditionWait;
+  for (size_t i = 0; i < done.size(); ++i)
+    EXPECT_EQ(done[i].wait_until(deadline), std::future_status::ready) << calls[i].first << " waited for the draw";
+  rig.renderer.release.set_value();
+  decode.join();
+  for (auto& call : done) call.get();
+  EXPECT_EQ(rig.renderer.OverlaySnapshot().eventWord, 0x20u);
 }
 
 TEST(VideoRenderSlot, AReplacedRendererLivesUntilItsLastUserLetsGo) {
