@@ -131,7 +131,7 @@ Status BltVideoDriver::Render(int index, int width, int height, const RECT& dest
 void BltVideoDriver::DrawOverlays(CDC& dc, const RenderOverlayState& overlay, int w, int h, int windowWidth,
                                   int windowHeight) {
   const RECT area{0, 0, w, h};
-  DrawOverlayTexts(dc, overlay, area);
+  texts_.Draw(dc, overlay, area);
   if (overlay.analyticsStore) {
     DrawAnalyticsBoxes(dc, overlay.analyticsStore, area);
     DrawCountingLine(overlay.analyticsStore, &overlay.countingLine[0], &overlay.countingLine[2], dc, area);

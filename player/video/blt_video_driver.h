@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/media/ddraw/display.h"
+#include "player/video/overlay_text_cache.h"
 #include "player/video/video_driver.h"
 
 namespace UMC {
@@ -35,7 +36,7 @@ class BltVideoDriver : public VideoDriver {
                    const RECT& destination);
   // Texts, analytics, motion map, zoom selection and the selection frame
   // over a picture of w x h at the DC's origin.
-  static void DrawOverlays(CDC& dc, const RenderOverlayState& overlay, int w, int h, int windowWidth, int windowHeight);
+  void DrawOverlays(CDC& dc, const RenderOverlayState& overlay, int w, int h, int windowWidth, int windowHeight);
 
   HWND window_ = nullptr;
   int width_ = 0;
@@ -48,6 +49,7 @@ class BltVideoDriver : public VideoDriver {
   orvo::ddraw::Blitter toOffscreen_;
   orvo::ddraw::Blitter toWindow_;
   orvo::ddraw::Blitter direct_;
+  OverlayTextCache texts_;
 };
 
 }  // namespace UMC

@@ -16,6 +16,15 @@ constexpr COLORREF kIconKeyColor = RGB(146, 146, 146);
 // Texts and icons: lines 0, 2, 3, 4, 5, the charge, battery and motion
 // icons. Line 5 is broken and drawn from a copy; the record is not changed.
 void DrawOverlayTexts(CDC& dc, const RenderOverlayState& state, const RECT& rect);
+// DrawOverlayTexts step by step, in its order (OverlayTextCache keeps the
+// pixels of the text steps): line 0 with its shadow (flag 1); the charge
+// and battery icons, returning the room they take at the right; line 2
+// left of that room (flag 2) and the bottom lines 4 and 3 (flag 4); the
+// centred message (flag 6) and the motion icon (flag 5).
+void DrawNameLine(CDC& dc, const RenderOverlayState& state, const RECT& rect);
+int DrawPowerIcons(CDC& dc, const RenderOverlayState& state, const RECT& rect);
+void DrawCornerLines(CDC& dc, const RenderOverlayState& state, const RECT& rect, int iconRoom);
+void DrawMessageAndMotionIcon(CDC& dc, const RenderOverlayState& state, const RECT& rect);
 // The whole bitmap at (x, y) without the pixels of `transparent`.
 void DrawTransparentBitmap(CDC& dc, int x, int y, HBITMAP bitmap, int width, int height,
                            COLORREF transparent = kIconKeyColor);

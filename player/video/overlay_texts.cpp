@@ -56,21 +56,22 @@ void DrawCentredMessage(CDC& dc, const wchar_t* line, const RECT& rect) {
 
 }  // namespace
 
-void DrawOverlayTexts(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
-  const int L = rect.left, T = rect.top, R = rect.right, B = rect.bottom;
-  dc.SetStretchBltMode(COLORONCOLOR);
+void DrawNameLine(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
+  if (!state.Flag(1) || !state.textLine[0][0]) return;
   dc.SetBkMode(TRANSPARENT);
   CFont mainFont;
   CreateOverlayFont(mainFont, state.fontHeight, state.fontWeight, state.faceName);
   CFont* previousFont = dc.SelectObject(&mainFont);
+  const int length = static_cast<int>(std::wcslen(state.textLine[0]));
+  dc.SetTextColor(kBlack);
+  dc.TextOut(rect.left + 4, rect.top + 4, state.textLine[0], length);
+  dc.SetTextColor(kWhite);
+  dc.TextOut(rect.left + 3, rect.top + 3, state.textLine[0], length);
+  dc.SelectObject(previousFont);
+}
 
-  if (state.Flag(1) && state.textLine[0][0]) {
-    dc.SetTextColor(kBlack);
-    dc.TextOut(L + 4, T + 4, state.textLine[0], static_cast<int>(std::wcslen(state.textLine[0])));
-    dc.SetTextColor(kWhite);
-    dc.TextOut(L + 3, T + 3, state.textLine[0], static_cast<int>(std::wcslen(state.textLine[0])));
-  }
-
+int DrawPowerIcons(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
+  const int R = rect.right, T = rect.top;
   int offset = 0;
   if (state.charging) {
     const OverlayBitmap& charge = state.chargeIcon;
@@ -82,29 +83,52 @@ void DrawOverlayTexts(CDC& dc, const RenderOverlayState& state, const RECT& rect
     DrawTransparentBitmap(dc, R - offset - battery.width - 10, T + 7, battery.bitmap, battery.width, battery.height);
     offset += battery.width + 20;
   }
+  return offset;
+}
 
-  if (state.Flag(2)) DrawShadowedRight(dc, state.textLine[2], RECT{R - 345, T + 4, R - offset - 3, T + 28}, kWhite);
-
-  int k = 0;
+void DrawCornerLines(CDC& dc, const RenderOverlayState& state, const RECT& rect, int iconRoom) {
+  if (!state.Flag(2) && !state.Flag(4)) return;
+  const int R = rect.right, T = rect.top, B = rect.bottom;
+  dc.SetBkMode(TRANSPARENT);
+  CFont mainFont;
+  CreateOverlayFont(mainFont, state.fontHeight, state.fontWeight, state.faceName);
+  CFont* previousFont = dc.SelectObject(&mainFont);
+  if (state.Flag(2)) DrawShadowedRight(dc, state.textLine[2], RECT{R - 345, T + 4, R - iconRoom - 3, T + 28}, kWhite);
   if (state.Flag(4)) {
     CFont smallFont;
     CreateOverlayFont(smallFont, 18, state.fontWeight, state.faceName);
     dc.SelectObject(&smallFont);
     DrawShadowedRight(dc, state.textLine[4], RECT{R - 405, B - 27, R - 3, B - 3}, kWhite);
     dc.SelectObject(&mainFont);
-    k = 1;
-    DrawShadowedRight(dc, state.textLine[3], RECT{R - 405, B - 20 * k - 27, R - 3, B - 20 * k - 3}, kRed);
-    ++k;
+    DrawShadowedRight(dc, state.textLine[3], RECT{R - 405, B - 47, R - 3, B - 23}, kRed);
   }
-
-  if (state.Flag(6) && state.textLine[5][0]) DrawCentredMessage(dc, state.textLine[5], rect);
-
   dc.SelectObject(previousFont);
+}
 
+void DrawMessageAndMotionIcon(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
+  if (state.Flag(6) && state.textLine[5][0]) {
+    dc.SetBkMode(TRANSPARENT);
+    CFont mainFont;
+    CreateOverlayFont(mainFont, state.fontHeight, state.fontWeight, state.faceName);
+    CFont* previousFont = dc.SelectObject(&mainFont);
+    DrawCentredMessage(dc, state.textLine[5], rect);
+    dc.SelectObject(previousFont);
+  }
+  // The bottom lines (two with flag 4) push the icon up.
+  const int k = state.Flag(4) ? 2 : 0;
   const OverlayBitmap& motion = state.motionIcon;
   if (state.eventWord != 0 && state.Flag(5) && (state.eventWord & 0x20))
-    DrawTransparentBitmap(dc, R - motion.width - 3, B - 20 * k - motion.height - 8, motion.bitmap, motion.width,
-                          motion.height, kWhite);
+    DrawTransparentBitmap(dc, rect.right - motion.width - 3, rect.bottom - 20 * k - motion.height - 8, motion.bitmap,
+                          motion.width, motion.height, kWhite);
+}
+
+void DrawOverlayTexts(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
+  dc.SetStretchBltMode(COLORONCOLOR);
+  dc.SetBkMode(TRANSPARENT);
+  DrawNameLine(dc, state, rect);
+  const int iconRoom = DrawPowerIcons(dc, state, rect);
+  DrawCornerLines(dc, state, rect, iconRoom);
+  DrawMessageAndMotionIcon(dc, state, rect);
 }
 
 int BatteryIconResourceId(int level) {

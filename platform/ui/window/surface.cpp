@@ -23,6 +23,8 @@ QImage BlankImage(int width, int height) {
 }
 
 thread_local int t_surfaceLocks = 0;
+// Windows a thread asked to present while it held a surface lock.
+thread_local std::vector<HWND> t_deferredPresents;
 constexpr auto kLockStep = std::chrono::milliseconds(50);
 
 // Windows whose surfaces workers drew into and the UI thread has yet to
@@ -37,6 +39,22 @@ struct PendingPresents {
 PendingPresents& Pending() {
   static PendingPresents* const pending = new PendingPresents;
   return *pending;
+}
+
+void PresentPending();
+
+void RequestPresent(HWND hwnd) {
+  auto* app = QCoreApplication::instance();
+  if (!app) return;
+  bool wake;
+  {
+    orvo::platform::MutexLock lock(Pending().mutex);
+    auto& windows = Pending().windows;
+    // A wake is already on its way while the list holds anything.
+    wake = windows.empty();
+    if (std::find(windows.begin(), windows.end(), hwnd) == windows.end()) windows.push_back(hwnd);
+  }
+  if (wake) QMetaObject::invokeMethod(app, &PresentPending, Qt::QueuedConnection);
 }
 
 void PresentPending() {
@@ -101,7 +119,12 @@ SurfaceLock::SurfaceLock(WindowSurface& surface) NO_THREAD_SAFETY_ANALYSIS : loc
 }
 
 SurfaceLock::~SurfaceLock() NO_THREAD_SAFETY_ANALYSIS {
-  if (lock_.owns_lock()) --t_surfaceLocks;
+  if (!lock_.owns_lock()) return;
+  lock_.unlock();
+  if (--t_surfaceLocks > 0) return;
+  std::vector<HWND> windows;
+  windows.swap(t_deferredPresents);
+  for (HWND hwnd : windows) RequestPresent(hwnd);
 }
 
 bool HoldsSurfaceLock() { return t_surfaceLocks > 0; }
@@ -150,17 +173,16 @@ void WindowSurface::Resize(int width, int height) {
 WindowSurfacePtr SurfaceOf(HWND hwnd) { return RegisteredSurface(hwnd); }
 
 void InvalidateFromAnyThread(HWND hwnd) {
-  auto* app = QCoreApplication::instance();
-  if (!app) return;
-  bool wake;
-  {
-    orvo::platform::MutexLock lock(Pending().mutex);
-    auto& windows = Pending().windows;
-    // A wake is already on its way while the list holds anything.
-    wake = windows.empty();
-    if (std::find(windows.begin(), windows.end(), hwnd) == windows.end()) windows.push_back(hwnd);
+  // Asked for while this thread still draws under a surface lock (a DC
+  // over the window, overlays to come): the UI thread would only wait on
+  // that lock to present, and the DC asks again when it lets go. The
+  // request goes out when the thread lets go of its last surface lock.
+  if (t_surfaceLocks > 0) {
+    if (std::find(t_deferredPresents.begin(), t_deferredPresents.end(), hwnd) == t_deferredPresents.end())
+      t_deferredPresents.push_back(hwnd);
+    return;
   }
-  if (wake) QMetaObject::invokeMethod(app, &PresentPending, Qt::QueuedConnection);
+  RequestPresent(hwnd);
 }
 
 }  // namespace orvo::ui

@@ -91,7 +91,9 @@ WindowSurfacePtr SurfaceOf(HWND hwnd);
 // Presents the window's surface again from any thread, after a DC drew
 // into it (dropped when the window is gone). Like drawing through a DC on
 // the desktop this does not invalidate the window: its WM_PAINT runs only
-// when something else asks for a paint.
+// when something else asks for a paint. Asked for while the calling
+// thread holds a surface lock, the present goes out when it lets go of
+// its last one.
 void InvalidateFromAnyThread(HWND hwnd);
 
 }  // namespace orvo::ui

@@ -1,16 +1,16 @@
 #include "player/video/parsers/sei_metadata.h"
 
+#include <string.h>
+
 #include <vector>
 
 int FindSeiUserData(const uint8_t* data, int length) {
   static const uint8_t kStart[] = {0x00, 0x00, 0x00, 0x01, 0x06, 0x05};
   if (!data || length < 6) return -1;
-  for (int i = 0; i + 6 <= length; ++i) {
-    bool match = true;
-    for (int k = 0; k < 6 && match; ++k) match = data[i + k] == kStart[k];
-    if (match) return i + 6;
-  }
-  return -1;
+  // Every picture of every view is searched, most of them without SEI data:
+  // the library's search skips ahead where a byte loop would not.
+  const void* found = memmem(data, static_cast<size_t>(length), kStart, sizeof kStart);
+  return found ? static_cast<int>(static_cast<const uint8_t*>(found) - data) + 6 : -1;
 }
 
 const uint8_t* ReadMetadataBlock(const uint8_t*& cursor, const uint8_t* end, uint16_t* tag, int* payloadLength) {

@@ -17,6 +17,10 @@ namespace {
 constexpr int kNearestFrom = 2;
 constexpr int kColumnOne = 64;  // a column weight of one
 constexpr int kGroup = 8;       // destination columns per vector step
+// Destination rows ahead whose source rows are asked for early, and the
+// cache line's size.
+constexpr int kPrefetchRows = 2;
+constexpr int kCacheLine = 64;
 
 // Where destination pixel `i` takes its value from, `scale` source pixels
 // a destination pixel along a line of `source` pixels: the first of the
@@ -98,6 +102,9 @@ void PlaneResampler::Prepare(int srcWidth, int srcHeight, int width, int height,
     groupColumns_ = x + kGroup;
   }
 
+  spanStart_ = identityColumns_ ? 0 : left_[0];
+  spanBytes_ = identityColumns_ ? srcWidth : std::min(left_[width - 1] + 2, srcWidth) - spanStart_;
+
   top_.assign(static_cast<size_t>(height), 0);
   rowWeight_.assign(static_cast<size_t>(height), 0);
   const bool nearestRows = yScale >= kNearestFrom;
@@ -139,7 +146,24 @@ const uint8_t* PlaneResampler::Columns(const uint8_t* src, int srcLine, int row)
   return kept.pixels.data();
 }
 
+void PlaneResampler::Prefetch(const uint8_t* src, int srcLine, int y) const {
+  if (y >= height_) return;
+  const int last = rowWeight_[y] ? top_[y] + 1 : top_[y];
+  for (int row = top_[y]; row <= last; ++row) {
+    if (kept_[row & 1].row == row) continue;
+    const uint8_t* from = src + static_cast<ptrdiff_t>(row) * srcLine + spanStart_;
+    for (int offset = 0; offset < spanBytes_; offset += kCacheLine) __builtin_prefetch(from + offset);
+  }
+}
+
 const uint8_t* PlaneResampler::Row(const uint8_t* src, int srcLine, int y) {
+  // A decoded picture is mostly out of the cache by the time it is shown,
+  // and a reduced row reads only a few bytes of each line it touches: the
+  // rows further down are asked for while this one is made, or every row
+  // would wait on memory (nearest sampling spent most of its time so).
+  if (y == 0)
+    for (int ahead = 0; ahead < kPrefetchRows; ++ahead) Prefetch(src, srcLine, ahead);
+  Prefetch(src, srcLine, y + kPrefetchRows);
   const int top = top_[y];
   const int weight = rowWeight_[y];
   const uint8_t* upper = Columns(src, srcLine, top);

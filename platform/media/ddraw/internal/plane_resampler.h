@@ -38,6 +38,8 @@ class PlaneResampler {
  private:
   // Source row `row` at the destination's width.
   const uint8_t* Columns(const uint8_t* src, int srcLine, int row);
+  // Asks the cache for the source rows of destination row `y` (if any).
+  void Prefetch(const uint8_t* src, int srcLine, int y) const;
   void FilterColumns(const uint8_t* from, uint8_t* to) const;
 
   int srcWidth_ = 0, srcHeight_ = 0, width_ = 0, height_ = 0;
@@ -50,6 +52,8 @@ class PlaneResampler {
   std::vector<uint8_t> weight_;
   std::vector<ColumnGroup> groups_;
   int groupColumns_ = 0;  // columns the groups cover
+  // The bytes of a source row that the columns read.
+  int spanStart_ = 0, spanBytes_ = 0;
   // Per destination row: upper source row and the lower one's weight in
   // 256ths (0: the upper row alone).
   std::vector<int> top_;
