@@ -12,8 +12,6 @@
 //   - the process's peak resident memory while the views ran.
 // The cameras' and the watcher's own CPU time is left out of the views'.
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -27,6 +25,7 @@
 #include <vector>
 
 #include "bench/bench_kit.h"
+#include "bench/ui_loop.h"
 #include "platform/ui/window/message_loop.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/liveview/views/liveview_wnd2.h"
@@ -38,6 +37,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using orvo::bench::AccessUnit;
+using orvo::bench::ThreadCpuSeconds;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -47,12 +47,6 @@ constexpr std::chrono::milliseconds kFrameGap{1000 / kFps};
 constexpr int kAreaWidth = 1000;
 constexpr int kAreaHeight = 752;
 constexpr double kWarmUpSeconds = 2;
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
 
 // One camera: the picture records of its stream, paced from the first one
 // at 25 a second, each send time kept by picture number.
@@ -194,14 +188,8 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
     }
   });
 
-  // The UI thread waits in Qt's event loop, as the player's does: a loop
-  // that polls (the tests' PumpUntil wakes 1000 times a second) would
-  // charge its own wake-ups to the views, about 2 ms a picture at one tile.
-  auto pumpFor = [](double s) {
-    QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(s * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-  };
+  // The UI thread waits in Qt's event loop, as the player's does.
+  const auto pumpFor = &orvo::bench::RunEventLoopFor;
   pumpFor(kWarmUpSeconds);
   std::vector<std::size_t> firstShown;
   double camerasCpu0 = 0;

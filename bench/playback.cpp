@@ -2,17 +2,19 @@
 // sending costs the measured process nothing) serves a recording of
 // textured 1280 x 720 H.264 at 25 pictures a second (and one of JPEG
 // pictures, one a second); the playback views play it at 1x and 8x,
-// headless, in a 960 x 540 window. For each it prints the process's CPU
-// time per shown picture against bare decoding of the same pictures in the
-// same run (libavcodec with the kit's codec settings; the JPEG decoder the
-// JPEG view uses), and the pictures shown per second.
+// headless, in a 960 x 540 window, while the UI thread waits in Qt's event
+// loop as the player's does. For each it prints the process's CPU time per
+// shown picture (and the UI thread's part of it) against bare decoding of
+// the same pictures in the same run (libavcodec with the kit's codec
+// settings; the JPEG decoder the JPEG view uses), and the pictures shown
+// per second.
 //
-//   playback [--seconds S (measured per speed, default 15)]
+//   playback [--seconds S (measured per case, default 15)] [--view h264|jpeg]
+//            [--speed X]   (one view or speed alone: for a profiler)
 #include <unistd.h>
 
 #include <QApplication>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +23,8 @@
 #include <vector>
 
 #include "bench/bench_kit.h"
-#include "bench/number_option.h"
 #include "bench/peer_process.h"
+#include "bench/ui_loop.h"
 #include "platform/ui/window/message_loop.h"
 #include "player/core/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
@@ -183,27 +185,13 @@ class Host : public PlaybackViewHost {
 };
 
 struct Result {
-  double viewCpuPerPicture = 0, bareCpuPerPicture = 0, picturesPerSecond = 0;
+  double viewCpuPerPicture = 0, uiCpuPerPicture = 0, bareCpuPerPicture = 0, picturesPerSecond = 0;
   long shown = 0;
   bool ended = false;
   int endStatus = 0;
 };
 
-void PumpFor(double seconds) {
-  const auto end = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
-  orvo::test::PumpUntil([&] { return std::chrono::steady_clock::now() >= end; }, std::chrono::hours(1));
-}
-
-// CPU seconds per second of the UI loop pumping with no view (subtracted
-// from the views' time).
-double IdleLoopCpuPerSecond() {
-  const double cpu0 = orvo::bench::CpuSeconds(), wall0 = orvo::bench::WallSeconds();
-  PumpFor(3);
-  return (orvo::bench::CpuSeconds() - cpu0) / (orvo::bench::WallSeconds() - wall0);
-}
-
-Result Measure(const SyntheticRecording& recording, int port, double speed, double seconds, double idleLoop) {
+Result Measure(const SyntheticRecording& recording, int port, double speed, double seconds) {
   Host host(recording);
   std::unique_ptr<CPlaybackWnd> view;
   if (recording.video()) view = std::make_unique<CPlaybackWnd2>(&host.window);
@@ -217,19 +205,22 @@ Result Measure(const SyntheticRecording& recording, int port, double speed, doub
                PLAYBACK_VIEW_ID);
   view->SetSpeed(speed);
   view->Play(UtcSystemTime(kStart), 0, recording.video() ? 0 : 1);
-  PumpFor(kWarmUpSeconds);
+  orvo::bench::RunEventLoopFor(kWarmUpSeconds);
   const long shown0 = host.shown;
   const double cpu0 = orvo::bench::CpuSeconds(), wall0 = orvo::bench::WallSeconds();
-  PumpFor(seconds);
+  const double uiCpu0 = orvo::bench::ThreadCpuSeconds();
+  orvo::bench::RunEventLoopFor(seconds);
   Result result;
   result.shown = host.shown - shown0;
   const double cpu = orvo::bench::CpuSeconds() - cpu0, wall = orvo::bench::WallSeconds() - wall0;
+  const double uiCpu = orvo::bench::ThreadCpuSeconds() - uiCpu0;
   result.ended = host.ended > 0;  // the recording ran out: the window measured idle time too
   result.endStatus = host.endStatus;
   view->Stop();
   view->DestroyWindow();
   view.reset();
-  result.viewCpuPerPicture = result.shown ? (cpu - idleLoop * wall) / static_cast<double>(result.shown) : 0;
+  result.viewCpuPerPicture = result.shown ? cpu / static_cast<double>(result.shown) : 0;
+  result.uiCpuPerPicture = result.shown ? uiCpu / static_cast<double>(result.shown) : 0;
   result.picturesPerSecond = static_cast<double>(result.shown) / wall;
   // The pictures the view showed in the window, decoded bare.
   const int picturesPerSecond = recording.video() ? kFps : 1;
@@ -239,13 +230,43 @@ Result Measure(const SyntheticRecording& recording, int port, double speed, doub
   return result;
 }
 
+// The command line: --seconds S, --view h264|jpeg, --speed X (each at most
+// once, in any order); false after the usage line on anything else.
+struct Options {
+  double seconds = 15;
+  std::string view;  // empty: both
+  double speed = 0;  // 0: 1x and 8x
+};
+
+bool ReadOptions(int argc, char** argv, Options& options) {
+  const auto usage = [] {
+    std::fprintf(stderr, "usage: playback [--seconds S] [--view h264|jpeg] [--speed X]\n");
+    return false;
+  };
+  if (argc % 2 == 0) return usage();
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i], value = argv[i + 1];
+    if (name == "--seconds")
+      options.seconds = std::max(1.0, std::atof(value.c_str()));
+    else if (name == "--view" && (value == "h264" || value == "jpeg"))
+      options.view = value;
+    else if (name == "--speed" && std::atof(value.c_str()) > 0)
+      options.speed = std::atof(value.c_str());
+    else
+      return usage();
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = 15;
-  if (!orvo::bench::NumberOption(argc, argv, "--seconds", 1, seconds, "playback [--seconds S (default 15)]")) return 2;
-  if ((kWarmUpSeconds + seconds) * 8 > kRecordedSeconds) return std::fprintf(stderr, "--seconds: at most 70\n"), 2;
-  g_blocksPerRequest = static_cast<std::size_t>((kWarmUpSeconds + seconds) * 8) + 4;
+  Options options;
+  if (!ReadOptions(argc, argv, options)) return 2;
+  const double seconds = options.seconds, fastest = std::max(8.0, options.speed);
+  if ((kWarmUpSeconds + seconds) * fastest > kRecordedSeconds)
+    return std::fprintf(stderr, "--seconds x speed: at most %.0f\n", kRecordedSeconds - kWarmUpSeconds * fastest), 2;
+  g_blocksPerRequest = static_cast<std::size_t>((kWarmUpSeconds + seconds) * fastest) + 4;
   orvo::bench::PeerProcess recorder;
   if (!recorder.Start(&ServeRecorders)) return 1;
   av_log_set_level(AV_LOG_ERROR);
@@ -265,25 +286,30 @@ int main(int argc, char** argv) {
     CKPX_CCTVApp player;  // the views read the application's settings
     player.m_strLanguageCode = L"en";
     RegisterPlayerResources();
-    const double idleLoop = IdleLoopCpuPerSecond();
-    std::printf("largest coded frame %zu KB; the idle UI loop's CPU, left out: %.1f ms per second\n",
-                LargestFrame(*video) / 1024, idleLoop * 1e3);
-    std::printf("%-22s %6s %14s %14s %8s %10s\n", "view", "speed", "view CPU/pic", "bare CPU/pic", "ratio",
-                "pictures/s");
+    std::printf("largest coded frame %zu KB\n", LargestFrame(*video) / 1024);
+    std::printf("%-22s %6s %14s %14s %14s %8s %10s\n", "view", "speed", "view CPU/pic", "of it UI thr.", "bare CPU/pic",
+                "ratio", "pictures/s");
     struct Case {
       const char* name;
+      const char* view;
       const SyntheticRecording* recording;
       int port;
       double speed;
-    } cases[] = {{"CPlaybackWnd2 (H.264)", video.get(), videoPort, 1},
-                 {"CPlaybackWnd2 (H.264)", video.get(), videoPort, 8},
-                 {"CPlaybackWnd (JPEG)", jpeg.get(), jpegPort, 1},
-                 {"CPlaybackWnd (JPEG)", jpeg.get(), jpegPort, 8}};
-    for (const Case& c : cases) {
-      const Result r = Measure(*c.recording, c.port, c.speed, seconds, idleLoop);
-      std::printf("%-22s %5.0fx %11.0f us %11.0f us %8.3f %10.1f%s%s\n", c.name, c.speed, r.viewCpuPerPicture * 1e6,
-                  r.bareCpuPerPicture * 1e6, r.bareCpuPerPicture > 0 ? r.viewCpuPerPicture / r.bareCpuPerPicture : 0.0,
-                  r.picturesPerSecond, r.ended ? "  (the stream ended early: status " : "",
+    } cases[] = {{"CPlaybackWnd2 (H.264)", "h264", video.get(), videoPort, 1},
+                 {"CPlaybackWnd2 (H.264)", "h264", video.get(), videoPort, 8},
+                 {"CPlaybackWnd (JPEG)", "jpeg", jpeg.get(), jpegPort, 1},
+                 {"CPlaybackWnd (JPEG)", "jpeg", jpeg.get(), jpegPort, 8}};
+    for (Case c : cases) {
+      if (!options.view.empty() && options.view != c.view) continue;
+      if (options.speed > 0) {
+        if (c.speed != 1) continue;  // one row per view
+        c.speed = options.speed;
+      }
+      const Result r = Measure(*c.recording, c.port, c.speed, seconds);
+      std::printf("%-22s %5.0fx %11.0f us %11.0f us %11.0f us %8.3f %10.1f%s%s\n", c.name, c.speed,
+                  r.viewCpuPerPicture * 1e6, r.uiCpuPerPicture * 1e6, r.bareCpuPerPicture * 1e6,
+                  r.bareCpuPerPicture > 0 ? r.viewCpuPerPicture / r.bareCpuPerPicture : 0.0, r.picturesPerSecond,
+                  r.ended ? "  (the stream ended early: status " : "",
                   r.ended ? std::to_string(r.endStatus).append(")").c_str() : "");
       std::fflush(stdout);
     }

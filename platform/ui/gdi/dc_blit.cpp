@@ -26,20 +26,24 @@ bool ForEachMapped(QImage& dst, QPoint to, int width, int height, const QImage& 
   const int srcY = from.y();
   const QRect visible = QRect(x, y, width, height).intersected(dst.rect());
   if (visible.isEmpty()) return true;
+  // The source columns of the visible destination columns, in rising
+  // order: those inside the source are one run of them, found once, so the
+  // loop per pixel neither checks nor calls anything.
+  const int sourceWidth = src.width(), sourceHeight = src.height();
   std::vector<int> columns(static_cast<size_t>(visible.width()));
   for (int dx = visible.left(); dx <= visible.right(); ++dx)
     columns[static_cast<size_t>(dx - visible.left())] =
         srcX + static_cast<int>((static_cast<long long>(dx - x) * srcWidth) / width);
+  const auto first = std::lower_bound(columns.begin(), columns.end(), 0);
+  const auto last = std::lower_bound(first, columns.end(), sourceWidth);
+  const int inside = static_cast<int>(first - columns.begin()), end = static_cast<int>(last - columns.begin());
+  const int* column = columns.data();
   for (int dy = visible.top(); dy <= visible.bottom(); ++dy) {
     const int sy = srcY + static_cast<int>((static_cast<long long>(dy - y) * srcHeight) / height);
-    if (sy < 0 || sy >= src.height()) continue;
+    if (sy < 0 || sy >= sourceHeight) continue;
     const auto* srcRow = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-    auto* dstRow = reinterpret_cast<QRgb*>(dst.scanLine(dy));
-    for (int dx = visible.left(); dx <= visible.right(); ++dx) {
-      const int sx = columns[static_cast<size_t>(dx - visible.left())];
-      if (sx < 0 || sx >= src.width()) continue;
-      put(dstRow[dx], srcRow[sx]);
-    }
+    QRgb* dstRow = reinterpret_cast<QRgb*>(dst.scanLine(dy)) + visible.left();
+    for (int i = inside; i < end; ++i) put(dstRow[i], srcRow[column[i]]);
   }
   return true;
 }
@@ -78,6 +82,11 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int srcX, in
                       QRect(srcAt, QSize(srcWidth, srcHeight)));
     return TRUE;
   }
+  // A plain copy, the video views' stretch of every picture, mixes nothing:
+  // each pixel is its source's, made opaque, without a call per pixel.
+  if (rop == SRCCOPY)
+    return ForEachMapped(*dst, at, width, height, source, srcAt, srcWidth, srcHeight,
+                         [](QRgb& d, QRgb s) { d = 0xFF000000u | s; });
   return ForEachMapped(*dst, at, width, height, source, srcAt, srcWidth, srcHeight,
                        [rop](QRgb& d, QRgb s) { d = orvo::gdi::CombineSource(rop, d, s); });
 }

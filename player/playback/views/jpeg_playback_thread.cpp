@@ -74,6 +74,9 @@ class JpegRequestRun {
   // One block's picture; false ends the stream.
   bool HandlePicture(const StreamPiece& piece) {
     if (!IsSameDate(UtcSystemTime(piece.block.time), request_.date)) return false;
+    // A buffer the view gave back empty (before its first picture) grows
+    // once; from then on the buffers only change places.
+    if (decode_.size() < PLAYBACK_PICTURE_BYTES) decode_.resize(PLAYBACK_PICTURE_BYTES);
     int width = 0, height = 0;
     const bool decoded = DecodeJpegToBgr(piece.data, static_cast<int>(piece.size), decode_.data(), decode_.size(),
                                          &width, &height) == 1 &&
@@ -85,8 +88,10 @@ class JpegRequestRun {
         std::lock_guard lock(shared.mutex);
         shared.width = width;
         shared.height = height;
-        const std::ptrdiff_t stride = (width * 3 + 3) & ~3;
-        shared.picture.assign(decode_.begin(), decode_.begin() + stride * height);
+        // The picture changes places with the shared buffer, no copy; the
+        // buffer that comes back (the view's last painted picture, or one
+        // it has not taken) is decoded into next.
+        shared.picture.swap(decode_);
         if (shared.keepJpeg) shared.lastData.assign(piece.data, piece.data + piece.size);
         shared.timeText = FormatUtcTimeHundredths(piece.block.time, static_cast<int>(piece.block.hundredths));
         shared.newFrame = true;

@@ -1,6 +1,7 @@
 // The JPEG view's picture: the last decoded picture with its overlay drawn
-// into a memory bitmap of its size, stretched over the view; a snapshot
-// grabs that bitmap and saves it as a BMP file.
+// into a memory bitmap of its size (kept from one picture to the next),
+// stretched over the view; a snapshot grabs that bitmap and saves it as a
+// BMP file.
 
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/window_dc.h"
@@ -24,7 +25,9 @@ void CPlaybackWnd::DrawPicture(CDC* target, const RECT& targetRect) {
   {
     std::lock_guard lock(m_shared->mutex);
     if (m_shared->newFrame) {
-      m_paintRows = m_shared->picture;
+      // The decoded picture changes places with the one painted last: no
+      // copy; the thread takes the old buffer for a later picture.
+      m_paintRows.swap(m_shared->picture);
       m_paintWidth = m_shared->width;
       m_paintHeight = m_shared->height;
       m_shared->newFrame = false;
@@ -34,31 +37,28 @@ void CPlaybackWnd::DrawPicture(CDC* target, const RECT& targetRect) {
   }
   const int width = m_paintWidth > 0 ? m_paintWidth : 320;
   const int height = m_paintHeight > 0 ? m_paintHeight : 240;
-  CDC memory;
-  memory.CreateCompatibleDC(target);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(target, width, height);
-  CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-  memory.FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
+  CDC& memory = m_canvas.Prepare(target, width, height);
   if (hasFrame) {
+    // The picture covers the whole bitmap.
     BlitBgrRows(&memory, m_paintRows.data(), width, height);
     if (m_overlay) DrawOverlay(&memory, width, height, timeText);
+  } else {
+    memory.FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
   }
   target->SetStretchBltMode(COLORONCOLOR);
   target->StretchBlt(targetRect.left, targetRect.top, targetRect.right - targetRect.left,
                      targetRect.bottom - targetRect.top, &memory, 0, 0, width, height, SRCCOPY);
-  memory.SelectObject(oldBitmap);
   if (m_snapshotRequest) {
     auto snapshot = std::make_unique<CDib>();
-    if (snapshot->CreateFromBitmap(bitmap, nullptr, 24, BI_RGB)) m_snapshot = std::move(snapshot);
+    if (snapshot->CreateFromBitmap(m_canvas.Bitmap(), nullptr, 24, BI_RGB)) m_snapshot = std::move(snapshot);
     m_snapshotRequest = 0;
   }
 }
 
 void CPlaybackWnd::DrawOverlay(CDC* dc, int w, int h, const CString& timeText) {
-  CFont bold;
-  bold.CreateFont(16, 0, 0, 0, 700, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
-  CFont* previous = dc->SelectObject(&bold);
+  if (!m_overlayFont.GetSafeHandle())
+    m_overlayFont.CreateFont(16, 0, 0, 0, 700, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+  CFont* previous = dc->SelectObject(&m_overlayFont);
   dc->SetBkMode(TRANSPARENT);
   const bool showTime = !timeText.IsEmpty() && IsOption(PLAYBACK_OPTION_TIME);
   RECT temperature{m_thermometer.width + 6, h - 18, 153, h - 2};

@@ -22,6 +22,9 @@ namespace {
 // ends the wait at once, so the bound only matters for a window thread
 // that has stopped looking at its messages.
 constexpr std::chrono::seconds kPictureHandOver{30};
+// How often a pause looks whether the request still lives without being
+// told (the window gone, the thread's own flag cleared).
+constexpr std::chrono::milliseconds kStopCheckStep{100};
 
 }  // namespace
 
@@ -36,10 +39,15 @@ void PlaybackRequest::AnnouncePicture() const {
 }
 
 void PlaybackRequest::PauseWhileAlive(DWORD ms) const {
-  const DWORD start = GetTickCount();
+  // One timed wait, not sleeps of a few milliseconds: on this kind of
+  // machine every wake-up costs more than a picture's own work around it.
+  // The view's Stop ends it at once; anything else that ends the request
+  // within one step.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  std::unique_lock lock(shared->mutex);
   while (Alive()) {
-    const DWORD passed = GetTickCount() - start;
-    if (passed >= ms) return;
-    Sleep(std::min<DWORD>(ms - passed, 50));
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= end) return;
+    shared->requestStopped.wait_for(lock, std::min<std::chrono::steady_clock::duration>(end - now, kStopCheckStep));
   }
 }

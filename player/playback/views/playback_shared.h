@@ -68,7 +68,10 @@ struct PlaybackShared {
   BlockHeader lastHeader;
   int width = 320;
   int height = 240;
-  std::vector<uint8_t> picture;  // JPEG view: top-down BGR rows, each padded to four bytes
+  // JPEG view: top-down BGR rows, each padded to four bytes, at the start
+  // of a buffer of PLAYBACK_PICTURE_BYTES that the thread and the view
+  // trade for their own (empty before the first picture).
+  std::vector<uint8_t> picture;
   bool newFrame = false;
   bool hasFrame = false;
   std::vector<uint8_t> lastData;  // the last shown JPEG or coded frame
@@ -80,6 +83,8 @@ struct PlaybackShared {
   uint64_t picturesAnnounced = 0;
   uint64_t picturesTaken = 0;
   std::condition_variable pictureTaken;
+  // Told when the view stops its current request: ends the thread's pause.
+  std::condition_variable requestStopped;
 
   VideoRenderSlot renderer;
   IvaMetadataStore analytics;
@@ -109,7 +114,7 @@ struct PlaybackRequest {
   void AnnouncePicture() const;
   // The view is there and the request was not stopped.
   bool Alive() const;
-  // Sleeps `ms` in short steps while the request lives.
+  // Waits `ms` while the request lives (a stop by the view ends it).
   void PauseWhileAlive(DWORD ms) const;
 };
 

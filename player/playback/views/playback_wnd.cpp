@@ -76,7 +76,13 @@ void CPlaybackWnd::GetFrameSize(int out[2]) const {
   out[1] = m_shared->height;
 }
 
-void CPlaybackWnd::Stop() { m_threads.UnregisterCurrent(); }
+void CPlaybackWnd::Stop() {
+  m_threads.UnregisterCurrent();
+  // Taking the lock orders the cleared flag before a pausing thread's next
+  // look at it, so the wake-up is not lost.
+  { std::lock_guard lock(m_shared->mutex); }
+  m_shared->requestStopped.notify_all();
+}
 
 void CPlaybackWnd::StopRequest() {
   Stop();

@@ -21,6 +21,7 @@
 #include "platform/ui/window/wnd.h"
 #include "player/core/camera_record.h"
 #include "player/playback/views/playback_shared.h"
+#include "player/video/picture_canvas.h"
 #include "player/video/thread_slot_table.h"
 #include "player/video/view_icons.h"
 
@@ -111,8 +112,8 @@ class CPlaybackWnd : public CWnd {
   // requested ones. -1 when the hour holds none.
   int FindSlot(SYSTEMTIME& time, bool byKind) const;
   void StartBusyAnimation();
-  // Paints the picture (with its overlay) into a memory bitmap of its size
-  // and stretches it over the view; grabs it when a snapshot is asked.
+  // Paints the picture (with its overlay) into the memory bitmap of its
+  // size and stretches it over the view; grabs it when a snapshot is asked.
   void DrawPicture(CDC* target, const RECT& targetRect);
   void DrawOverlay(CDC* dc, int width, int height, const CString& timeText);
 
@@ -144,9 +145,12 @@ class CPlaybackWnd : public CWnd {
   int m_nextId = 0;
   int m_lastStatus = -1;
   int m_frameShown = 0;  // the page was told of a picture at least once
-  // The painted rows (aligned to four bytes) and their size.
+  // The painted rows (aligned to four bytes; traded with the shared
+  // picture) and their size.
   std::vector<uint8_t> m_paintRows;
   int m_paintWidth = 0, m_paintHeight = 0;
+  PictureCanvas m_canvas;
+  CFont m_overlayFont;  // made at the first overlay
   int m_snapshotRequest = 0;
   std::unique_ptr<CDib> m_snapshot;
   ViewIcon m_thermometer, m_lamp, m_motion;

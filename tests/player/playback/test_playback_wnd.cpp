@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
+#include "platform/ui/gdi/dc.h"
+#include "platform/ui/gdi/gdi_objects.h"
 #include "player/playback/views/playback_wnd.h"
+#include "player/video/jpeg_to_bgr.h"
+#include "tests/platform/ui/gdi/gdi_fixture.h"
 #include "tests/player/playback/playback_view_rig.h"
 
 namespace {
@@ -105,6 +113,75 @@ TEST(PlaybackWnd, RefusedOrBrokenRequestsEndWithTheirStatus) {
     EXPECT_EQ(rig.ends[0].second, c.status);
     EXPECT_EQ(rig.shown.size(), c.shown);
     EXPECT_FALSE(view.IsPlaying());
+  }
+}
+
+// The view with its overlay drawing within reach of a test.
+class OverlayOpenView : public CPlaybackWnd {
+ public:
+  using CPlaybackWnd::CPlaybackWnd;
+  using CPlaybackWnd::DrawOverlay;
+};
+
+// The window shows what the view's drawing always gave: the decoded picture
+// converted to a bitmap of its size, the overlay drawn over it there, and
+// the whole stretched over the window by nearest pixels; also for a second
+// picture drawn into the bitmap kept from the first.
+TEST(PlaybackWnd, ShowsThePictureAndOverlayStretchedAsTheyWereDrawn) {
+  static const SyntheticRecording recording(
+      {.video = false, .stretches = {{kPlaybackStart, kPlaybackStart + 2, false}}, .width = 400, .height = 300});
+  PlaybackViewRig rig(recording);
+  auto& view = rig.Install<OverlayOpenView>();
+  for (int32_t second : {kPlaybackStart, kPlaybackStart + 1}) {
+    SCOPED_TRACE(second);
+    rig.shown.clear();
+    rig.ends.clear();
+    // The slot's first picture, then a step to the next one.
+    if (second == kPlaybackStart)
+      view.PlayFromTime(PlaybackViewRig::At(second));
+    else
+      ASSERT_EQ(view.StepForward(PlaybackViewRig::At(second)), 1);
+    ASSERT_TRUE(rig.WaitForEnds(1));
+    ASSERT_EQ(rig.ShownTimes(), std::vector<int32_t>({second}));
+
+    // The picture drawn the earlier way: decoded, converted by Qt, copied
+    // into a new bitmap, the overlay, then the stretch by the mixing path.
+    const std::string jpeg = recording.Block(second).substr(kBlockHeaderBytes);
+    const int stride = (400 * 3 + 3) & ~3;
+    std::vector<uint8_t> rows(static_cast<std::size_t>(stride) * 300);
+    int width = 0, height = 0;
+    ASSERT_EQ(DecodeJpegToBgr(reinterpret_cast<const uint8_t*>(jpeg.data()), static_cast<int>(jpeg.size()), rows.data(),
+                              rows.size(), &width, &height),
+              1);
+    MemoryCanvas picture(width, height);
+    HBITMAP converted = CreateBitmapFromImage(QImage(rows.data(), width, height, stride, QImage::Format_BGR888));
+    CDC source;
+    source.CreateCompatibleDC(&picture.dc);
+    HBITMAP old = source.SelectObject(converted);
+    picture.dc.BitBlt(0, 0, width, height, &source, 0, 0, SRCCOPY);
+    source.SelectObject(old);
+    DeleteObject(converted);
+    view.DrawOverlay(&picture.dc, width, height, view.TimeText());
+    MemoryCanvas expected(kViewWidth, kViewHeight);
+    expected.dc.SetStretchBltMode(COLORONCOLOR);
+    expected.dc.StretchBlt(0, 0, kViewWidth, kViewHeight, &picture.dc, 0, 0, width, height, SRCPAINT);
+
+    view.UpdateWindow();
+    auto surface = orvo::ui::SurfaceOf(view.GetSafeHwnd());
+    std::lock_guard lock(surface->lock());
+    const QImage& shown = surface->image();
+    int differing = 0;
+    for (int y = 0; y < kViewHeight; ++y)
+      for (int x = 0; x < kViewWidth; ++x) {
+        const QRgb a = shown.pixel(x, y);
+        const COLORREF b = expected.dc.GetPixel(x, y);
+        const int difference = std::max(
+            {std::abs(qRed(a) - GetRValue(b)), std::abs(qGreen(a) - GetGValue(b)), std::abs(qBlue(a) - GetBValue(b))});
+        differing += difference > 2 ? 1 : 0;
+      }
+    EXPECT_EQ(differing, 0);
+    // The overlay's time text is there to compare: white over the picture.
+    EXPECT_GT(expected.Count(RGB(255, 255, 255), 0, 0, kViewWidth, 20), 20);
   }
 }
 

@@ -31,6 +31,35 @@ TEST(GdiBlit, StretchBltPicksTheNearestPixel) {
   EXPECT_EQ(dst.Count(RGB(0, 255, 0), 4, 0, 8, 2), 8);
 }
 
+// A plain copy takes the pixels the mixing transfer takes: SRCPAINT onto
+// black mixes each source pixel into nothing, so both must give the same
+// picture for shrinking, enlarging, offset and clipped transfers.
+TEST(GdiBlit, StretchedCopiesMatchTheMixingTransfer) {
+  struct Case {
+    int x, y, width, height, srcX, srcY, srcWidth, srcHeight;
+  } cases[] = {
+      {0, 0, 12, 9, 0, 0, 16, 12},    // shrink by 3/4, the playback view's stretch
+      {0, 0, 23, 17, 0, 0, 16, 12},   // enlarge by odd factors
+      {3, 2, 8, 6, 5, 4, 9, 7},       // offset on both sides
+      {-4, 5, 30, 12, 0, 0, 16, 12},  // partly outside the destination
+      {0, 0, 20, 15, 10, 6, 12, 12},  // source rectangle past the picture's edge
+  };
+  orvo::test::MemoryCanvas src(16, 12);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) src.dc.SetPixel(x, y, RGB(x * 15, y * 20, (x * 7 + y * 11) % 256));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+    orvo::test::MemoryCanvas copied(24, 18), mixed(24, 18);
+    for (auto* canvas : {&copied, &mixed}) canvas->dc.SetStretchBltMode(COLORONCOLOR);
+    ASSERT_TRUE(
+        copied.dc.StretchBlt(c.x, c.y, c.width, c.height, &src.dc, c.srcX, c.srcY, c.srcWidth, c.srcHeight, SRCCOPY));
+    ASSERT_TRUE(
+        mixed.dc.StretchBlt(c.x, c.y, c.width, c.height, &src.dc, c.srcX, c.srcY, c.srcWidth, c.srcHeight, SRCPAINT));
+    for (int y = 0; y < 18; ++y)
+      for (int x = 0; x < 24; ++x) ASSERT_EQ(copied.dc.GetPixel(x, y), mixed.dc.GetPixel(x, y)) << x << "," << y;
+  }
+}
+
 TEST(GdiBlit, TransparentBltSkipsTheKeyColour) {
   const COLORREF key = RGB(146, 146, 146);
   MemoryCanvas icon(3, 1, key);
