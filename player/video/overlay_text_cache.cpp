@@ -29,10 +29,6 @@ void StartKey(std::wstring& key, const RenderOverlayState& state, const RECT& re
   AddText(key, state.faceName);
 }
 
-}  // namespace
-
-namespace {
-
 // The step drawn over `background` in a picture of the area's size whose
 // rows outside `rows` are left as they come: the scratch pictures are made
 // again whenever a text changes (the statistics every second), and a whole
@@ -124,10 +120,9 @@ void OverlayTextCache::Draw(CDC& dc, const RenderOverlayState& state, const RECT
   QImage* target = dc.Target();
   // The layers are blended in the picture's own pixels: a DC that moves
   // its origin draws in place.
-  RECT device = rect;
-  dc.LPtoDP(&device);
-  const bool unmapped = device.left == rect.left && device.top == rect.top && device.right == rect.right &&
-                        device.bottom == rect.bottom;
+  POINT origin{0, 0};
+  dc.LPtoDP(&origin);
+  const bool unmapped = origin.x == 0 && origin.y == 0;
   if (!target || !unmapped || rect.left < 0 || rect.top < 0 || rect.right <= rect.left || rect.bottom <= rect.top) {
     DrawOverlayTexts(dc, state, rect);
     return;

@@ -29,6 +29,26 @@ void DrawShadowedRight(CDC& dc, const wchar_t* text, RECT shadow, COLORREF color
   dc.DrawText(text, -1, &front, kRightAligned);
 }
 
+// The overlay's main font selected, over transparent text, until the
+// scope ends.
+class MainFontSelection {
+ public:
+  MainFontSelection(CDC& dc, const RenderOverlayState& state) : dc_(dc) {
+    dc.SetBkMode(TRANSPARENT);
+    CreateOverlayFont(font_, state.fontHeight, state.fontWeight, state.faceName);
+    previous_ = dc.SelectObject(&font_);
+  }
+  ~MainFontSelection() { dc_.SelectObject(previous_); }
+  MainFontSelection(const MainFontSelection&) = delete;
+  MainFontSelection& operator=(const MainFontSelection&) = delete;
+  CFont& font() { return font_; }
+
+ private:
+  CDC& dc_;
+  CFont font_;
+  CFont* previous_ = nullptr;
+};
+
 void DrawCentredMessage(CDC& dc, const wchar_t* line, const RECT& rect) {
   wchar_t text[kOverlayTextCapacity];
   std::wcsncpy(text, line, kOverlayTextCapacity - 1);
@@ -58,16 +78,12 @@ void DrawCentredMessage(CDC& dc, const wchar_t* line, const RECT& rect) {
 
 void DrawNameLine(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
   if (!state.Flag(1) || !state.textLine[0][0]) return;
-  dc.SetBkMode(TRANSPARENT);
-  CFont mainFont;
-  CreateOverlayFont(mainFont, state.fontHeight, state.fontWeight, state.faceName);
-  CFont* previousFont = dc.SelectObject(&mainFont);
+  MainFontSelection mainFont(dc, state);
   const int length = static_cast<int>(std::wcslen(state.textLine[0]));
   dc.SetTextColor(kBlack);
   dc.TextOut(rect.left + 4, rect.top + 4, state.textLine[0], length);
   dc.SetTextColor(kWhite);
   dc.TextOut(rect.left + 3, rect.top + 3, state.textLine[0], length);
-  dc.SelectObject(previousFont);
 }
 
 int DrawPowerIcons(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
@@ -89,30 +105,22 @@ int DrawPowerIcons(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
 void DrawCornerLines(CDC& dc, const RenderOverlayState& state, const RECT& rect, int iconRoom) {
   if (!state.Flag(2) && !state.Flag(4)) return;
   const int R = rect.right, T = rect.top, B = rect.bottom;
-  dc.SetBkMode(TRANSPARENT);
-  CFont mainFont;
-  CreateOverlayFont(mainFont, state.fontHeight, state.fontWeight, state.faceName);
-  CFont* previousFont = dc.SelectObject(&mainFont);
+  MainFontSelection mainFont(dc, state);
   if (state.Flag(2)) DrawShadowedRight(dc, state.textLine[2], RECT{R - 345, T + 4, R - iconRoom - 3, T + 28}, kWhite);
   if (state.Flag(4)) {
     CFont smallFont;
     CreateOverlayFont(smallFont, 18, state.fontWeight, state.faceName);
     dc.SelectObject(&smallFont);
     DrawShadowedRight(dc, state.textLine[4], RECT{R - 405, B - 27, R - 3, B - 3}, kWhite);
-    dc.SelectObject(&mainFont);
+    dc.SelectObject(&mainFont.font());
     DrawShadowedRight(dc, state.textLine[3], RECT{R - 405, B - 47, R - 3, B - 23}, kRed);
   }
-  dc.SelectObject(previousFont);
 }
 
 void DrawMessageAndMotionIcon(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
   if (state.Flag(6) && state.textLine[5][0]) {
-    dc.SetBkMode(TRANSPARENT);
-    CFont mainFont;
-    CreateOverlayFont(mainFont, state.fontHeight, state.fontWeight, state.faceName);
-    CFont* previousFont = dc.SelectObject(&mainFont);
+    MainFontSelection mainFont(dc, state);
     DrawCentredMessage(dc, state.textLine[5], rect);
-    dc.SelectObject(previousFont);
   }
   // The bottom lines (two with flag 4) push the icon up.
   const int k = state.Flag(4) ? 2 : 0;
