@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/base/textconv.h"
+#include "player/core/player_messages.h"
 #include "player/playback/make_avi_dlg.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/resources/player_resources.h"
@@ -53,6 +54,7 @@ struct ExportRig {
     preparation.caption = L"Gate/1";
     preparation.width = 64;
     preparation.height = 48;
+    preparation.frameRate = 12;  // unlike the rate the recording's stream measures
     preparation.camera = camera;
     const std::string day = ExportRecording().DayRecord(kExportDay, true);
     EXPECT_TRUE(ReadDayRecord(preparation.block, reinterpret_cast<const BYTE*>(day.data()), day.size(), true));
@@ -138,6 +140,29 @@ TEST(Export, EveryFailureEndsTheBusyStateWithItsOutcomeAndLeavesNoFile) {
     EXPECT_FALSE(FileExists(rig.dialog->OutputPath()));
     EXPECT_TRUE(rig.dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
   }
+}
+
+// A clip the export opened but wrote no frame into does not stay behind
+// when the export ends: the writer is opened as the export thread opens it
+// once it measured a rate, and the recorder sends nothing more.
+TEST(Export, AClipLeftWithoutAFrameIsRemovedAtTheEnd) {
+  FakeRecorder recorder(ExportRecording(), RecorderOptions{});
+  recorder.SetFault(RecorderRequest::Images, RecorderFault::Stall);
+  FakeHttpCamera camera;
+  recorder.ServeOn(camera);
+  ExportRig rig;
+  rig.Prepare(RecorderCamera(L"Gate", camera.port()));
+  MessageBoxRecorder answers(IDYES);
+  static_cast<CComboBox*>(rig.dialog->GetDlgItem(118))->SetCurSel(0);
+  rig.dialog->OnStart();
+  ASSERT_TRUE(rig.dialog->IsRunning());
+  rig.dialog->SendMessage(WM_EXPORT_OPEN_WRITER, reinterpret_cast<WPARAM>(new double(5.0)), 0);
+  EXPECT_TRUE(FileExists(rig.dialog->OutputPath()));
+  rig.dialog->OnStop();
+  ASSERT_TRUE(PumpUntil([&] { return !rig.dialog->IsRunning(); }, std::chrono::seconds(30)));
+  EXPECT_EQ(rig.dialog->WrittenFrames(), 0);
+  EXPECT_FALSE(FileExists(rig.dialog->OutputPath()));
+  EXPECT_EQ(rig.foldersShown, 0);
 }
 
 TEST(Export, TheOperatorsStopEndsTheExportWithTheFramesSoFar) {

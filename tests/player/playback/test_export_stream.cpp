@@ -99,6 +99,27 @@ TEST(ExportStream, TheStreamEndsAtTheStretchsBoundsAndAtBadLengths) {
   }
 }
 
+// A block that fills the block buffer exactly is read whole; one byte more
+// ends the stream at its header, before anything is copied.
+TEST(ExportStream, ABlockLongerThanTheBlockBufferEndsTheStream) {
+  constexpr int kFrames = 30;
+  constexpr uint32_t kFrameLength = EXPORT_BLOCK_BUFFER_SIZE / kFrames - EXPORT_FRAME_HEADER_SIZE;
+  static_assert(kFrameLength <= EXPORT_MAX_FRAME);
+  std::vector<Frame> frames;
+  for (int i = 0; i < kFrames; ++i) frames.push_back({kStart, i, std::string(kFrameLength, char('a' + i))});
+  const std::string whole = Block(frames);
+  ASSERT_EQ(whole.size(), std::size_t{EXPORT_BLOCK_HEADER_SIZE} + EXPORT_BLOCK_BUFFER_SIZE);
+  std::string longer = whole + 'x';
+  longer[4] = static_cast<char>(longer[4] + 1);  // the length field, little-endian, says one byte more
+  for (const bool tooLong : {false, true}) {
+    SCOPED_TRACE(tooLong ? "one byte over" : "exactly the buffer");
+    RecordingSink sink;
+    ExportStreamParser parser(kStart, 60, 1000, sink);
+    EXPECT_EQ(Feed(parser, tooLong ? longer : whole, 1 << 16), !tooLong);
+    EXPECT_EQ(parser.frameCount(), tooLong ? 0 : kFrames);
+  }
+}
+
 TEST(ExportStream, AStopEndsTheStreamAndTheFramesSoFarAreWritten) {
   RecordingSink sink;
   ExportStreamParser parser(kStart, 60, 1000, sink);

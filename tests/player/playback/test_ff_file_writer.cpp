@@ -77,6 +77,38 @@ TEST(ClipWriter, ContainersChosenByNameReadBackWithEveryFrameAtTheStreamsRate) {
   }
 }
 
+// The picture size an AVI clip's main header states: the given one, and
+// 1280 x 720 when none is given.
+TEST(ClipWriter, TheClipStatesItsSizeAnd1280By720WhenNoneIsGiven) {
+  ProgramFolder folder;
+  struct Case {
+    int width, height;
+    uint32_t stated[2];
+  };
+  for (const Case& c : {Case{64, 48, {64, 48}}, Case{0, 0, {1280, 720}}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    const std::string path = folder.path() + "/sized.avi";
+    FFFileWriter writer;
+    FileWriterOpenParam param = ExportParam();
+    param.Width = c.width;
+    param.Height = c.height;
+    ASSERT_EQ(writer.Open(path.c_str(), param), 0);
+    WriteUnits(writer);
+    writer.Close();
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(file), {});
+    // "avih", its size, then ten 32-bit fields: width and height are the
+    // ninth and tenth.
+    const std::size_t header = bytes.find("avih");
+    ASSERT_NE(header, std::string::npos);
+    ASSERT_GE(bytes.size(), header + 48);
+    uint32_t stated[2];
+    std::memcpy(stated, bytes.data() + header + 40, sizeof stated);
+    EXPECT_EQ(stated[0], c.stated[0]);
+    EXPECT_EQ(stated[1], c.stated[1]);
+  }
+}
+
 TEST(ClipWriter, MillisecondStampsSetTheTiming) {
   ProgramFolder folder;
   const std::string path = folder.path() + "/timed.mp4";

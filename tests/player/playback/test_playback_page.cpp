@@ -222,14 +222,38 @@ TEST_F(PlaybackPageTest, AClickOnATimelineSelectsTheTimeUnderIt) {
   }
 }
 
+// The shown picture's time moves both cursors: the day graph's to its
+// hour's bar, the hour graph's to its second of the hour (360 pixels for
+// 3600 seconds), where the page draws it.
+TEST_F(PlaybackPageTest, TheShownPictureMovesTheTimelineCursors) {
+  CPlaybackDlg& page = PageShowingHall();
+  struct Case {
+    int hour, minute, second;
+    int dayX, hourX;
+  };
+  const Case cases[] = {{13, 16, 40, 195, 100}, {13, 59, 59, 195, 359}, {1, 0, 10, 15, 1}, {0, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute << ":" << c.second);
+    g_log.frameTime = kMarch5 + c.hour * 3600 + c.minute * 60 + c.second;
+    page.SendMessage(WM_PLAYBACK_FRAME_SHOWN);
+    EXPECT_EQ(page.DayGraphControl().GetCursorX(), c.dayX);
+    EXPECT_EQ(page.HourGraphControl().GetCursorX(), c.hourX);
+    const QImage shown = page.widget()->grab().toImage();
+    const CButtonInfo& hourRow = page.Record(12);
+    EXPECT_EQ(shown.pixel(hourRow.m_x + c.hourX, hourRow.m_y) & 0xFFFFFF, 0xEF0055u);  // RGB(239, 0, 85)
+  }
+}
+
 TEST(PlaybackExportStart, TakesTheSlotOrTheNextRecordedOneElseThePrevious) {
   static DayIndex table{};
   table.hours[5].position[10] = 100;
   table.hours[5].position[20] = 200;
+  table.hours[7].position[0] = 300;  // an hour recorded in its first slot only
   struct Case {
     int hour, slot, expected;
   };
-  const Case cases[] = {{5, 10, 10}, {5, 11, 20}, {5, 0, 10}, {5, 25, 20}, {5, 359, 20}, {6, 10, -1}, {24, 0, -1}};
+  const Case cases[] = {{5, 10, 10}, {5, 11, 20}, {5, 0, 10}, {5, 25, 20}, {5, 359, 20}, {6, 10, -1},
+                        {24, 0, -1}, {7, 0, 0},   {7, 1, 0},  {7, 359, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(CPlaybackDlg::ExportStartSlot(table, c.hour, c.slot), c.expected) << c.hour << " " << c.slot;
 }
