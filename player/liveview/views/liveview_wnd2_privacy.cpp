@@ -44,9 +44,11 @@ void CLiveviewWnd2::BuildPrivacyMaskZones() {
     // edges are added in 64 bits and cut to the view, so a zone never wraps
     // around or reaches outside the picture it hides.
     const CRect zoneRect(ClampedEdge(number[0], view.right), ClampedEdge(number[1], view.bottom),
-                         ClampedEdge(number[0] + number[2], view.right), ClampedEdge(number[1] + number[3], view.bottom));
+                         ClampedEdge(number[0] + number[2], view.right),
+                         ClampedEdge(number[1] + number[3], view.bottom));
     if (zoneRect.IsRectEmpty()) {
-      Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: a privacy zone of the camera lies outside the view");
+      Diagnostic(orvo::platform::DiagLevel::kWarning,
+                 L"H.264 view: a privacy zone of the camera lies outside the view");
       continue;
     }
     auto* zone = new CControlRect;

@@ -256,9 +256,10 @@ TEST(LiveviewWnd2Analytics, PrivacyMasksBecomeZones) {
       {"10", "10", "-5", "5", L""},
   };
   for (const auto& c : cases) {
-    const std::string config = std::string("pm_m0_xpos_t=") + c.x + "\npm_m0_ypos_t=" + c.y + "\npm_m0_width_t=" +
-                               c.width + "\npm_m0_height_t=" + c.height + "\n";
-    ::SendMessageW(rig.hwnd(), WM_TEXT_RESULT, reinterpret_cast<WPARAM>(TextResult(config, 0)), TEXT_KIND_PRIVACY_MASKS);
+    const std::string config = std::string("pm_m0_xpos_t=") + c.x + "\npm_m0_ypos_t=" + c.y +
+                               "\npm_m0_width_t=" + c.width + "\npm_m0_height_t=" + c.height + "\n";
+    ::SendMessageW(rig.hwnd(), WM_TEXT_RESULT, reinterpret_cast<WPARAM>(TextResult(config, 0)),
+                   TEXT_KIND_PRIVACY_MASKS);
     EXPECT_EQ(rig.view->GetPrivacyMaskText(), CString(c.zones)) << config;
   }
   rig.Destroy();

@@ -26,7 +26,7 @@ struct TwoPartStream {
   std::shared_future<void> released = go.get_future().share();
   FakeHttpCamera::Handler Handler(std::string first, std::string second) {
     return [first = std::move(first), second = std::move(second), released = released](const HttpExchange&,
-                                                                                          PeerConnection& connection) {
+                                                                                       PeerConnection& connection) {
       if (!connection.Send("HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n") ||
           !connection.Send(first))
         return;
@@ -52,7 +52,8 @@ TEST(LiveviewWnd2Events, SeiEventsReachTheCellAndTheirTimersClearThem) {
                                          SeiBlock(kSeiTagPowerStatus, "Solar:  13.50V,  0.20A / Battery: 12.90V, 0.30A")});
   const AccessUnit next = SeiMetadataNal({SeiBlock(kSeiTagEvents, std::string("IO1:1 IO2:1 TL0:C25.500") + '\0')});
   TwoPartStream stream;
-  camera.Serve(kH264StreamPath, stream.Handler(LiveRecords(RedPictures(1), sei), SplitMediaRecords(LiveRecords(RedPictures(1), next)).back()));
+  camera.Serve(kH264StreamPath, stream.Handler(LiveRecords(RedPictures(1), sei),
+                                               SplitMediaRecords(LiveRecords(RedPictures(1), next)).back()));
   ViewRig rig(camera.port(), 1);
   rig.view->SetOption(OPTION_EVENT_ICONS, TRUE);
   rig.Play();
@@ -73,7 +74,8 @@ TEST(LiveviewWnd2Events, SeiEventsReachTheCellAndTheirTimersClearThem) {
   EXPECT_NE(alarmIcon, nullptr);
 
   stream.go.set_value();
-  EXPECT_TRUE(PumpUntil([&] { return Received(rig.cell, WM_VIEW_VIDEO_ARRIVED, reinterpret_cast<WPARAM>(view)) == 2; }));
+  EXPECT_TRUE(
+      PumpUntil([&] { return Received(rig.cell, WM_VIEW_VIDEO_ARRIVED, reinterpret_cast<WPARAM>(view)) == 2; }));
   EXPECT_TRUE(PumpUntil([&] { return Received(rig.cell, WM_CAMERA_EVENT, EVENT_INPUT2) == 1; }));
   EXPECT_EQ(Received(rig.cell, WM_CAMERA_EVENT, EVENT_INPUT1 | EVENT_INPUT2), 0) << "input 1 was already on";
   constexpr int kAll = kEvents | EVENT_INPUT2;

@@ -40,13 +40,14 @@ TEST(LiveviewWnd2Mouse, DraggedRectangleZoomsAndAClickEndsIt) {
     int cx, cy;
     std::vector<int> zoom;
   };
-  for (const Resize& resize : {Resize{50, 50, {20, 30, 21, 31}}, Resize{100, 50, {40, 30, 42, 31}},
-                               Resize{100, 100, {40, 60, 42, 62}}}) {
+  for (const Resize& resize :
+       {Resize{50, 50, {20, 30, 21, 31}}, Resize{100, 50, {40, 30, 42, 31}}, Resize{100, 100, {40, 60, 42, 62}}}) {
     rig.view->MoveWindow(0, 0, resize.cx, resize.cy);
     EXPECT_TRUE(PumpUntil([&] {
       const RenderOverlayState now = renderer->OverlaySnapshot();
       return std::vector<int>(now.zoomRect, now.zoomRect + 4) == resize.zoom;
-    })) << resize.cx << " x " << resize.cy;
+    })) << resize.cx
+        << " x " << resize.cy;
   }
 
   ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));

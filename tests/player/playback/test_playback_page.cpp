@@ -252,8 +252,8 @@ TEST(PlaybackExportStart, TakesTheSlotOrTheNextRecordedOneElseThePrevious) {
   struct Case {
     int hour, slot, expected;
   };
-  const Case cases[] = {{5, 10, 10}, {5, 11, 20}, {5, 0, 10}, {5, 25, 20}, {5, 359, 20}, {6, 10, -1},
-                        {24, 0, -1}, {7, 0, 0},   {7, 1, 0},  {7, 359, 0}};
+  const Case cases[] = {{5, 10, 10}, {5, 11, 20}, {5, 0, 10}, {5, 25, 20}, {5, 359, 20},
+                        {6, 10, -1}, {24, 0, -1}, {7, 0, 0},  {7, 1, 0},   {7, 359, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(CPlaybackDlg::ExportStartSlot(table, c.hour, c.slot), c.expected) << c.hour << " " << c.slot;
 }

@@ -70,9 +70,11 @@ TEST(PlaybackWnd, ASlowWindowThreadStillGetsEveryPictureWithItsTime) {
 // asks for the block after (or before) the shown one, also from a recorder
 // whose blocks are not numbered one after another.
 TEST(PlaybackWnd, StepsShowTheNeighbouringPictures) {
-  const SyntheticRecording spaced(
-      {.video = false, .stretches = {{kPlaybackStart, kPlaybackStart + 4, false}}, .width = 320, .height = 240,
-       .blockStep = 3});
+  const SyntheticRecording spaced({.video = false,
+                                   .stretches = {{kPlaybackStart, kPlaybackStart + 4, false}},
+                                   .width = 320,
+                                   .height = 240,
+                                   .blockStep = 3});
   for (const SyntheticRecording* recording : {&JpegRecording(), &spaced}) {
     SCOPED_TRACE(recording == &spaced ? "block numbers 3 apart" : "block numbers 1 apart");
     PlaybackViewRig rig(*recording);
@@ -88,8 +90,8 @@ TEST(PlaybackWnd, StepsShowTheNeighbouringPictures) {
     ASSERT_TRUE(rig.WaitForEnds(3));
     ASSERT_EQ(view.StepBackward(at), 1);
     ASSERT_TRUE(rig.WaitForEnds(4));
-    EXPECT_EQ(rig.ShownTimes(), std::vector<int32_t>({kPlaybackStart, kPlaybackStart + 1, kPlaybackStart + 2,
-                                                      kPlaybackStart + 1}));
+    EXPECT_EQ(rig.ShownTimes(),
+              std::vector<int32_t>({kPlaybackStart, kPlaybackStart + 1, kPlaybackStart + 2, kPlaybackStart + 1}));
     EXPECT_EQ(rig.shown.back().colour, (kPlaybackStart + 1) % 4);
     for (const auto& end : rig.ends) EXPECT_EQ(end.second, PLAYBACK_END_NORMAL);
   }
