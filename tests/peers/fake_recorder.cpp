@@ -53,7 +53,9 @@ HttpAnswer FaultAnswer(RecorderFault fault, std::string body) {
       return answer;
     }
     case RecorderFault::Stall: {
+      // No length: even an empty answer leaves the client waiting.
       HttpAnswer answer = HttpAnswer::Ok(std::move(body));
+      answer.framing = HttpAnswer::Framing::UntilClose;
       answer.stallAfter = 0;
       return answer;
     }
