@@ -47,9 +47,9 @@ TEST(ExportStretch, EndsAndTotalsFollowTheChosenMinutesAndTheRecordedDay) {
       // any arithmetic (minutes x 6 overflowed for large negatives).
       {"a typed number above the choice", At(0, 0, 0), 500, 1, 0, 3600, 360 * 5, L"00:00:00 ~ 01:00:00"},
       {"the largest typed number", At(0, 0, 0), INT_MAX, 1, 0, 3600, 360 * 5, L"00:00:00 ~ 01:00:00"},
+      {"a large negative number", At(10, 0, 0), -400000000, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
       {"no minutes", At(10, 0, 0), 0, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
       {"a typed negative number", At(10, 0, 0), -5, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
-      {"a large negative number", At(10, 0, 0), -400000000, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
       {"the smallest typed number", At(10, 0, 0), INT_MIN, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
   };
   for (const Case& c : cases) {
