@@ -202,6 +202,29 @@ TEST_F(PlaybackPageTest, OnlyTheCurrentRequestsEndStopsPlaying) {
   EXPECT_FALSE(page.BusyAnimation().IsPlaying());
 }
 
+// The picture a chosen camera shows is asked for without playing: Stop
+// ends that request too, and its connection closes at once rather than at
+// the recorder's idle limit.
+TEST_F(PlaybackPageTest, StopEndsThePictureRequestOfAChosenCameraAgainstAStalledRecorder) {
+  CPlaybackDlg::SetViewFactory(nullptr);  // the program's own views
+  recorder_.SetFault(RecorderRequest::Images, RecorderFault::Stall);
+  recorder_.ServeOn(camera_);
+  AddCamera(RecorderCamera(L"Hall", camera_.port()));
+  CPlaybackDlg& page = Page();
+  Choose(page, 0);
+  const std::string picture =
+      "/user/nph-2dbcmd.cgi?cmd=get_images&time=" + std::to_string(kMarch5 + 13 * 3600 + 1210) + "&datasize=0&type=1";
+  ASSERT_TRUE(Wait([&] { return camera_.RequestCount(picture) == 1; }));
+  ASSERT_EQ(page.PlayState(), PLAYBACK_IDLE);
+  ASSERT_EQ(camera_.ClientCloses(), 0);
+
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_STOP, BN_CLICKED));
+  // Well inside the ten seconds after which the stall would end by itself.
+  EXPECT_TRUE(camera_.WaitForClientCloses(1, std::chrono::seconds(5)));
+  EXPECT_TRUE(Wait([&] { return page.View() && page.View()->ThreadsIdle(); }));
+  EXPECT_EQ(page.PlayState(), PLAYBACK_IDLE);
+}
+
 TEST_F(PlaybackPageTest, AClickOnATimelineSelectsTheTimeUnderIt) {
   CPlaybackDlg& page = PageShowingHall();
   // The day graph has 24 bars of 15 pixels, the hour graph 360 of one.
@@ -210,7 +233,8 @@ TEST_F(PlaybackPageTest, AClickOnATimelineSelectsTheTimeUnderIt) {
     int x;
     int hour, minute, second;
   };
-  const Case cases[] = {{true, 100, 6, -1, -1}, {false, 100, -1, 16, 40}, {false, 359, -1, 59, 50}, {true, 359, 23, -1, -1}};
+  const Case cases[] = {
+      {true, 100, 6, -1, -1}, {false, 100, -1, 16, 40}, {false, 359, -1, 59, 50}, {true, 359, 23, -1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.dayGraph ? "day" : "hour") << " x " << c.x);
     C2DPushGraph& graph = c.dayGraph ? page.DayGraphControl() : page.HourGraphControl();
