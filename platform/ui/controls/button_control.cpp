@@ -1,5 +1,8 @@
 #include "platform/ui/controls/button_control.h"
 
+#include <algorithm>
+
+#include "platform/ui/controls/control_paint.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/window_class.h"
@@ -89,12 +92,21 @@ void CButton::Paint() {
   }
   CString caption;
   GetWindowText(caption);
+  if (captionFont_.GetSafeHandle()) dc.SelectObject(&captionFont_);
   DrawCaption(&dc, face, caption);
 }
 
 void CButton::DrawCaption(CDC* dc, const CRect& face, const CString& caption) {
   CRect area = face;
   dc->SetBkMode(TRANSPARENT);
+  if (GetStyle() & BS_MULTILINE) {
+    // Wrapped at the face's width; the lines centred as one block.
+    CRect needed = face;
+    dc->DrawText(caption, &needed, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+    area.top += std::max(0, (face.Height() - needed.Height()) / 2);
+    dc->DrawText(caption, &area, DT_CENTER | DT_WORDBREAK);
+    return;
+  }
   dc->DrawText(caption, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
@@ -134,6 +146,12 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case BM_GETSTATE:
       return static_cast<LRESULT>(GetState());
+    case WM_SETFONT:
+      orvo::ui::CopyFontFromHandle(reinterpret_cast<HFONT>(wParam), captionFont_);
+      if (lParam) Invalidate(FALSE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(captionFont_.GetSafeHandle());
     case BM_SETIMAGE:
       return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(SetBitmap(reinterpret_cast<HBITMAP>(lParam))) : 0;
     default:

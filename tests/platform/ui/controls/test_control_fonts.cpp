@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QImage>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
 
+#include "platform/ui/controls/check_button.h"
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit_control.h"
 #include "platform/ui/controls/list_control.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/controls/progress_control.h"
 #include "platform/ui/controls/rich_edit_control.h"
 #include "platform/ui/controls/slider_control.h"
+#include "platform/ui/controls/text_static.h"
 #include "platform/ui/gdi/font_handle.h"
 #include "platform/ui/gdi/gdi_objects.h"
 #include "tests/support/test_window.h"
@@ -89,6 +92,73 @@ TEST(ControlFonts, EveryStandardControlTakesTheFontOfItsDialogAndTheFontItIsSent
     made.target->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(sent.GetSafeHandle()), TRUE);
     EXPECT_TRUE(ShowsFont(made.shows, sent.GetSafeHandle()));
     EXPECT_TRUE(ShowsFont(made.shows, reinterpret_cast<HFONT>(made.target->SendMessage(WM_GETFONT))));
+  }
+}
+
+// The columns of a control's picture that hold text: pixels darker than
+// the button face and edge.
+int InkedColumns(CWnd& control) {
+  control.UpdateWindow();
+  const QImage picture = control.widget()->grab().toImage();
+  int columns = 0;
+  for (int x = 0; x < picture.width(); ++x) {
+    for (int y = 0; y < picture.height(); ++y) {
+      if (qGray(picture.pixel(x, y)) < 100) {
+        ++columns;
+        break;
+      }
+    }
+  }
+  return columns;
+}
+
+TEST(ControlFonts, DrawnControlsDrawTheirTextInTheFontTheyAreSent) {
+  const struct {
+    const char* name;
+    std::function<std::shared_ptr<CWnd>(CWnd*)> make;
+  } kinds[] = {
+      {"button",
+       [](CWnd* page) {
+         auto b = std::make_shared<CButton>();
+         b->Create(L"MMMM", WS_VISIBLE, RECT{0, 0, 240, 50}, page, 5);
+         return b;
+       }},
+      {"multi-line button",
+       [](CWnd* page) {
+         auto b = std::make_shared<CButton>();
+         b->Create(L"MMMM", WS_VISIBLE | BS_MULTILINE, RECT{0, 0, 240, 50}, page, 5);
+         return b;
+       }},
+      {"check box",
+       [](CWnd* page) {
+         auto b = std::make_shared<CCheckButton>();
+         b->Create(L"MMMM", WS_VISIBLE | BS_AUTOCHECKBOX, RECT{0, 0, 240, 50}, page, 5);
+         return b;
+       }},
+      {"static",
+       [](CWnd* page) {
+         auto s = std::make_shared<CTextStatic>();
+         s->Create(L"MMMM", WS_VISIBLE | SS_LEFT, RECT{0, 0, 240, 50}, page, 5);
+         return s;
+       }},
+  };
+  CFont small;
+  small.CreateFont(-10, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, L"Arial");
+  CFont large;
+  large.CreateFont(-30, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, L"Arial");
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    orvo::test::TestWindow page;
+    const std::shared_ptr<CWnd> control = kind.make(&page);
+    control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(small.GetSafeHandle()), TRUE);
+    const int smallInk = InkedColumns(*control);
+    control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(large.GetSafeHandle()), TRUE);
+    const int largeInk = InkedColumns(*control);
+    EXPECT_GT(smallInk, 0);
+    EXPECT_GT(largeInk, smallInk * 2);
+    const auto answered = reinterpret_cast<HFONT>(control->SendMessage(WM_GETFONT));
+    ASSERT_NE(answered, nullptr);
+    EXPECT_EQ(answered->font.pixelSize(), 30);
   }
 }
 
