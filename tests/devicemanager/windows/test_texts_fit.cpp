@@ -1,18 +1,23 @@
 // Every text the device manager puts into a control fits the control, in
-// English and in Korean: the sign-in dialog, the loading popup with each of
-// its texts, the device list and the device form of a device.
+// English and in Korean: the sign-in dialog, the language choice, the
+// loading popup with each of its texts, the device list and the device form
+// of a device; and the windows' font reaches their lists.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTimer>
+#include <QTreeWidget>
 #include <memory>
 #include <string>
 
 #include "devicemanager/resources/resource.h"
+#include "devicemanager/windows/language_select_dlg.h"
 #include "devicemanager/windows/loading_bar_dlg.h"
 #include "devicemanager/windows/login_dlg.h"
 #include "devicemanager/windows/orvo_device_manager_dlg.h"
 #include "devicemanager/windows/register_device_dlg.h"
 #include "platform/base/textconv.h"
+#include "platform/ui/gdi/font_handle.h"
 #include "tests/devicemanager/loopback_listener.h"
 #include "tests/devicemanager/screens_fixture.h"
 #include "tests/support/text_fit.h"
@@ -36,6 +41,12 @@ class DeviceManagerTextsFit : public testing::TestWithParam<const wchar_t*>, pub
     app.m_strSessionId = L"session-7";
   }
   std::string Language() const { return GetParam() == std::wstring(L"kr") ? "kr" : "en"; }
+  // The device list of 17 devices.
+  void OpenList(COrvoDeviceManagerDlg& window) {
+    const std::string reply = orvo::test::LoopbackDeviceList(17, orvo::test::ClosedLoopbackPort());
+    ASSERT_EQ(window.LoadDeviceList(CString(orvo::platform::NarrowToWide(reply))), 0);
+    ASSERT_TRUE(window.Create(IDD_DEVICE_LIST));
+  }
 };
 
 TEST_P(DeviceManagerTextsFit, EveryTextTheDeviceManagerShowsFitsItsControl) {
@@ -49,13 +60,15 @@ TEST_P(DeviceManagerTextsFit, EveryTextTheDeviceManagerShowsFitsItsControl) {
     ExpectTextsFit(popup.get(), "loading popup " + Language());
     if (popup.get()) SavePicture(*popup.get(), ("loading_popup_" + Language()).c_str());
   }
+  CLanguageSelectDlg languages(&login);
+  ASSERT_TRUE(languages.Create(IDD_LANGUAGE_SELECT, &login));
+  ExpectTextsFit(&languages, "language choice " + Language());
+  SavePicture(languages, ("language_choice_" + Language()).c_str());
+  languages.DestroyWindow();
   login.DestroyWindow();
 
   COrvoDeviceManagerDlg window(app.m_strSettingsPath, app.m_strProgramFolder);
-  ASSERT_EQ(window.LoadDeviceList(CString(
-                orvo::platform::NarrowToWide(orvo::test::LoopbackDeviceList(17, orvo::test::ClosedLoopbackPort())))),
-            0);
-  ASSERT_TRUE(window.Create(IDD_DEVICE_LIST));
+  OpenList(window);
   ExpectTextsFit(&window, "device list " + Language());
   SavePicture(window, ("device_list_" + Language()).c_str());
   // The form of a device, as Modify opens it.
@@ -69,6 +82,23 @@ TEST_P(DeviceManagerTextsFit, EveryTextTheDeviceManagerShowsFitsItsControl) {
     form->PostMessage(WM_COMMAND, IDCANCEL);
   });
   window.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MODIFY_DEVICE, BN_CLICKED), 0);
+  window.DestroyWindow();
+}
+
+// The windows' font ("맑은 고딕" of 17 pixels, for Korean and English alike)
+// is the one their device list and language list show.
+TEST_P(DeviceManagerTextsFit, TheWindowsFontReachesTheDeviceListAndTheLanguageList) {
+  const QFont font = orvo::gdi::MatchFont(17, 400, false, false, false, 2, L"\uB9D1\uC740 \uACE0\uB515");
+  const auto showsFont = [&](QWidget* widget) {
+    return widget && widget->font().family() == font.family() && widget->font().pixelSize() == font.pixelSize();
+  };
+  COrvoDeviceManagerDlg window(app.m_strSettingsPath, app.m_strProgramFolder);
+  OpenList(window);
+  EXPECT_TRUE(showsFont(window.List().widget()->findChild<QTreeWidget*>()));
+  CLanguageSelectDlg languages(&window);
+  ASSERT_TRUE(languages.Create(IDD_LANGUAGE_SELECT, &window));
+  EXPECT_TRUE(showsFont(languages.GetDlgItem(IDC_LANGUAGE_LIST)->widget()->findChild<QComboBox*>()));
+  languages.DestroyWindow();
   window.DestroyWindow();
 }
 
