@@ -75,10 +75,16 @@ TEST_P(PlayerTextsFit, EveryTextThePlayerShowsFitsItsControl) {
   CKPX_CCTVDlg dialog;
   orvo::test::AddCameras(dialog, 4);
   orvo::test::RunModal(dialog, [&] {
+    // The live page draws its texts itself (the clock, the tiles' names):
+    // none of its controls shows one today; a text added to one is checked.
     ExpectTextsFit(dialog.LivePage(), "live page " + Language());
     dialog.LivePage()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SHOW_PLAYBACK, BN_CLICKED), 0);
     EXPECT_TRUE(orvo::test::DeliverUntil([&] { return dialog.Mode() == 2; }));
-    ExpectTextsFit(dialog.PlaybackPage(), "playback page " + Language());
+    // The date field at least.
+    EXPECT_GT(ExpectTextsFit(dialog.PlaybackPage(), "playback page " + Language()), 0);
+    dialog.PlaybackPage()->UpdateWindow();
+    orvo::test::SaveScreenshot(dialog.PlaybackPage()->widget()->grab().toImage(),
+                               ("playback_page_" + Language()).c_str());
     // What the export button opens once a recording plays.
     auto* exporter = static_cast<MakeAviExport*>(dialog.PlaybackPage()->Export());
     if (exporter) exporter->Open(*dialog.PlaybackPage());
