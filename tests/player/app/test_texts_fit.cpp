@@ -18,6 +18,7 @@
 #include "player/playback/playback_dlg.h"
 #include "tests/player/app/main_dialog_rig.h"
 #include "tests/support/controls_fixture.h"
+#include "tests/support/test_dates.h"
 #include "tests/support/text_fit.h"
 
 namespace {
@@ -25,10 +26,7 @@ namespace {
 using orvo::test::CheckTextsFit;
 
 SYSTEMTIME ExportStart() {
-  SYSTEMTIME start{};
-  start.wYear = 2026;
-  start.wMonth = 12;
-  start.wDay = 14;
+  SYSTEMTIME start = orvo::test::MakeDate(2026, 12, 14);
   start.wHour = 8;
   start.wMinute = 2;
   start.wSecond = 14;

@@ -112,35 +112,25 @@ int InkedColumns(CWnd& control) {
   return columns;
 }
 
+// A drawn control of `style` with the caption "MMMM".
+template <typename Control>
+std::function<std::shared_ptr<CWnd>(CWnd*)> Drawn(DWORD style) {
+  return [style](CWnd* page) {
+    auto control = std::make_shared<Control>();
+    EXPECT_TRUE(control->Create(L"MMMM", WS_VISIBLE | style, RECT{0, 0, 240, 50}, page, 5));
+    return std::shared_ptr<CWnd>(control);
+  };
+}
+
 TEST(ControlFonts, DrawnControlsDrawTheirTextInTheFontTheyAreSent) {
   const struct {
     const char* name;
     std::function<std::shared_ptr<CWnd>(CWnd*)> make;
   } kinds[] = {
-      {"button",
-       [](CWnd* page) {
-         auto b = std::make_shared<CButton>();
-         b->Create(L"MMMM", WS_VISIBLE, RECT{0, 0, 240, 50}, page, 5);
-         return b;
-       }},
-      {"multi-line button",
-       [](CWnd* page) {
-         auto b = std::make_shared<CButton>();
-         b->Create(L"MMMM", WS_VISIBLE | BS_MULTILINE, RECT{0, 0, 240, 50}, page, 5);
-         return b;
-       }},
-      {"check box",
-       [](CWnd* page) {
-         auto b = std::make_shared<CCheckButton>();
-         b->Create(L"MMMM", WS_VISIBLE | BS_AUTOCHECKBOX, RECT{0, 0, 240, 50}, page, 5);
-         return b;
-       }},
-      {"static",
-       [](CWnd* page) {
-         auto s = std::make_shared<CTextStatic>();
-         s->Create(L"MMMM", WS_VISIBLE | SS_LEFT, RECT{0, 0, 240, 50}, page, 5);
-         return s;
-       }},
+      {"button", Drawn<CButton>(0)},
+      {"multi-line button", Drawn<CButton>(BS_MULTILINE)},
+      {"check box", Drawn<CCheckButton>(BS_AUTOCHECKBOX)},
+      {"static", Drawn<CTextStatic>(SS_LEFT)},
   };
   CFont small;
   small.CreateFont(-10, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, L"Arial");
