@@ -111,6 +111,8 @@ void CButton::DrawCaption(CDC* dc, const CRect& face, const CString& caption) {
 }
 
 LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT font = 0; orvo::ui::DrawnControlFontMessage(this, captionFont_, message, wParam, lParam, &font))
+    return font;
   const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
   CRect client;
   GetClientRect(&client);
@@ -146,12 +148,6 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case BM_GETSTATE:
       return static_cast<LRESULT>(GetState());
-    case WM_SETFONT:
-      orvo::ui::CopyFontFromHandle(reinterpret_cast<HFONT>(wParam), captionFont_);
-      if (lParam) Invalidate(FALSE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(captionFont_.GetSafeHandle());
     case BM_SETIMAGE:
       return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(SetBitmap(reinterpret_cast<HBITMAP>(lParam))) : 0;
     default:
