@@ -8,6 +8,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/ui/controls/control_paint.h"
+#include "platform/ui/gdi/font_handle.h"
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/internal/dispatch.h"
 #include "platform/ui/window/internal/key_map.h"
@@ -54,6 +56,7 @@ void HostedWidget::Host(CWnd* window, QWidget* hosted) {
   frame->setFocusProxy(hosted);
   hosted->setMouseTracking(true);
   hosted->installEventFilter(new HostedKeyFilter(self_, hosted));
+  if (const HFONT font = font_.GetSafeHandle()) hosted->setFont(font->font);
   hosted->show();
 }
 
@@ -63,8 +66,21 @@ void HostedWidget::Fit(int width, int height) {
   if (QWidget* widget = hosted()) widget->setGeometry(0, 0, width, height);
 }
 
-bool HostedWidget::DefaultMessage(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+bool HostedWidget::FontMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
   *result = 0;
+  if (message == WM_GETFONT) {
+    *result = reinterpret_cast<LRESULT>(font_.GetSafeHandle());
+    return true;
+  }
+  if (message != WM_SETFONT) return false;
+  CopyFontFromHandle(reinterpret_cast<HFONT>(wParam), font_);
+  // A null font is the control's own again.
+  if (QWidget* widget = hosted()) widget->setFont(font_.GetSafeHandle() ? font_.GetSafeHandle()->font : QFont());
+  return true;
+}
+
+bool HostedWidget::DefaultMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (FontMessage(message, wParam, lParam, result)) return true;
   switch (message) {
     case WM_SIZE:
       Fit(LOWORD(static_cast<WPARAM>(lParam)), HIWORD(static_cast<WPARAM>(lParam)));

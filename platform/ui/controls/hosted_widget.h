@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/base/wintypes.h"
+#include "platform/ui/gdi/gdi_objects.h"
 
 class CWnd;
 class QWidget;
@@ -35,6 +36,12 @@ class HostedWidget {
   // the key may reach the hosted widget.
   void LetKeyThrough() { keyThrough_ = true; }
   void LetCharThrough() { charThrough_ = true; }
+  // WM_SETFONT and WM_GETFONT, for every hosting control: the control keeps
+  // its own copy of the font it is sent (the sender may delete its font)
+  // and the hosted widget shows its text in it, also when the font came
+  // before the widget (a dialog's font, sent right after WM_CREATE). True
+  // when `message` was one of them (its answer in *result).
+  bool FontMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // WM_SIZE: keeps the hosted widget filling the window.
   void Fit(int width, int height);
   // The default processing every hosting control shares: WM_SIZE fits the
@@ -51,6 +58,7 @@ class HostedWidget {
   QWidget* hosted_ = nullptr;
   bool keyThrough_ = false;
   bool charThrough_ = false;
+  CFont font_;
   // What the widget's event filter reaches this object through; cleared
   // when this object goes.
   std::shared_ptr<HostedWidget*> self_;

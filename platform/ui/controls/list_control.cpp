@@ -340,8 +340,9 @@ bool CListCtrl::HorizontalBarShown() const {
 }
 
 LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!tree_) return CWnd::DefWindowProc(message, wParam, lParam);
   LRESULT result = 0;
+  if (host_.FontMessage(message, wParam, lParam, &result)) return result;
+  if (!tree_) return CWnd::DefWindowProc(message, wParam, lParam);
   if (host_.DefaultMessage(message, wParam, lParam, &result)) {
     if (message == WM_SIZE) UpdateScrollBars();
     return result;

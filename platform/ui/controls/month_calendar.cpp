@@ -220,6 +220,7 @@ BOOL CMonthCalCtrl::SizeMinReq() {
 }
 
 LRESULT CMonthCalCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT font = 0; host_.FontMessage(message, wParam, lParam, &font)) return font;
   if (!calendar_) return CWnd::DefWindowProc(message, wParam, lParam);
   switch (message) {
     case MCM_GETCURSEL:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,10 @@ TEST_F(PlaybackPageTest, ChoosingACameraShowsItsRecordedDay) {
   // The recorder's date; the month marks the recorded day; the day fills
   // both graphs.
   EXPECT_EQ(page.DateCaption(), CString(L"2024-03-05"));
+  // The date field below the caption writes the day the same way.
+  CString fieldText;
+  page.DatePickerControl().GetEditCtrl()->GetWindowText(fieldText);
+  EXPECT_EQ(std::wstring(fieldText.GetString()), std::wstring(page.DateCaption().GetString()));
   EXPECT_EQ(page.Search().Block().MonthDayStarts[5], kMarch5);
   EXPECT_EQ(page.Search().Block().MonthDayStarts[4], 0);
   std::vector<int> day(24, 0);
