@@ -17,6 +17,7 @@
 #include "platform/ui/controls/progress_control.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window/input.h"
+#include "tests/platform/ui/controls/closing_page.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/test_window.h"
 
@@ -200,30 +201,49 @@ TEST(HostedEdit, APageDeletedInsideTheKeyHandlersMessageBoxEndsTheKeySafely) {
   EXPECT_TRUE(line.isNull());
 }
 
-// A modeless page that closes when its list's selection changes and
-// deletes itself once its window is gone.
-class SelfClosingListPage : public TestWindow {
- public:
-  SelfClosingListPage() {
-    list.Create(WS_VISIBLE | LVS_REPORT, RECT{0, 0, 100, 80}, this, 5);
-    list.InsertColumn(0, L"name");
-    for (int i = 0; i < 3; ++i) list.InsertItem(i, L"row");
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_ITEMCHANGED) {
-      DestroyWindow();
-      return 0;
-    }
-    return TestWindow::WindowProc(message, wParam, lParam);
-  }
-  void PostNcDestroy() override { delete this; }
-  CListCtrl list;
-};
+using ListClosingPage = orvo::test::ClosingPage<CListCtrl>;
+
+ListClosingPage* NewListPage(DWORD exStyle) {
+  auto* page = new ListClosingPage(LVN_ITEMCHANGED);
+  page->control.Create(WS_VISIBLE | LVS_REPORT, RECT{0, 0, 100, 80}, page, 5);
+  page->control.SetExtendedStyle(exStyle);
+  page->control.InsertColumn(0, L"name");
+  for (int i = 0; i < 3; ++i) page->control.InsertItem(i, L"row");
+  return page;
+}
 
 TEST(HostedList, APageDeletingItselfOnASelectionChangeEndsTheNotificationSafely) {
-  auto* page = new SelfClosingListPage();
+  auto* page = NewListPage(0);
   const HWND hwnd = page->GetSafeHwnd();
-  page->list.tree()->topLevelItem(0)->setSelected(true);  // as a click would
+  page->control.tree()->topLevelItem(0)->setSelected(true);  // as a click would
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// SetItemState changes the selection, the focus and the check one after
+// another; the first change reported may already have deleted the list.
+TEST(HostedList, APageDeletingItselfWhileSetItemStateReportsEndsTheCallSafely) {
+  struct Case {
+    DWORD exStyle;
+    UINT state;
+    UINT mask;
+  };
+  const Case cases[] = {
+      {0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED},
+      {LVS_EX_CHECKBOXES, LVIS_SELECTED | INDEXTOSTATEIMAGEMASK(2), LVIS_SELECTED | LVIS_STATEIMAGEMASK},
+  };
+  for (const Case& c : cases) {
+    auto* page = NewListPage(c.exStyle);
+    const HWND hwnd = page->GetSafeHwnd();
+    EXPECT_TRUE(page->control.SetItemState(1, c.state, c.mask));
+    EXPECT_FALSE(IsWindow(hwnd)) << c.exStyle;
+  }
+}
+
+TEST(HostedEdit, APageDeletingItselfOnTheChangeOfSetWindowTextEndsTheCallSafely) {
+  auto* page = new orvo::test::ClosingPage<CEdit>(EN_CHANGE);
+  ASSERT_TRUE(page->control.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, page, 7));
+  const HWND hwnd = page->GetSafeHwnd();
+  page->control.SetWindowText(L"gone");
   EXPECT_FALSE(IsWindow(hwnd));
 }
 
