@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include "platform/ui/controls/progress_control.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window/input.h"
+#include "platform/ui/window/virtual_keys.h"
 #include "tests/platform/ui/controls/closing_page.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/test_window.h"
@@ -50,6 +52,49 @@ void Type(QWidget* widget, int key, const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QCoreApplication::sendEvent(widget, &press);
 }
+
+// A pointer move with no button down, as the window system delivers it.
+void Move(QWidget* widget, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &move);
+}
+
+// A control that records the key and mouse messages it gets.
+template <class Control>
+class Recording : public Control {
+ public:
+  int Count(UINT message) const {
+    return static_cast<int>(
+        std::count_if(seen.begin(), seen.end(), [&](const MSG& m) { return m.message == message; }));
+  }
+  std::vector<WPARAM> Keys() const {
+    std::vector<WPARAM> keys;
+    for (const MSG& m : seen)
+      if (m.message == WM_KEYDOWN) keys.push_back(m.wParam);
+    return keys;
+  }
+  std::vector<MSG> seen;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYDOWN || message == WM_CHAR || message == WM_MOUSEMOVE || message == WM_MOUSEHOVER ||
+        message == WM_MOUSELEAVE) {
+      seen.push_back(MSG{this->GetSafeHwnd(), message, wParam, lParam});
+    }
+    return Control::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A page that counts the keys its PreTranslateMessage sees.
+class KeyCountingPage : public TestWindow {
+ public:
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message == WM_KEYDOWN) ++keysSeen;
+    return FALSE;
+  }
+  int keysSeen = 0;
+};
 
 TEST(HostedEdit, KeysPassTheLayerBeforeTheQtField) {
   SwallowingPage page;
@@ -247,32 +292,78 @@ TEST(HostedEdit, APageDeletingItselfOnTheChangeOfSetWindowTextEndsTheCallSafely)
   EXPECT_FALSE(IsWindow(hwnd));
 }
 
-// An edit that records the mouse messages it gets.
-class MouseEdit : public CEdit {
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_MOUSEMOVE || message == WM_MOUSEHOVER || message == WM_MOUSELEAVE) seen.push_back(message);
-    return CEdit::WindowProc(message, wParam, lParam);
-  }
-
- public:
-  int Count(UINT message) const { return static_cast<int>(std::count(seen.begin(), seen.end(), message)); }
-  std::vector<UINT> seen;
-};
-
 TEST(HostedEdit, MouseTrackingFollowsThePointerOverTheHostedField) {
   TestWindow page;
-  MouseEdit edit;
+  Recording<CEdit> edit;
   ASSERT_TRUE(edit.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, &page, 7));
-  QLineEdit* line = edit.lineEdit();
-  QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), QPointF(line->mapToGlobal(QPoint(4, 4))), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(line, &move);
+  Move(edit.lineEdit(), QPoint(4, 4));
   ASSERT_EQ(edit.Count(WM_MOUSEMOVE), 1);
   TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, edit.GetSafeHwnd(), 20};
   ASSERT_TRUE(TrackMouseEvent(&request));
   ASSERT_TRUE(orvo::test::PumpUntil([&] { return edit.Count(WM_MOUSEHOVER) == 1; }));
   EXPECT_EQ(edit.Count(WM_MOUSELEAVE), 0);  // the pointer is still over it
+}
+
+// The rows of a list are the tree's viewport, a widget inside the hosted one.
+TEST(HostedList, PointerMovesOverTheRowsReachTheListAndMouseTrackingFollowsThem) {
+  TestWindow page;
+  Recording<CListCtrl> list;
+  ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, RECT{0, 0, 160, 120}, &page, 5));
+  list.InsertColumn(0, L"name", LVCFMT_LEFT, 100);
+  for (int i = 0; i < 3; ++i) list.InsertItem(i, L"row");
+  page.ShowWindow(SW_SHOW);
+  QWidget* rows = list.tree()->viewport();
+  Move(rows, QPoint(10, 12));
+  ASSERT_EQ(list.Count(WM_MOUSEMOVE), 1);
+  const QPoint inList = rows->mapTo(list.widget(), QPoint(10, 12));
+  EXPECT_EQ(list.seen.back().lParam, MAKELPARAM(inList.x(), inList.y()));
+  TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, list.GetSafeHwnd(), 20};
+  ASSERT_TRUE(TrackMouseEvent(&request));
+  ASSERT_TRUE(orvo::test::PumpUntil([&] { return list.Count(WM_MOUSEHOVER) == 1; }));
+  EXPECT_EQ(list.Count(WM_MOUSELEAVE), 0);
+}
+
+// Qt hands a key the field leaves unused (F5, Enter, Esc) on to the
+// control's own window; the layer has heard it already.
+TEST(HostedEdit, EveryKeyReachesTheLayerOnceWhetherTheFieldUsesItOrNot) {
+  struct Case {
+    int key;
+    const char* text;
+    WPARAM vk;
+    int chars;
+  };
+  const Case cases[] = {
+      {Qt::Key_F5, "", VK_F1 + 4, 0},
+      {Qt::Key_Return, "\r", VK_RETURN, 1},
+      {Qt::Key_Escape, "\x1b", VK_ESCAPE, 1},
+      {Qt::Key_A, "a", 'A', 1},
+  };
+  for (const Case& c : cases) {
+    KeyCountingPage page;
+    Recording<CEdit> edit;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, &page, 7));
+    Type(edit.lineEdit(), c.key, QString::fromLatin1(c.text));
+    EXPECT_EQ(page.keysSeen, 1) << c.vk;
+    EXPECT_EQ(edit.Keys(), std::vector<WPARAM>{c.vk});
+    EXPECT_EQ(edit.Count(WM_CHAR), c.chars) << c.vk;
+  }
+}
+
+// An editable combo box's field is a widget inside the hosted one; keys
+// reach it there or through the box, which hands them on to the field.
+TEST(HostedCombo, KeysTypedIntoAnEditableComboPassTheLayerOnceEach) {
+  KeyCountingPage page;
+  Recording<CComboBox> combo;
+  ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWN, RECT{0, 0, 120, 24}, &page, 9));
+  QLineEdit* field = combo.combo()->lineEdit();
+  ASSERT_TRUE(field);
+  Type(field, Qt::Key_A, "a");
+  Type(combo.combo(), Qt::Key_B, "b");
+  Type(field, Qt::Key_F5);  // used by neither
+  EXPECT_EQ(combo.Keys(), (std::vector<WPARAM>{'A', 'B', VK_F1 + 4}));
+  EXPECT_EQ(combo.Count(WM_CHAR), 2);
+  EXPECT_EQ(page.keysSeen, 3);
+  EXPECT_EQ(field->text(), QString("ab"));
 }
 
 }  // namespace
