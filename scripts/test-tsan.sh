@@ -10,8 +10,9 @@ export XDG_RUNTIME_DIR
 export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 targets=(test_platform_base test_platform_ui test_platform_ui_window test_player_video test_player_liveview)
 scripts/install-deps.sh
-# ccache speeds up a second run when it is there; a fresh machine may lack it.
-launcher=()
+# ccache speeds up a second run when it is there; a fresh machine may lack
+# it (empty values also clear a launcher an earlier run left in the cache).
+launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_C_COMPILER_LAUNCHER=)
 if command -v ccache > /dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
