@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <string>
@@ -16,11 +17,13 @@
 #include "platform/ui/controls/list_control.h"
 #include "platform/ui/controls/month_calendar.h"
 #include "platform/ui/controls/progress_control.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/virtual_keys.h"
 #include "tests/platform/ui/controls/closing_page.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/test_dialogs.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -347,6 +350,29 @@ TEST(HostedEdit, EveryKeyReachesTheLayerOnceWhetherTheFieldUsesItOrNot) {
     EXPECT_EQ(edit.Keys(), std::vector<WPARAM>{c.vk});
     EXPECT_EQ(edit.Count(WM_CHAR), c.chars) << c.vk;
   }
+}
+
+// A dialog opened by a notification while the key that caused it is still
+// on its way through Qt runs a loop of its own: keys typed there are new.
+TEST(HostedEdit, KeysTypedInADialogTheFieldsChangeOpenedReachTheLayer) {
+  orvo::test::ScopedTestDialogs dialogs;
+  TestWindow page;
+  CEdit first;
+  ASSERT_TRUE(first.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, &page, 7));
+  CDialog dialog(orvo::test::kTestDialogId, &page);
+  Recording<CEdit> second;
+  page.onMessage = [&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    if (message != WM_COMMAND || wParam != MAKEWPARAM(7, EN_CHANGE)) return 0;
+    QTimer::singleShot(0, [&] {
+      second.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, &dialog, 8);
+      Type(second.lineEdit(), Qt::Key_B, "b");
+      dialog.EndDialog(IDOK);
+    });
+    dialog.DoModal();
+    return 0;
+  };
+  Type(first.lineEdit(), Qt::Key_A, "a");
+  EXPECT_EQ(second.Keys(), std::vector<WPARAM>{'B'});
 }
 
 // An editable combo box's field is a widget inside the hosted one; keys
