@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QObject>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -57,6 +59,26 @@ void Complete(const std::shared_ptr<SentMessage>& m, SentMessage::State state, L
   m->result = result;
   m->state = state;
   g_sentDone.notify_all();
+}
+
+// A worker's wait for its sent message, in steps that watch its alive
+// flag: once asked to stop it takes the message back if the UI thread has
+// not begun to serve it (false). A message being served is waited for,
+// since its handler may still read what lParam points to.
+bool WaitForSent(std::unique_lock<std::mutex>& lock, const std::shared_ptr<SentMessage>& m) {
+  const auto pending = [&] { return m->state == SentMessage::State::Pending; };
+  while (pending()) {
+    if (!orvo::platform::ThreadAlive()) {
+      if (const auto it = std::find(g_sentQueue.begin(), g_sentQueue.end(), m); it != g_sentQueue.end()) {
+        g_sentQueue.erase(it);
+        return false;
+      }
+      g_sentDone.wait(lock, [&] { return !pending(); });
+      break;
+    }
+    g_sentDone.wait_for(lock, std::chrono::milliseconds(50));
+  }
+  return true;
 }
 
 }  // namespace
@@ -141,7 +163,10 @@ bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
   }
   QueueUiThreadCall(dispatcher, &ServeSentMessages);
   std::unique_lock<std::mutex> lock(g_sentMutex);
-  g_sentDone.wait(lock, [&] { return m->state != SentMessage::State::Pending; });
+  if (!WaitForSent(lock, m)) {
+    OutputDebugStringW(L"SendMessage withdrawn: the sending thread was asked to stop\n");
+    return false;
+  }
   if (m->state != SentMessage::State::Done) return false;
   if (result) *result = m->result;
   return true;
