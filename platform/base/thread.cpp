@@ -1,5 +1,6 @@
 #include "platform/base/thread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
@@ -161,6 +162,15 @@ void BindAliveFlag(const std::atomic<int>* flag, int aliveValue) {
 bool ThreadAlive() {
   if (g_shutdown.load(std::memory_order_relaxed)) return false;
   return !t_aliveFlag || t_aliveFlag->load(std::memory_order_relaxed) == t_aliveValue;
+}
+
+bool WaitAliveStep(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                   std::chrono::steady_clock::time_point deadline) {
+  if (!ThreadAlive()) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= deadline) return false;
+  cv.wait_for(lock, std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(50)));
+  return true;
 }
 
 void RequestShutdown() { g_shutdown = true; }

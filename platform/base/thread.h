@@ -89,6 +89,15 @@ using WaitPump = void (*)();
 void SetWaitPump(WaitPump pump);
 void RunWaitPump();
 
+// One step of a bounded wait that also ends with the calling thread's alive
+// flag: false once that flag is cleared or `deadline` passed, else waits on
+// `cv` (at most 50 ms, never past the deadline) and returns true. It is the
+// body of a loop the caller writes out, so the thread-safety analysis sees
+// the condition read under the lock:
+//   while (!ready_) if (!WaitAliveStep(lock.native(), cv_, deadline)) break;
+bool WaitAliveStep(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                   std::chrono::steady_clock::time_point deadline);
+
 // Waits on `cv` in short steps until `ready()` holds, `timeout` passes or
 // the calling thread's alive flag is cleared. Returns ready().
 template <class Pred>
@@ -96,11 +105,7 @@ bool WaitAlive(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
                std::chrono::milliseconds timeout, Pred ready) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!ready()) {
-    if (!ThreadAlive()) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) return false;
-    const auto step = std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(50));
-    cv.wait_for(lock, step);
+    if (!WaitAliveStep(lock, cv, deadline)) return false;
   }
   return true;
 }
