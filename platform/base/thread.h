@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/mutex.h"
 #include "platform/base/wintypes.h"
 
 using AFX_THREADPROC = UINT (*)(LPVOID);
@@ -98,18 +99,6 @@ void RunWaitPump();
 bool WaitAliveStep(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
                    std::chrono::steady_clock::time_point deadline);
 
-// Waits on `cv` in short steps until `ready()` holds, `timeout` passes or
-// the calling thread's alive flag is cleared. Returns ready().
-template <class Pred>
-bool WaitAlive(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-               std::chrono::milliseconds timeout, Pred ready) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!ready()) {
-    if (!WaitAliveStep(lock, cv, deadline)) return false;
-  }
-  return true;
-}
-
 }  // namespace orvo::platform
 
 // CRITICAL_SECTION as a recursive mutex (several users re-enter).
@@ -124,7 +113,8 @@ class CCriticalSection {
 };
 
 // A Win32-style event: manual or automatic reset, timed waits that also end
-// when the calling thread's alive flag is cleared.
+// when the calling thread's alive flag is cleared. Any thread may set, reset
+// and wait; `mutex_` guards the state.
 class CEvent {
  public:
   explicit CEvent(bool initiallySet = false, bool manualReset = false)
@@ -135,8 +125,8 @@ class CEvent {
   DWORD Wait(DWORD ms);
 
  private:
-  std::mutex mutex_;
+  orvo::platform::Mutex mutex_;
   std::condition_variable cv_;
-  bool set_;
-  bool manual_;
+  bool set_ GUARDED_BY(mutex_);
+  const bool manual_;
 };
