@@ -1,6 +1,5 @@
 #include "platform/sys/sound.h"
 
-
 #include "platform/base/debug_output.h"
 #include "platform/base/mutex.h"
 #include "platform/base/textconv.h"

@@ -1,6 +1,5 @@
 #include "player/video/iva_metadata_store.h"
 
-
 namespace {
 
 template <class Entry>

@@ -1,6 +1,5 @@
 #include "player/liveview/page/pc_rec.h"
 
-
 #include "platform/base/debug_output.h"
 #include "platform/base/mutex.h"
 #include "platform/sys/profile.h"
