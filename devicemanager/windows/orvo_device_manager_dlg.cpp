@@ -81,6 +81,10 @@ COrvoDeviceManagerDlg::~COrvoDeviceManagerDlg() {
   delete m_ppDeviceList;
 }
 
+DeviceRecord* COrvoDeviceManagerDlg::AppendDevice(const DeviceTexts& texts) {
+  return AppendDeviceToList(m_ppDeviceList, texts);
+}
+
 int COrvoDeviceManagerDlg::LoadDeviceList(const CString& reply) {
   ClearDeviceList(m_ppDeviceList);
   return ParseDeviceList(orvo::platform::WideToNarrow(reply.str()), m_ppDeviceList);
@@ -218,7 +222,10 @@ void COrvoDeviceManagerDlg::SelectFirstPage() {
 LRESULT COrvoDeviceManagerDlg::OnNotify(WPARAM, LPARAM lParam) {
   auto* header = reinterpret_cast<NMHDR*>(lParam);
   if (header->idFrom != IDC_DEVICE_LIST || header->code != NM_CUSTOMDRAW) return 0;
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+  return OnCustomDrawList(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+}
+
+LRESULT COrvoDeviceManagerDlg::OnCustomDrawList(NMLVCUSTOMDRAW* draw) {
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
       return CDRF_NOTIFYITEMDRAW;

@@ -77,11 +77,7 @@ bool ExportStreamParser::TakeBlock() {
 }
 
 bool ExportStreamParser::TakeFrame(const BYTE* frame, uint32_t length, int kind, int32_t time, int hundredths) {
-  if (firstFrame_) {
-    if (std::abs(int64_t{time} - start_) > EXPORT_FIRST_FRAME_SLACK) return false;
-  } else if (int64_t{time} > int64_t{start_} + lengthSeconds_) {
-    return false;
-  }
+  if (IsOutsideStretch(time)) return false;
   CVideoFrame copy{static_cast<BYTE*>(std::malloc(length)), static_cast<int>(length), kind};
   if (!copy.Data) return false;
   std::memcpy(copy.Data, frame, length);
@@ -103,6 +99,13 @@ bool ExportStreamParser::TakeFrame(const BYTE* frame, uint32_t length, int kind,
   previousTime_ = time;
   previousHundredths_ = hundredths;
   return true;
+}
+
+bool ExportStreamParser::IsOutsideStretch(int32_t time) const {
+  // The first frame must lie near the start; later ones end the stretch
+  // once they pass its end.
+  if (firstFrame_) return std::abs(int64_t{time} - start_) > EXPORT_FIRST_FRAME_SLACK;
+  return int64_t{time} > int64_t{start_} + lengthSeconds_;
 }
 
 double ExportStreamParser::MeasuredRate() const {

@@ -64,6 +64,10 @@ class ExportStreamParser {
  private:
   bool TakeBlock();
   bool TakeFrame(const BYTE* frame, uint32_t length, int kind, int32_t time, int hundredths);
+  // Whether a frame of `time` (UTC seconds) ends the stream: the first one
+  // more than EXPORT_FIRST_FRAME_SLACK seconds from the start, a later one
+  // past the stretch's end.
+  bool IsOutsideStretch(int32_t time) const;
   void WriteKeptFrames();
   // The rate of the frames so far (0 without a measured interval).
   double MeasuredRate() const;

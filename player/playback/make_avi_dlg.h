@@ -79,6 +79,11 @@ class CMakeAviDlg : public CDialog {
   void OnStart();
   void OnStop();
 
+  // Draws `text` at `point` in a 16-pixel bold "Arial" over a transparent
+  // background: black at (x + 3, y + 1), then white at (x + 2, y). The
+  // dialog's own painting does not use it at present.
+  static void DrawShadowText(CDC* dc, CPoint point, const CString& text);
+
  protected:
   LRESULT OnExportProgress(WPARAM wParam, LPARAM lParam);
   LRESULT OnExportDone(WPARAM wParam, LPARAM lParam);

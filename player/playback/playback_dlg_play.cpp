@@ -1,6 +1,7 @@
 // The playback page's commands: play state, snapshot, full screen, export,
 // the way back to live view, minimise and exit, speed and camera events.
 #include <ctime>
+#include <utility>
 
 #include "platform/base/debug_output.h"
 #include "platform/ui/gdi/monitors.h"
@@ -48,26 +49,26 @@ BOOL CPlaybackDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CPlaybackDlg::OnPlay() {
-  if (!view_ || playState_ == PLAYBACK_PLAYING) return;
-  const int previous = playState_.exchange(PLAYBACK_PLAYING);
-  NewPlayRequest();
-  if (view_->Play(selected_, 0, 0) == 0) playState_ = previous;
+  if (!view_ || playbackState_ == PLAYBACK_PLAYING) return;
+  const int previous = std::exchange(playbackState_, PLAYBACK_PLAYING);
+  ShowViewWindow(true);
+  if (view_->Play(selected_, 0, 0) == 0) playbackState_ = previous;
 }
 
 void CPlaybackDlg::PlayOnDoubleClick() {
-  if (playState_ == PLAYBACK_PLAYING) return;
-  const int previous = playState_.exchange(PLAYBACK_PLAYING);
+  if (playbackState_ == PLAYBACK_PLAYING) return;
+  const int previous = std::exchange(playbackState_, PLAYBACK_PLAYING);
   if (!view_) return;
-  NewPlayRequest();
-  if (view_->Play(selected_, 0, 1) == 0) playState_ = previous;
+  ShowViewWindow(true);
+  if (view_->Play(selected_, 0, 1) == 0) playbackState_ = previous;
 }
 
 void CPlaybackDlg::OnStop() {
   if (!view_) return;
   // Idle is no proof that nothing runs: the picture shown when a camera is
   // chosen comes without playing, and Stop ends it too.
-  if (playState_ != PLAYBACK_IDLE) playState_ = PLAYBACK_STOPPED;
-  NewPlayRequest();
+  if (playbackState_ != PLAYBACK_IDLE) playbackState_ = PLAYBACK_STOPPED;
+  ShowViewWindow(true);
   view_->Stop();
 }
 
@@ -81,12 +82,12 @@ void CPlaybackDlg::OnStepBackward() { Step(false); }
 void CPlaybackDlg::OnStepForward() { Step(true); }
 
 void CPlaybackDlg::Step(bool forward) {
-  if (playState_ == PLAYBACK_PLAYING && view_) {
-    playState_ = PLAYBACK_STOPPED;
+  if (playbackState_ == PLAYBACK_PLAYING && view_) {
+    SetStopped();
     view_->Stop();
   }
   if (!view_) return;
-  NewPlayRequest();
+  ShowViewWindow(true);
   if (forward) {
     view_->StepForward(selected_);
   } else {

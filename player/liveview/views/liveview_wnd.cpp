@@ -320,7 +320,7 @@ void CLiveviewWnd::HandleEventMask(int mask) {
         if (mask & bit) SetTimer(EventTimer(bit), kEventTimerPeriodMs);
     if (mask & EVENT_TEMPERATURE) ReloadTemperatureIcon(IDB_TEMPERATURE_ALARM);
   }
-  const int newBits = mask & ~m_previousEvents;
+  const int newBits = NewEventBits(mask);
   CWnd* parent = GetParent();
   if (newBits != 0 && GetSafeHwnd() && parent) ::PostMessageW(parent->GetSafeHwnd(), WM_CAMERA_EVENT, newBits, 0);
   m_previousEvents = mask;

@@ -206,6 +206,8 @@ class CLiveviewWnd : public CWnd {
   // Or-s a new event mask into the event word, runs the timers and tells
   // the parent about newly set bits.
   void HandleEventMask(int mask);
+  // The bits of a new event mask that were clear in the previous one.
+  int NewEventBits(int mask) const { return mask & ~m_previousEvents; }
   void DrawPicture(CDC* target, const RECT& targetRect);
   void DrawOverlay(CDC* dc, int width, int height);
   // The motion cells over a picture of `width` x `height` (liveview_motion_grid.cpp).

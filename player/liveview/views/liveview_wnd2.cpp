@@ -180,7 +180,7 @@ int CLiveviewWnd2::Connect() {
     handed->lease.Release();
     delete handed;
     Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: no stream thread could be started");
-    return 1;
+    return 0;
   }
   Threads().Attach(slot, thread);
   m_streamThread = thread;

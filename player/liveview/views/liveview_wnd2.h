@@ -64,7 +64,10 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   void Start() override;
   BOOL GetFrameImage(BYTE** data, int* size) override;
   void SetOption(int n, BOOL on) override;
-  // Starts the stream of the current scheme; 1 once a slot was taken.
+  // Starts the stream of the current scheme: 1 once a slot was taken (a
+  // scheme without a reader to start takes one too), 0 when the camera's
+  // fields are missing, no slot is free or no stream thread could be
+  // started.
   virtual int Connect();
 
   BOOL DestroyWindow() override;

@@ -48,12 +48,10 @@ void ReadIvaRecords(const uint8_t* data, std::size_t length, IvaReport& report) 
 
 void StoreFrameAnalytics(const uint8_t* frame, std::size_t size, IvaMetadataStore& store) {
   IvaReport report;
-  WalkSeiMetadata(frame, size > INT_MAX ? INT_MAX : static_cast<int>(size),
-                  [&report](uint16_t tag, const char* payload, int length) {
-                    if (tag == kSeiTagAnalytics && length > 0)
-                      ReadIvaRecords(reinterpret_cast<const uint8_t*>(payload), static_cast<std::size_t>(length),
-                                     report);
-                  });
+  WalkSeiMetadata(frame, size > INT_MAX ? INT_MAX : static_cast<int>(size), [&report](const SeiMetadataBlock& block) {
+    if (block.tag == kSeiTagAnalytics && block.length > 0)
+      ReadIvaRecords(reinterpret_cast<const uint8_t*>(block.payload), static_cast<std::size_t>(block.length), report);
+  });
   {
     // Counters this frame does not carry are unset, not the last frame's.
     orvo::platform::RecursiveMutexLock guard(store.lock);
