@@ -344,8 +344,11 @@ void COrvoDeviceManagerDlg::OnClose() {
 
 void COrvoDeviceManagerDlg::OnEndSession(BOOL ending) {
   if (!ending || m_bSignedOut) return;
-  // A sign-out already under way may be cut off as the program's workers
-  // stop, so this one is made here and waited for in any case.
+  // The same end as a close, without the question: the players this
+  // session started go first. A sign-out already under way may be cut off
+  // as the program's workers stop, so this one is made here and waited for
+  // in any case.
+  CloseRunningPlayers();
   m_bClosing = true;
   SignOutNow(App().m_strSessionId, App().m_strLanguageCode);
   m_bSignedOut = true;
