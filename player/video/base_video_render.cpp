@@ -237,6 +237,16 @@ Status BaseVideoRender::ShowLastFrame() {
   return DrawUnderLock(index);
 }
 
+Status BaseVideoRender::ShowLastFrameUnlessDrawing() {
+  if (!drawMutex_.try_lock()) {
+    orvo::platform::MutexLock guard(indexLock_);
+    return lastDrawnIndex_ >= 0 ? kStatusOk : kStatusNotInitialized;
+  }
+  const Status status = ShowLastFrame();
+  drawMutex_.unlock();
+  return status;
+}
+
 Status BaseVideoRender::ShowSurface() {
   shown_ = 1;
   return kStatusOk;

@@ -34,6 +34,7 @@ class BaseVideoRender : public VideoRender {
   // retries cannot let the decoder overwrite a picture not yet shown.
   Status RenderFrame(int draw = 1) override;
   Status ShowLastFrame() override;
+  Status ShowLastFrameUnlessDrawing() override;
   Status ShowSurface() override;
   Status HideSurface() override;
   Status Interrupt() override;

@@ -461,7 +461,11 @@ void CLiveviewWnd2::SetSelected(int flag) {
 // --- Painting -----------------------------------------------------------------
 
 void CLiveviewWnd2::OnPaint() {
-  if (auto renderer = Renderer(); renderer && renderer->ShowLastFrame() == UMC::kStatusOk) {
+  // The privacy zones are drawn over the picture: that paint waits for it.
+  auto show = [this](UMC::VideoRender& renderer) {
+    return IsEditingPrivacyMask() ? renderer.ShowLastFrame() : renderer.ShowLastFrameUnlessDrawing();
+  };
+  if (auto renderer = Renderer(); renderer && show(*renderer) == UMC::kStatusOk) {
     if (IsEditingPrivacyMask()) {
       CClientDC dc(this);
       DrawPrivacyZones(dc);
