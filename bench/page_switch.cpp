@@ -192,8 +192,8 @@ int RunPlayer(int events, double rounds) {
   std::vector<Switch> there, back;
   for (int round = 0; round < static_cast<int>(rounds); ++round) {
     double clickedAt = watch.NowMs();
-    Switch toPlayback = Click(watch, live, IDC_SHOW_PLAYBACK,
-                              [&] { return playback->IsWindowVisible() && !live->IsWindowVisible(); });
+    Switch toPlayback =
+        Click(watch, live, IDC_SHOW_PLAYBACK, [&] { return playback->IsWindowVisible() && !live->IsWindowVisible(); });
     watch.RunFor(std::max(0.0, kWatchSeconds - (watch.NowMs() - clickedAt) / 1000));
     toPlayback.heldMs = watch.LongestGapSince(clickedAt);
     Print("live -> playback", toPlayback);
@@ -220,8 +220,8 @@ int RunPlayer(int events, double rounds) {
               worst(back, &Switch::shownMs), worst(back, &Switch::heldMs));
   const bool met = worst(there, &Switch::shownMs) <= kShowGoalMs && worst(there, &Switch::heldMs) <= kHeldGoalMs &&
                    worst(back, &Switch::shownMs) <= kShowGoalMs && worst(back, &Switch::heldMs) <= kHeldGoalMs;
-  std::printf("goals (shown within %.0f ms, UI thread held at most %.0f ms, both ways): %s\n", kShowGoalMs,
-              kHeldGoalMs, met ? "met" : "NOT met");
+  std::printf("goals (shown within %.0f ms, UI thread held at most %.0f ms, both ways): %s\n", kShowGoalMs, kHeldGoalMs,
+              met ? "met" : "NOT met");
   std::fflush(stdout);
   dialog.DestroyWindow();
   return met ? 0 : 3;
