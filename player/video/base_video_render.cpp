@@ -59,12 +59,9 @@ Status BaseVideoRender::LockInputBuffer(MediaData* in) {
   if (stopped_) return kStatusFailed;
   if (!QueueOpen()) return kStatusNotInitialized;
   switch (freeBuffers_.Acquire(kRenderWait)) {
-    case SemaphoreWait::Acquired:
-      break;
-    case SemaphoreWait::TimedOut:
-      return kStatusTimeout;
-    case SemaphoreWait::Stopped:
-      return kStatusFailed;
+    case SemaphoreWait::Acquired: break;
+    case SemaphoreWait::TimedOut: return kStatusTimeout;
+    case SemaphoreWait::Stopped: return kStatusFailed;
   }
   int index;
   {
@@ -89,8 +86,8 @@ Status BaseVideoRender::LockInputBuffer(MediaData* in) {
   int bufferWidth, bufferHeight;
   ColorFormat format;
   BufferShape(&bufferWidth, &bufferHeight, &format);
-  if (picture->GetWidth() > bufferWidth || picture->GetHeight() > bufferHeight || picture->GetColorFormat() != format ||
-      picture->GetNumPlanes() == 0)
+  if (picture->GetWidth() > bufferWidth || picture->GetHeight() > bufferHeight ||
+      picture->GetColorFormat() != format || picture->GetNumPlanes() == 0)
     picture->Init(std::min(std::max(picture->GetWidth(), 1), bufferWidth),
                   std::min(std::max(picture->GetHeight(), 1), bufferHeight), format);
   uint8_t* planes[3];
@@ -182,13 +179,9 @@ Status BaseVideoRender::GetRenderFrame(double* time) {
     return kStatusFailed;
   }
   switch (filledBuffers_.Acquire(kRenderWait)) {
-    case SemaphoreWait::Acquired:
-      break;
-    case SemaphoreWait::TimedOut:
-      return kStatusTimeout;
-    case SemaphoreWait::Stopped:
-      *time = -1.0;
-      return kStatusFailed;
+    case SemaphoreWait::Acquired: break;
+    case SemaphoreWait::TimedOut: return kStatusTimeout;
+    case SemaphoreWait::Stopped: *time = -1.0; return kStatusFailed;
   }
   orvo::platform::MutexLock guard(indexLock_);
   readIndex_ = (readIndex_ + 1) % bufferCount_;
@@ -197,7 +190,9 @@ Status BaseVideoRender::GetRenderFrame(double* time) {
   return kStatusOk;
 }
 
-Status BaseVideoRender::DrawUnderLock(int index) { return shown_ ? DrawBuffer(index) : kStatusOk; }
+Status BaseVideoRender::DrawUnderLock(int index) {
+  return shown_ ? DrawBuffer(index) : kStatusOk;
+}
 
 Status BaseVideoRender::RenderFrame(int draw) {
   orvo::platform::RecursiveMutexLock draw_lock(drawMutex_);

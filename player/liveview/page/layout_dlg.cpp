@@ -22,8 +22,7 @@ ON_WM_DESTROY()
 ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-CLayoutDlg::CLayoutDlg(CWnd* owner)
-    : CDialog(IDD_LAYOUT_DIALOG, owner), m_Background(kLayoutBackground), m_pOwner(owner) {
+CLayoutDlg::CLayoutDlg(CWnd* owner) : CDialog(IDD_LAYOUT_DIALOG, owner), m_Background(kLayoutBackground), m_pOwner(owner) {
   SetBackgroundColor(kLayoutBackground);
 }
 
@@ -168,7 +167,8 @@ LRESULT CLayoutDlg::OnTileSelected(WPARAM wParam, LPARAM) {
       if (CLiveviewWnd* view = cell.View()) view->SetSelected(1);
       m_nSelected = i;
       cell.Invalidate(FALSE);
-      if (OwnerExists()) m_pOwner->PostMessage(WM_TILE_SELECTED, wParam, reinterpret_cast<LPARAM>(cell.m_pRecord));
+      if (OwnerExists())
+        m_pOwner->PostMessage(WM_TILE_SELECTED, wParam, reinterpret_cast<LPARAM>(cell.m_pRecord));
     } else if (cell.m_nSelected) {
       cell.m_nSelected = 0;
       if (CLiveviewWnd* view = cell.View()) view->SetSelected(0);

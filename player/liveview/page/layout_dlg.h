@@ -9,8 +9,8 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/gdi/gdi_objects.h"
-#include "player/core/button_info.h"
 #include "player/core/camera_record.h"
+#include "player/core/button_info.h"
 #include "player/liveview/page/site_dlg.h"
 #include "player/liveview/page/tile_geometry.h"
 

@@ -105,8 +105,7 @@ void CLiveviewWnd2::SyncOptions() {
 bool CLiveviewWnd2::CheckConnectionFields() const {
   if (UsesRelay(Camera())) return !Camera().StreamingServerIP.IsEmpty() && !Camera().MacAddress.IsEmpty();
   if (Host().IsEmpty() || Port().IsEmpty() || RtspPort().IsEmpty()) {
-    Diagnostic(orvo::platform::DiagLevel::kWarning,
-               L"H.264 view: the camera's address, port or RTSP port is empty; nothing is requested");
+    Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: the camera's address, port or RTSP port is empty; nothing is requested");
     return false;
   }
   if (!IsUrlHost(Host()) || !IsUrlPort(Port()) || !IsUrlPort(RtspPort())) {
@@ -121,8 +120,7 @@ bool CLiveviewWnd2::EarlierThreadEnded() {
     m_streamThread.reset();
     return true;
   }
-  Diagnostic(orvo::platform::DiagLevel::kWarning,
-             L"H.264 view: the previous stream thread has not ended; no new one starts");
+  Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: the previous stream thread has not ended; no new one starts");
   return false;
 }
 

@@ -50,9 +50,7 @@ void CLiveviewWnd2::RequestIvaConfig() {
   if (!UsesRelay(Camera())) RequestText(L"nph-loadconfig.cgi?iva.cfg", TEXT_KIND_IVA_CONFIG);
 }
 
-void CLiveviewWnd2::RequestPrivacyMasks() {
-  RequestText(L"nph-loadconfig.cgi?privacy_mask.cfg", TEXT_KIND_PRIVACY_MASKS);
-}
+void CLiveviewWnd2::RequestPrivacyMasks() { RequestText(L"nph-loadconfig.cgi?privacy_mask.cfg", TEXT_KIND_PRIVACY_MASKS); }
 
 LRESULT CLiveviewWnd2::OnRequestDeviceStatus(WPARAM, LPARAM) {
   if (!UsesRelay(Camera())) {
@@ -101,8 +99,7 @@ LRESULT CLiveviewWnd2::OnTextResult(WPARAM wParam, LPARAM kind) {
       // a relay reply's records of four bytes).
       const int bytes = result->Count > 0 ? result->Count * 4 : result->Reserved;
       if (bytes < 8) {
-        Diagnostic(orvo::platform::DiagLevel::kWarning,
-                   L"H.264 view: a storage status shorter than two words is ignored");
+        Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: a storage status shorter than two words is ignored");
         break;
       }
       ShowStorageStatus(static_cast<const BYTE*>(result->Data));
@@ -119,8 +116,8 @@ void CLiveviewWnd2::ReadIvaConfig(const char* text) {
   const CString enabled = GetReplyValue(L"ivaEnabled_c=", reply.GetString());
   const CString shown = GetReplyValue(L"ivaDisplayInLivePage_c=", reply.GetString());
   if (MotionSetup()) return;
-  const bool wanted =
-      MouseMode() == 0 ? enabled == L"ckbx" && shown == L"ckbx" : MouseMode() == 6 && enabled == L"ckbx";
+  const bool wanted = MouseMode() == 0 ? enabled == L"ckbx" && shown == L"ckbx"
+                                       : MouseMode() == 6 && enabled == L"ckbx";
   if (!wanted) return;
   m_ivaDisplay = 1;
   m_context->analyticsHidden = 0;
