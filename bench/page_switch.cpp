@@ -11,7 +11,6 @@
 // ticks is time the UI thread was held.
 //
 //   page_switch [--rounds N (default 3)]
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -23,12 +22,11 @@
 
 #include <json/json.h>
 
+#include "bench/headless_player.h"
 #include "bench/number_option.h"
 #include "bench/peer_process.h"
-#include "platform/ui/window/message_loop.h"
 #include "player/app/allocator_arenas.h"
 #include "player/app/kpx_cctv_dlg.h"
-#include "player/core/kpx_cctv_app.h"
 #include "player/liveview/page/liveview_dlg.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "player/playback/playback_dlg.h"
@@ -236,18 +234,10 @@ int main(int argc, char** argv) {
   orvo::bench::PeerProcess cameras;
   if (!cameras.Start(&ServeCameras)) return 1;
 
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int result = 0;
-  {
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    orvo::ui::InitializeUiThread();
-    av_log_set_level(AV_LOG_ERROR);
-    CKPX_CCTVApp player;
-    player.m_strLanguageCode = L"en";
+  const int result = orvo::bench::RunHeadlessPlayer(argc, argv, [&] {
     std::printf("page_switch: the main dialog with %d simulated H.264 cameras (640x360, 25 fps)\n", kCameras);
-    result = RunPlayer(cameras.events, rounds);
-  }
+    return RunPlayer(cameras.events, rounds);
+  });
   cameras.End();
   return result;
 }
