@@ -228,13 +228,7 @@ Status BaseVideoRender::RenderFrame(int draw) {
 
 Status BaseVideoRender::ShowLastFrame() {
   orvo::platform::RecursiveMutexLock draw(drawMutex_);
-  int index;
-  {
-    orvo::platform::MutexLock guard(indexLock_);
-    index = lastDrawnIndex_;
-  }
-  if (index < 0) return kStatusNotInitialized;
-  return DrawUnderLock(index);
+  return DrawLastDrawn();
 }
 
 Status BaseVideoRender::ShowLastFrameUnlessDrawing() {
@@ -242,9 +236,19 @@ Status BaseVideoRender::ShowLastFrameUnlessDrawing() {
     orvo::platform::MutexLock guard(indexLock_);
     return lastDrawnIndex_ >= 0 ? kStatusOk : kStatusNotInitialized;
   }
-  const Status status = ShowLastFrame();
+  const Status status = DrawLastDrawn();
   drawMutex_.unlock();
   return status;
+}
+
+Status BaseVideoRender::DrawLastDrawn() {
+  int index;
+  {
+    orvo::platform::MutexLock guard(indexLock_);
+    index = lastDrawnIndex_;
+  }
+  if (index < 0) return kStatusNotInitialized;
+  return DrawUnderLock(index);
 }
 
 Status BaseVideoRender::ShowSurface() {
