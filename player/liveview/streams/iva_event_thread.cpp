@@ -45,8 +45,8 @@ void ReadStream(const IvaThreadStart& start, CHttpFile& file) {
 UINT IvaEventThread(LPVOID param) {
   std::unique_ptr<IvaThreadStart> start(static_cast<IvaThreadStart*>(param));
   if (!start || !start->context) return 0;
-  // The slot's stop reaches the blocking reads too: a camera that holds the
-  // stream open without a report does not hold up the view's end.
+  // Its reads end soon after its slot is stopped, as the stream thread's do:
+  // a stop waits for this thread too.
   start->lease.Bind();
   CString url;
   url.Format(L"http://%s/user/iva-event.cgi", start->hostPort.GetString());

@@ -42,8 +42,14 @@ void MjpegViewStream::StartDecodeThread(HWND view) {
 }
 
 void MjpegViewStream::StopDecodeThread() {
-  state_->decodeRunning = 0;
-  if (!decodeThread_) return;
+  AskDecodeThreadToStop();
+  WaitForStoppedDecodeThread();
+}
+
+void MjpegViewStream::AskDecodeThreadToStop() { state_->decodeRunning = 0; }
+
+void MjpegViewStream::WaitForStoppedDecodeThread() {
+  if (!decodeThread_ || state_->decodeRunning.load() != 0) return;
   WaitForStoppedThread(decodeThread_, ThreadSlotTable::kStopWaitMs);
   decodeThread_.reset();
 }

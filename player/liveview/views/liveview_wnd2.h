@@ -59,7 +59,8 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   void ShowFullView(int left, int top, int right, int bottom) override;
   void SaveSnapshot() override;
   void Play() override;
-  void Stop() override;
+  void RequestStop() override;
+  void WaitForStoppedThreads() override;
   void SetSelected(int flag) override;
   void Start() override;
   BOOL GetFrameImage(BYTE** data, int* size) override;
@@ -161,7 +162,6 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   bool IvaEventThreadEnded();
 
   bool CheckConnectionFields() const;
-  void StopStream();
   void MarkStopped();
   void Resume();
   void UpdateStatistics();
