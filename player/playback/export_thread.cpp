@@ -2,10 +2,8 @@
 
 #include <malloc.h>
 
-#include <json/json.h>
-
-#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
