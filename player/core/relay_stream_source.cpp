@@ -6,18 +6,21 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/base/thread.h"
+#include "platform/net/stream_socket.h"
 #include "player/core/parsers/relay_message.h"
 #include "player/core/parsers/relay_receive.h"
 #include "player/core/parsers/relay_reply_values.h"
 #include "player/core/request_socket.h"
 
+namespace {
+
+// Frames `body` as `command` and sends it in one call; false when it could
+// not be framed or sent.
 bool SendRelay(orvo::net::StreamSocket& socket, WORD command, const CString& body) {
   std::vector<BYTE> message(RELAY_SEND_BUFFER_SIZE);
   const int length = BuildRelayMessage(command, body.GetString(), message.data(), static_cast<int>(message.size()));
   return length > 0 && socket.Send(message.data(), length) == length;
 }
-
-namespace {
 
 class RelayStreamSource : public StreamSource {
  public:

@@ -16,7 +16,6 @@
 
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
-#include "platform/net/stream_socket.h"
 #include "player/core/stream_source.h"
 
 // The most a read takes from a server without commands.
@@ -27,10 +26,6 @@ struct RelayCommandText {
   WORD command = 0;
   CString body;
 };
-
-// Frames `body` as `command` (BuildRelayMessage) and sends it in one call;
-// false when it could not be framed or sent.
-bool SendRelay(orvo::net::StreamSocket& socket, WORD command, const CString& body);
 
 struct RelayStreamRequest {
   std::string address;  // the relay server's name or address, system code page
