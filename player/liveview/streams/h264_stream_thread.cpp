@@ -23,7 +23,7 @@ class StreamRun {
   bool Alive() const { return start_.lease.Alive() && IsWindow(context_.window); }
 
   // Reads until the stream ends; the last status.
-  int Run(LiveStreamSource& source) {
+  int Run(StreamSource& source) {
     std::vector<uint8_t> buffer(LIVE_READ_BUFFER_SIZE);
     int emptyReads = 0;
     while (Alive()) {

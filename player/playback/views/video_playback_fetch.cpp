@@ -26,7 +26,7 @@ class VideoRequestRun {
   explicit VideoRequestRun(const PlaybackRequest& request)
       : request_(request), decoder_(request.shared, request.faceName) {}
 
-  int Run(PlaybackSource& source) {
+  int Run(StreamSource& source) {
     std::vector<uint8_t> buffer(kReadBufferSize);
     BlockStreamReader reader(BlockStreamReader::Payload::Frames);
     auto handle = [this](const StreamPiece& piece) { return HandleFrame(piece); };
@@ -37,7 +37,8 @@ class VideoRequestRun {
       if (read < 1) break;
       if (!reader.Feed(buffer.data(), static_cast<std::size_t>(read), handle)) break;
     }
-    if (reader.failed()) OutputDebugStringW(L"[Playback] bad block or frame in the recorder's stream; the stream ends\n");
+    if (reader.failed())
+      OutputDebugStringW(L"[Playback] bad block or frame in the recorder's stream; the stream ends\n");
     if (decodeFailed_) OutputDebugStringW(L"[Playback] a recorded frame could not be decoded; the stream ends\n");
     return status;
   }
