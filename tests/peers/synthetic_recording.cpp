@@ -61,6 +61,7 @@ SyntheticRecording::SyntheticRecording(RecordingOptions options) : options_(std:
       jpegs_.push_back(MakeTestJpeg(options_.width, options_.height, colour[0], colour[1], colour[2]));
       continue;
     }
+    if (options_.stamp) continue;  // encoded when asked for
     uint8_t y, u, v;
     ToYuv(colour, y, u, v);
     EncoderOptions encoder;
@@ -93,7 +94,9 @@ int32_t SyntheticRecording::TimeOfBlock(uint32_t number) const {
   return static_cast<int32_t>(time);
 }
 
-int32_t SyntheticRecording::DayStartOf(int32_t time) { return time - ((time % kDaySeconds) + kDaySeconds) % kDaySeconds; }
+int32_t SyntheticRecording::DayStartOf(int32_t time) {
+  return time - ((time % kDaySeconds) + kDaySeconds) % kDaySeconds;
+}
 
 std::string SyntheticRecording::MonthRecord(int year, int month) const {
   std::vector<int32_t> days;
@@ -152,7 +155,7 @@ std::string SyntheticRecording::Payload(int32_t time) const {
   if (!options_.video) return jpegs_[colour];
   const AccessUnit sei = SeiUserDataUnit(0x5A05, AnalyticsRecords(RecordedAnalytics{}));
   std::string payload;
-  const std::vector<AccessUnit>& units = units_[colour];
+  const std::vector<AccessUnit> units = options_.stamp ? StampedUnits(time) : units_[colour];
   for (std::size_t i = 0; i < units.size(); ++i) {
     std::string frame(sei.begin(), sei.end());
     frame.append(units[i].begin(), units[i].end());
@@ -166,6 +169,22 @@ std::string SyntheticRecording::Payload(int32_t time) const {
     payload += frame;
   }
   return payload;
+}
+
+std::vector<AccessUnit> SyntheticRecording::StampedUnits(int32_t time) const {
+  const uint8_t(&rgb)[3] = kRecordingColours[((time % 4) + 4) % 4];
+  uint8_t y, u, v;
+  ToYuv(rgb, y, u, v);
+  EncoderOptions encoder;
+  encoder.width = options_.width;
+  encoder.height = options_.height;
+  encoder.frames = options_.framesPerBlock;
+  encoder.gop = options_.framesPerBlock;
+  const PaintFrame solid = SolidColour(y, u, v);
+  return EncodeH264(encoder, [&](AVFrame* frame, int index) {
+    solid(frame, index);
+    options_.stamp(frame, time, index);
+  });
 }
 
 std::string SyntheticRecording::Block(int32_t time) const {

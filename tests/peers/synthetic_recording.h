@@ -47,6 +47,10 @@ struct RecordingOptions {
   // pictures cost); the four clips differ by index (clip c starts at
   // c x framesPerBlock).
   std::function<void(AVFrame* frame, int index)> texture;
+  // Video: draws over frame `index` of the picture of second `time` (after
+  // its colour), so each second's picture can show what second it is; the
+  // pictures are then encoded when asked for.
+  std::function<void(AVFrame* frame, int32_t time, int index)> stamp;
 };
 
 // The colours the pictures cycle through by second (RGB), so a test can
@@ -93,6 +97,8 @@ class SyntheticRecording {
 
  private:
   std::string Payload(int32_t time) const;
+  // The pictures of second `time` with the stamp drawn on them.
+  std::vector<std::vector<uint8_t>> StampedUnits(int32_t time) const;
 
   RecordingOptions options_;
   int32_t base_ = 0;  // block number 1 is this second

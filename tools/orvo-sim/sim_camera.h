@@ -1,0 +1,85 @@
+// One simulated camera: who it is (number, name, colour), where its view
+// points, the state of its auxiliary outputs, and what its live picture
+// shows. Control commands arrive over HTTP (the control CGI) or through the
+// relay server; each is logged on standard error with the view it leads to.
+// The view glides to where a command sends it, so a move shows as one.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/orvo-sim/sim_scene.h"
+
+struct AVFrame;
+
+namespace sim {
+
+// The auxiliary outputs every simulated camera names, in output order.
+const std::vector<std::string>& AuxOutputNames();
+
+// A MAC address as cameras are named by it: without colons, upper case.
+std::string NormalisedMac(std::string mac);
+
+class SimCamera {
+ public:
+  // `changingStatus`: events, power and storage status come and go on a
+  // schedule (the demo); else they hold still (the tests).
+  SimCamera(int number, std::string name, std::string mac, int width, int height, bool changingStatus);
+
+  int number() const { return number_; }
+  const std::string& name() const { return name_; }
+  // NormalisedMac of the camera's address.
+  const std::string& mac() const { return mac_; }
+
+  // A query of the control CGI ("move=left&movetime=50", "zoom=in&...",
+  // "presetn=2&preset=goto", "aux=1"), arrived by `route`.
+  void TakeCgiQuery(const std::string& query, const std::string& route);
+  // A relay command word ("Left", "Zoom_In", "Preset_Go2", ...).
+  void TakeRelayWord(const std::string& word, int moveTime);
+
+  // Paints the live picture at `now` unless it would equal `shown` (what
+  // the frame already holds), which it then updates. False: not painted.
+  bool PaintLive(AVFrame* frame, std::chrono::system_clock::time_point now, std::string& shown);
+
+  // What rides in the stream at UTC second `time`: the event text, whether
+  // the power report is there, and the storage status code.
+  std::string EventText(int64_t time) const;
+  bool PowerReported(int64_t time) const;
+  uint32_t StorageCode(int64_t time) const;
+  // The analytics report of the moment `ms` (milliseconds of any clock):
+  // one object crossing the middle of the picture, and the line counts.
+  std::string AnalyticsXml(int64_t ms) const;
+
+ private:
+  using Steady = std::chrono::steady_clock;
+  // Brings the view up to `now` and returns it (mutex_ held).
+  ViewPoint ViewAtLocked(Steady::time_point now);
+  // Applies one command (mutex_ held); returns what it did, for the log.
+  std::string ApplyLocked(const std::string& action, const std::string& value, int moveTime);
+  void Log(const std::string& command, const std::string& route, const std::string& did);
+  // The text line above the name: what the last command did (for a few
+  // seconds), else the outputs that are on.
+  std::string StatusLineLocked(Steady::time_point now) const;
+
+  const int number_;
+  const std::string name_;
+  const std::string mac_;
+  const bool changing_;
+  uint8_t colour_[3];
+  Scene scene_;
+
+  std::mutex mutex_;
+  ViewPoint view_, target_;
+  Steady::time_point viewTime_;
+  Steady::time_point commandTime_;
+  std::string lastDid_;
+  std::map<int, ViewPoint> presets_;
+  std::vector<bool> outputs_;
+  int focus_ = 0;
+};
+
+}  // namespace sim
