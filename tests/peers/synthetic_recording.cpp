@@ -153,10 +153,13 @@ std::string SyntheticRecording::DayRecord(int32_t dayStart, bool secondProtocol)
 std::string SyntheticRecording::Payload(int32_t time) const {
   const std::size_t colour = static_cast<std::size_t>(((time % 4) + 4) % 4);
   if (!options_.video) return jpegs_[colour];
-  const AccessUnit sei = SeiUserDataUnit(0x5A05, AnalyticsRecords(RecordedAnalytics{}));
+  const AccessUnit fixed = SeiUserDataUnit(0x5A05, AnalyticsRecords(RecordedAnalytics{}));
   std::string payload;
   const std::vector<AccessUnit> units = options_.stamp ? StampedUnits(time) : units_[colour];
   for (std::size_t i = 0; i < units.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const AccessUnit sei =
+        options_.analytics ? SeiUserDataUnit(0x5A05, AnalyticsRecords(options_.analytics(time, index))) : fixed;
     std::string frame(sei.begin(), sei.end());
     frame.append(units[i].begin(), units[i].end());
     const uint32_t length = static_cast<uint32_t>(frame.size());

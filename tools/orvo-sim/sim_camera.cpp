@@ -32,6 +32,14 @@ ViewPoint DefaultPreset(int n) {
   return {0.15 + 0.7 * ((n - 1) % 8) / 7.0, 0.5 + 0.1 * ((n - 1) % 3 - 1), 1.0 + 0.5 * ((n - 1) % 3)};
 }
 
+// The view in a few letters, for the picture.
+std::string Brief(const ViewPoint& view) {
+  char text[48];
+  std::snprintf(text, sizeof text, "PAN%+d TILT%+d X%.1f", static_cast<int>(std::lround((view.pan - 0.5) * 180)),
+                static_cast<int>(std::lround((0.5 - view.tilt) * 60)), view.zoom);
+  return text;
+}
+
 std::string Describe(const ViewPoint& view) {
   char text[64];
   std::snprintf(text, sizeof text, "PAN %+d TILT %+d ZOOM %.1fX", static_cast<int>(std::lround((view.pan - 0.5) * 180)),
@@ -92,6 +100,9 @@ ViewPoint SimCamera::ViewAtLocked(Steady::time_point now) {
 }
 
 std::string SimCamera::ApplyLocked(const std::string& action, const std::string& value, int moveTime) {
+  // What the picture says: the command and the view it heads for (the
+  // outputs show on their own line).
+  lastShown_ = Upper(action.substr(0, action.find('_')) + " " + value);
   // A move of the default time (50) shifts the view by half its width.
   const double step = 0.25 * std::clamp(moveTime, 1, 100) / 50.0 / target_.zoom;
   const auto clampTarget = [&] {
@@ -111,7 +122,9 @@ std::string SimCamera::ApplyLocked(const std::string& action, const std::string&
       target_.tilt += step;
     else
       return "nothing (unknown direction)";
-    return "moves " + value + " " + clampTarget();
+    const std::string did = "moves " + value + " " + clampTarget();
+    lastShown_ += " " + Brief(target_);
+    return did;
   }
   if (action == "zoom") {
     const double factor = std::pow(1.5, std::clamp(moveTime, 1, 100) / 50.0);
@@ -121,7 +134,9 @@ std::string SimCamera::ApplyLocked(const std::string& action, const std::string&
       target_.zoom /= factor;
     else
       return "nothing (unknown zoom)";
-    return "zooms " + value + " " + clampTarget();
+    const std::string did = "zooms " + value + " " + clampTarget();
+    lastShown_ += " " + Brief(target_);
+    return did;
   }
   if (action == "focus" || action == "iris") {
     focus_ += value == "near" || value == "open" ? 1 : -1;
@@ -136,12 +151,15 @@ std::string SimCamera::ApplyLocked(const std::string& action, const std::string&
     }
     auto stored = presets_.find(n);
     target_ = stored != presets_.end() ? stored->second : DefaultPreset(n);
-    return "goes to preset " + value + " " + clampTarget();
+    const std::string did = "goes to preset " + value + " " + clampTarget();
+    lastShown_ += " " + Brief(target_);
+    return did;
   }
   if (action == "aux") {
     const int n = std::atoi(value.c_str());
     if (n < 1 || n > static_cast<int>(outputs_.size())) return "nothing (no output " + value + ")";
     outputs_[n - 1] = !outputs_[n - 1];
+    lastShown_ = Upper(AuxOutputNames()[n - 1]) + (outputs_[n - 1] ? " ON" : " OFF");
     return "switches " + AuxOutputNames()[n - 1] + (outputs_[n - 1] ? " on" : " off");
   }
   return "nothing (unknown command)";
@@ -168,7 +186,6 @@ void SimCamera::TakeCgiQuery(const std::string& query, const std::string& route)
       if (pairs.count(action)) did = ApplyLocked(action, get(action), moveTime);
     if (pairs.count("presetn")) did = ApplyLocked("preset_" + get("preset"), get("presetn"), moveTime);
     commandTime_ = now;
-    lastDid_ = did;
   }
   Log(query, route, did);
 }
@@ -195,13 +212,12 @@ void SimCamera::TakeRelayWord(const std::string& word, int moveTime) {
         if (word.rfind(prefix, 0) == 0) did = ApplyLocked(action, word.substr(std::string(prefix).size()), moveTime);
     }
     commandTime_ = now;
-    lastDid_ = did;
   }
   Log(word + " " + std::to_string(moveTime), "the relay server", did);
 }
 
 std::string SimCamera::StatusLineLocked(Steady::time_point now) const {
-  if (!lastDid_.empty() && now - commandTime_ < kStatusShown) return Upper(lastDid_);
+  if (!lastShown_.empty() && now - commandTime_ < kStatusShown) return lastShown_;
   std::string on;
   for (std::size_t i = 0; i < outputs_.size(); ++i)
     if (outputs_[i]) on += (on.empty() ? "" : "  ") + Upper(AuxOutputNames()[i]) + " ON";
@@ -217,8 +233,9 @@ bool SimCamera::PaintLive(AVFrame* frame, std::chrono::system_clock::time_point 
     view = ViewAtLocked(steady);
     status = StatusLineLocked(steady);
   }
+  // The time of day (the date would not fit the picture at this size).
   const std::string clock =
-      DateTimeText(std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count());
+      DateTimeText(std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count()).substr(11);
   char key[160];
   std::snprintf(key, sizeof key, "%.4f %.4f %.4f %s ", view.pan, view.tilt, view.zoom, clock.c_str());
   const std::string picture = key + status;
@@ -229,7 +246,7 @@ bool SimCamera::PaintLive(AVFrame* frame, std::chrono::system_clock::time_point 
   // Bottom left, out of the way of the player's own texts (top left,
   // top right, bottom right): the camera's number large in its colour, its
   // name and clock beside it, and the status line above.
-  const int s = TextScaleFor(frame->height), big = 2 * s, margin = 2 * s;
+  const int s = LabelScaleFor(frame->height), big = 2 * s, margin = s;
   const Yuv ink{235, 128, 128}, dark{32, 128, 128};
   char number[8];
   std::snprintf(number, sizeof number, "%02d", number_);
@@ -240,8 +257,10 @@ bool SimCamera::PaintLive(AVFrame* frame, std::chrono::system_clock::time_point 
   const int clockTop = frame->height - margin - TextHeight(s) - 2 * s;
   DrawLabel(frame, textLeft, clockTop, clock, s, ink, dark);
   DrawLabel(frame, textLeft, clockTop - TextHeight(s) - 3 * s, name_, s, ink, dark);
-  if (!status.empty())
-    DrawLabel(frame, margin, numberTop - TextHeight(s) - 3 * s, status, s, {235, 128, 128}, {60, 160, 100});
+  if (!status.empty()) {
+    const int small = TextScaleFor(frame->height);
+    DrawLabel(frame, margin, numberTop - TextHeight(small) - 3 * small, status, small, ink, {60, 160, 100});
+  }
   return true;
 }
 

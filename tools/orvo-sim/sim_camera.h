@@ -58,7 +58,8 @@ class SimCamera {
   using Steady = std::chrono::steady_clock;
   // Brings the view up to `now` and returns it (mutex_ held).
   ViewPoint ViewAtLocked(Steady::time_point now);
-  // Applies one command (mutex_ held); returns what it did, for the log.
+  // Applies one command (mutex_ held); returns what it did, for the log,
+  // and sets lastShown_.
   std::string ApplyLocked(const std::string& action, const std::string& value, int moveTime);
   void Log(const std::string& command, const std::string& route, const std::string& did);
   // The text line above the name: what the last command did (for a few
@@ -76,7 +77,7 @@ class SimCamera {
   ViewPoint view_, target_;
   Steady::time_point viewTime_;
   Steady::time_point commandTime_;
-  std::string lastDid_;
+  std::string lastShown_;  // the last command, as the picture shows it
   std::map<int, ViewPoint> presets_;
   std::vector<bool> outputs_;
   int focus_ = 0;

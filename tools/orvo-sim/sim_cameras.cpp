@@ -109,6 +109,19 @@ void StampRecordedTime(AVFrame* frame, int32_t time, int) {
                  {235, 128, 128}, {32, 128, 128});
 }
 
+// A recorded object crossing the middle of the picture, left to right in
+// 8 s (coordinates in 1/65535 of the picture).
+RecordedAnalytics RecordedCrossing(int32_t time, int index) {
+  RecordedAnalytics analytics;
+  const int step = static_cast<int>((time % 8) * 5 + index);  // five frames a second
+  analytics.left = static_cast<uint16_t>(3000 + step * 1200);
+  analytics.top = 23000;
+  analytics.width = 7000;
+  analytics.height = 16000;
+  analytics.in = static_cast<uint32_t>(time / 8 % 1000);
+  return analytics;
+}
+
 }  // namespace
 
 SimCameras::SimCameras(const SimOptions& options) : options_(options) {
@@ -122,6 +135,7 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
   jpegRecording_ = std::make_unique<SyntheticRecording>(recording);
   recording.video = true;
   recording.stamp = StampRecordedTime;
+  recording.analytics = RecordedCrossing;
   videoRecording_ = std::make_unique<SyntheticRecording>(recording);
   // A JPEG recorder of the first protocol (found after the 404 of the
   // second), a JPEG recorder of the second, and a video recorder.

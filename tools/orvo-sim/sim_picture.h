@@ -31,6 +31,8 @@ int DrawLabel(AVFrame* frame, int x, int y, const std::string& text, int scale, 
 
 // The text scale that suits a picture of that height (1 for tiny ones).
 inline int TextScaleFor(int pictureHeight) { return pictureHeight >= 240 ? pictureHeight / 120 : 1; }
+// A larger one, for what must stay legible with the picture shown small.
+inline int LabelScaleFor(int pictureHeight) { return pictureHeight >= 144 ? pictureHeight / 72 : 1; }
 
 }  // namespace sim
 
