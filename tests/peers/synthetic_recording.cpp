@@ -30,6 +30,22 @@ void ToYuv(const uint8_t (&rgb)[3], uint8_t& y, uint8_t& u, uint8_t& v) {
   v = static_cast<uint8_t>(128 + (112.439 * r - 94.154 * g - 18.285 * b) / 256);
 }
 
+// The encoder of one block's pictures.
+EncoderOptions BlockEncoder(const RecordingOptions& options) {
+  EncoderOptions encoder;
+  encoder.width = options.width;
+  encoder.height = options.height;
+  encoder.frames = options.framesPerBlock;
+  encoder.gop = options.framesPerBlock;  // every block starts with a key frame
+  return encoder;
+}
+
+PaintFrame SolidRgb(const uint8_t (&rgb)[3]) {
+  uint8_t y, u, v;
+  ToYuv(rgb, y, u, v);
+  return SolidColour(y, u, v);
+}
+
 }  // namespace
 
 std::string AnalyticsRecords(const RecordedAnalytics& a) {
@@ -62,16 +78,9 @@ SyntheticRecording::SyntheticRecording(RecordingOptions options) : options_(std:
       continue;
     }
     if (options_.stamp) continue;  // encoded when asked for
-    uint8_t y, u, v;
-    ToYuv(colour, y, u, v);
-    EncoderOptions encoder;
-    encoder.width = options_.width;
-    encoder.height = options_.height;
-    encoder.frames = options_.framesPerBlock;
-    encoder.gop = options_.framesPerBlock;  // every block starts with a key frame
     const int first = static_cast<int>(units_.size()) * options_.framesPerBlock;
     const PaintFrame textured = [this, first](AVFrame* frame, int index) { options_.texture(frame, first + index); };
-    units_.push_back(EncodeH264(encoder, options_.texture ? textured : SolidColour(y, u, v)));
+    units_.push_back(EncodeH264(BlockEncoder(options_), options_.texture ? textured : SolidRgb(colour)));
     if (units_.back().size() != static_cast<std::size_t>(options_.framesPerBlock))
       throw std::runtime_error("the encoder gave another number of pictures");
   }
@@ -175,16 +184,8 @@ std::string SyntheticRecording::Payload(int32_t time) const {
 }
 
 std::vector<AccessUnit> SyntheticRecording::StampedUnits(int32_t time) const {
-  const uint8_t(&rgb)[3] = kRecordingColours[((time % 4) + 4) % 4];
-  uint8_t y, u, v;
-  ToYuv(rgb, y, u, v);
-  EncoderOptions encoder;
-  encoder.width = options_.width;
-  encoder.height = options_.height;
-  encoder.frames = options_.framesPerBlock;
-  encoder.gop = options_.framesPerBlock;
-  const PaintFrame solid = SolidColour(y, u, v);
-  return EncodeH264(encoder, [&](AVFrame* frame, int index) {
+  const PaintFrame solid = SolidRgb(kRecordingColours[((time % 4) + 4) % 4]);
+  return EncodeH264(BlockEncoder(options_), [&](AVFrame* frame, int index) {
     solid(frame, index);
     options_.stamp(frame, time, index);
   });
