@@ -8,6 +8,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -219,4 +220,26 @@ TEST(SimCameras, PicturesDifferByCameraAndFollowCameraControl) {
       first.TakeRelayWord("Preset_Go3", 50);
     EXPECT_TRUE(orvo::test::PumpUntil([&] { return picture.Scene() == start; })) << "command " << i;
   }
+}
+
+// The demo's events, power report and storage status come and go over two
+// minutes; the tests' cameras hold them still.
+TEST(SimCameras, StatusChangesOnlyOnTheDemoSchedule) {
+  const sim::SimCamera demo(3, "Sim H.264 3", "02:00:00:00:00:03", 16, 16, true);
+  const sim::SimCamera still(3, "Sim H.264 3", "02:00:00:00:00:03", 16, 16, false);
+  std::set<std::string> events;
+  std::set<bool> power;
+  std::set<uint32_t> codes;
+  const int64_t start = 1797235200;  // 2026-12-14 00:00 UTC
+  for (int64_t t = start; t < start + 120; ++t) {
+    events.insert(demo.EventText(t));
+    power.insert(demo.PowerReported(t));
+    codes.insert(demo.StorageCode(t));
+    EXPECT_EQ(still.EventText(t), "IO0:0 M0:1");
+    EXPECT_TRUE(still.PowerReported(t));
+    EXPECT_EQ(still.StorageCode(t), 1u);
+  }
+  EXPECT_EQ(events, (std::set<std::string>{"IO0:0 M0:0", "IO0:0 M0:1", "IO0:1 M0:0", "IO0:1 M0:1"}));
+  EXPECT_EQ(power.size(), 2u);
+  EXPECT_EQ(codes, (std::set<uint32_t>{0, 1, 3}));
 }
