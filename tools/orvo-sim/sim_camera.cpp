@@ -82,8 +82,8 @@ SimCamera::SimCamera(int number, std::string name, std::string mac, int width, i
       name_(std::move(name)),
       mac_(NormalisedMac(std::move(mac))),
       changing_(changingStatus),
-      colour_{},
-      scene_(width, height, (CameraColour(number, colour_), colour_), static_cast<unsigned>(number)),
+      colour_(CameraColour(number)),
+      scene_(width, height, colour_, static_cast<unsigned>(number)),
       outputs_(AuxOutputNames().size(), false) {
   // Each camera starts somewhere else along the street.
   view_.pan = target_.pan = 0.25 + 0.5 * ((number * 37) % 100) / 100.0;

@@ -70,7 +70,7 @@ class SimCamera {
   const std::string name_;
   const std::string mac_;
   const bool changing_;
-  uint8_t colour_[3];
+  const Rgb colour_;
   Scene scene_;
 
   std::mutex mutex_;

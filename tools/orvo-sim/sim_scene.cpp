@@ -15,7 +15,7 @@ namespace sim {
 
 namespace {
 
-Yuv Mix(const uint8_t (&rgb)[3], double toWhite) {
+Yuv Mix(const Rgb& rgb, double toWhite) {
   const auto part = [&](int c) { return static_cast<uint8_t>(rgb[c] + (255 - rgb[c]) * toWhite); };
   return ToYuv(part(0), part(1), part(2));
 }
@@ -31,7 +31,7 @@ void Gradient(AVFrame* frame, int top, int bottom, Yuv from, Yuv to) {
 
 }  // namespace
 
-void CameraColour(int number, uint8_t (&rgb)[3]) {
+Rgb CameraColour(int number) {
   const double hue = std::fmod(number * 137.508, 360.0) / 60.0;
   const double s = 0.7, v = 0.85;
   const double c = v * s, x = c * (1 - std::fabs(std::fmod(hue, 2.0) - 1)), m = v - c;
@@ -56,12 +56,11 @@ void CameraColour(int number, uint8_t (&rgb)[3]) {
       r = c, b = x;
       break;
   }
-  rgb[0] = static_cast<uint8_t>((r + m) * 255);
-  rgb[1] = static_cast<uint8_t>((g + m) * 255);
-  rgb[2] = static_cast<uint8_t>((b + m) * 255);
+  return {static_cast<uint8_t>((r + m) * 255), static_cast<uint8_t>((g + m) * 255),
+          static_cast<uint8_t>((b + m) * 255)};
 }
 
-Scene::Scene(int width, int height, const uint8_t (&colour)[3], unsigned seed) {
+Scene::Scene(int width, int height, const Rgb& colour, unsigned seed) {
   scene_ = av_frame_alloc();
   scene_->format = 0;  // AV_PIX_FMT_YUV420P
   scene_->width = 2 * width;

@@ -4,12 +4,15 @@
 // pan and tilt move and zoom shrinks or widens.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include "tools/orvo-sim/sim_picture.h"
 
 struct AVFrame;
 
 namespace sim {
+
+using Rgb = std::array<uint8_t, 3>;
 
 // Where a camera looks: the view's centre as fractions of the scene's width
 // and height, and its zoom (1: the view is half the scene's width; 0.5: all
@@ -26,7 +29,7 @@ class Scene {
  public:
   // A scene for pictures of `width` x `height`; `colour` (RGB) paints the
   // buildings, `seed` chooses their heights.
-  Scene(int width, int height, const uint8_t (&colour)[3], unsigned seed);
+  Scene(int width, int height, const Rgb& colour, unsigned seed);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -40,6 +43,6 @@ class Scene {
 
 // A colour of its own for camera `number` (1, 2, ...): hues a golden angle
 // apart, so neighbours differ.
-void CameraColour(int number, uint8_t (&rgb)[3]);
+Rgb CameraColour(int number);
 
 }  // namespace sim
