@@ -1,5 +1,7 @@
 #include "player/playback/export_thread.h"
 
+#include <malloc.h>
+
 #include <json/json.h>
 
 #include <algorithm>
@@ -31,23 +33,37 @@ class ExportSink : public ExportFrameSink {
   void OpenWriter(double frameRate) override {
     auto* rate = new double(frameRate);
     if (!orvo::ui::SendMessageDelivered(window_, WM_EXPORT_OPEN_WRITER, reinterpret_cast<WPARAM>(rate), 0)) delete rate;
+    // The dialog keeps no writer whose file it could not create.
+    if (!shared_.writer.load() && IsWindow(window_))
+      Fail(EXPORT_FILE_NOT_CREATED, L"Export: no clip file; the stream ends");
   }
   void WriteFrame(const CVideoFrame& frame) override {
-    if (FileWriter* writer = shared_.writer.load()) {
-      MediaBuffer buffer;
-      buffer.Type = MEDIA_VIDEO;
-      buffer.Data = new BYTE[frame.Size];
-      std::memcpy(buffer.Data, frame.Data, frame.Size);
-      buffer.Size = frame.Size;
-      writer->Write(buffer);
+    FileWriter* writer = shared_.writer.load();
+    if (!writer || failure_ != EXPORT_ENDED) return;
+    MediaBuffer buffer;
+    buffer.Type = MEDIA_VIDEO;
+    buffer.Data = new BYTE[frame.Size];
+    std::memcpy(buffer.Data, frame.Data, frame.Size);
+    buffer.Size = frame.Size;
+    if (writer->Write(buffer) < 0) {
+      Fail(EXPORT_WRITE_FAILED, L"Export: a frame could not be written; the stream ends");
+      return;
     }
     if (IsWindow(window_)) SendMessageW(window_, WM_EXPORT_PROGRESS, static_cast<WPARAM>(frame.Extra), 0);
   }
-  bool Running() override { return shared_.running.load() != 0 && IsWindow(window_); }
+  bool Running() override { return failure_ == EXPORT_ENDED && shared_.running.load() != 0 && IsWindow(window_); }
+  // EXPORT_ENDED, or why the clip file failed.
+  ExportOutcome failure() const { return failure_; }
 
  private:
+  void Fail(ExportOutcome failure, const wchar_t* line) {
+    failure_ = failure;
+    OutputDebugStringW(line);
+  }
+
   HWND window_;
   ExportShared& shared_;
+  ExportOutcome failure_ = EXPORT_ENDED;
 };
 
 // Where the pieces of the stream come from.
@@ -108,7 +124,8 @@ std::unique_ptr<ExportSource> OpenHttp(const ExportThreadStart& start, ExportOut
   try {
     DWORD status = 0;
     std::unique_ptr<CHttpFile> file = OpenWithAuthRetry(*session, start.request, start.user, start.password, status);
-    if (file && status == HTTP_STATUS_OK) return std::make_unique<HttpExportSource>(std::move(session), std::move(file));
+    if (file && status == HTTP_STATUS_OK)
+      return std::make_unique<HttpExportSource>(std::move(session), std::move(file));
     if (file) file->Close();
     outcome = EXPORT_REFUSED;
     OutputDebugStringW(CString(L"Export: the recorder answered ") + CString(std::to_wstring(status).c_str()));
@@ -123,8 +140,8 @@ std::unique_ptr<ExportSource> OpenHttp(const ExportThreadStart& start, ExportOut
 std::unique_ptr<ExportSource> OpenRelay(const ExportThreadStart& start, ExportOutcome& outcome) {
   orvo::net::StreamSocket socket;
   if (start.relayPort < 1 || start.relayPort > 65535 ||
-      !socket.Connect(orvo::platform::WideToNarrow(start.relayAddress.GetString()),
-                      static_cast<WORD>(start.relayPort), kRelayTimeoutMs)) {
+      !socket.Connect(orvo::platform::WideToNarrow(start.relayAddress.GetString()), static_cast<WORD>(start.relayPort),
+                      kRelayTimeoutMs)) {
     outcome = EXPORT_CONNECT_FAILED;
     OutputDebugStringW(L"Export: the relay server is not reached");
     return nullptr;
@@ -169,7 +186,8 @@ ExportOutcome RunExport(const ExportThreadStart& start) {
   source.reset();  // the stop request and the connection's end come first
   if (start.shared->running.load() == 0) outcome = EXPORT_STOPPED;
   parser.Finish();
-  return outcome;
+  // A clip that failed says so whatever ended the stream.
+  return sink.failure() != EXPORT_ENDED ? sink.failure() : outcome;
 }
 
 }  // namespace
@@ -180,6 +198,9 @@ UINT ExportThread(LPVOID param) {
   orvo::platform::BindAliveFlag(&start->shared->running);
   const ExportOutcome outcome = RunExport(*start);
   orvo::platform::BindAliveFlag(nullptr);
+  // The warm-up's frames and the block buffer are large: give their pages
+  // back to the system rather than keep them for the next export.
+  malloc_trim(0);
   if (IsWindow(start->window)) PostMessageW(start->window, WM_EXPORT_DONE, static_cast<WPARAM>(outcome), 0);
   return 0;
 }

@@ -12,17 +12,38 @@
 BOOL CPlaybackDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) != BN_CLICKED) return CPlayerPage::OnCommand(wParam, lParam);
   switch (LOWORD(wParam)) {
-    case IDC_PLAYBACK_PLAY: OnPlay(); return TRUE;
-    case IDC_PLAYBACK_STOP: OnStop(); return TRUE;
-    case IDC_PLAYBACK_STEP_BACKWARD: OnStepBackward(); return TRUE;
-    case IDC_PLAYBACK_STEP_FORWARD: OnStepForward(); return TRUE;
-    case IDC_PLAYBACK_SNAPSHOT: OnSnapshot(); return TRUE;
-    case IDC_PLAYBACK_FULL_SCREEN: OnFullScreen(); return TRUE;
-    case IDC_PLAYBACK_EXPORT: OnSaveVideo(); return TRUE;
-    case IDC_PLAYBACK_LIVE_VIEW: OnLiveviewButton(); return TRUE;
-    case IDC_PLAYBACK_MINIMIZE: OnMinimizeButton(); return TRUE;
-    case IDC_PLAYBACK_EXIT: OnExitButton(); return TRUE;
-    default: return CPlayerPage::OnCommand(wParam, lParam);
+    case IDC_PLAYBACK_PLAY:
+      OnPlay();
+      return TRUE;
+    case IDC_PLAYBACK_STOP:
+      OnStop();
+      return TRUE;
+    case IDC_PLAYBACK_STEP_BACKWARD:
+      OnStepBackward();
+      return TRUE;
+    case IDC_PLAYBACK_STEP_FORWARD:
+      OnStepForward();
+      return TRUE;
+    case IDC_PLAYBACK_SNAPSHOT:
+      OnSnapshot();
+      return TRUE;
+    case IDC_PLAYBACK_FULL_SCREEN:
+      OnFullScreen();
+      return TRUE;
+    case IDC_PLAYBACK_EXPORT:
+      OnSaveVideo();
+      return TRUE;
+    case IDC_PLAYBACK_LIVE_VIEW:
+      OnLiveviewButton();
+      return TRUE;
+    case IDC_PLAYBACK_MINIMIZE:
+      OnMinimizeButton();
+      return TRUE;
+    case IDC_PLAYBACK_EXIT:
+      OnExitButton();
+      return TRUE;
+    default:
+      return CPlayerPage::OnCommand(wParam, lParam);
   }
 }
 
@@ -42,8 +63,10 @@ void CPlaybackDlg::PlayOnDoubleClick() {
 }
 
 void CPlaybackDlg::OnStop() {
-  if (!view_ || playState_ == PLAYBACK_IDLE) return;
-  playState_ = PLAYBACK_STOPPED;
+  if (!view_) return;
+  // Idle is no proof that nothing runs: the picture shown when a camera is
+  // chosen comes without playing, and Stop ends it too.
+  if (playState_ != PLAYBACK_IDLE) playState_ = PLAYBACK_STOPPED;
   NewPlayRequest();
   view_->Stop();
 }
@@ -129,10 +152,9 @@ LRESULT CPlaybackDlg::OnCameraEvent(WPARAM wParam, LPARAM) {
     int bit;
     const wchar_t* text;
   };
-  static constexpr EventBit kEvents[] = {{6, L"Temperature\r\n"},     {5, L"Motion\r\n"},
-                                         {4, L"Video Loss\r\n"},      {0, L"Digital Input 1\r\n"},
-                                         {1, L"Digital Input 2\r\n"}, {2, L"Digital Input 3\r\n"},
-                                         {3, L"Digital Input 4\r\n"}};
+  static constexpr EventBit kEvents[] = {
+      {6, L"Temperature\r\n"},     {5, L"Motion\r\n"},          {4, L"Video Loss\r\n"},     {0, L"Digital Input 1\r\n"},
+      {1, L"Digital Input 2\r\n"}, {2, L"Digital Input 3\r\n"}, {3, L"Digital Input 4\r\n"}};
   const std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);

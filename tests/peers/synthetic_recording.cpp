@@ -92,13 +92,16 @@ bool SyntheticRecording::IsRecorded(int32_t time) const {
 }
 
 uint32_t SyntheticRecording::BlockNumberAt(int32_t time) const {
-  return IsRecorded(time) ? static_cast<uint32_t>(time - base_ + 1) : 0;
+  return IsRecorded(time) ? static_cast<uint32_t>((time - base_) * options_.blockStep + 1) : 0;
 }
 
 // A block number far past the recording (a client may send a time in its
-// place) names no recorded second rather than overflowing.
+// place), or between two blocks' numbers, names no recorded second rather
+// than overflowing.
 int32_t SyntheticRecording::TimeOfBlock(uint32_t number) const {
-  const int64_t time = static_cast<int64_t>(base_) + number - 1;
+  const int64_t offset = static_cast<int64_t>(number) - 1;
+  if (offset % options_.blockStep != 0) return INT32_MIN;
+  const int64_t time = static_cast<int64_t>(base_) + offset / options_.blockStep;
   if (time > INT32_MAX) return INT32_MIN;
   return static_cast<int32_t>(time);
 }

@@ -52,6 +52,9 @@ struct RecordingOptions {
   int width = 64;
   int height = 48;
   int framesPerBlock = 5;  // video: frames of each one-second block
+  // How far apart the block numbers of consecutive seconds are (a recorder
+  // whose previous block is not the block number minus one).
+  int blockStep = 1;
   // Video: paints picture `index` of every clip instead of the solid
   // colours (the benchmarks' textured pictures, which cost what camera
   // pictures cost); the four clips differ by index (clip c starts at

@@ -1,7 +1,6 @@
 #include "player/playback/views/playback_analytics.h"
 
 #include <climits>
-#include <mutex>
 
 #include "player/video/parsers/sei_metadata.h"
 
@@ -57,7 +56,7 @@ void StoreFrameAnalytics(const uint8_t* frame, std::size_t size, IvaMetadataStor
                   });
   {
     // Counters this frame does not carry are unset, not the last frame's.
-    std::lock_guard guard(store.lock.native());
+    orvo::platform::RecursiveMutexLock guard(store.lock);
     store.ResetCounters();
   }
   store.ReplaceWithReport(report);

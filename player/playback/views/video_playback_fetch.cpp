@@ -51,7 +51,7 @@ class VideoRequestRun {
     const bool oneFrame = request_.mode != PLAYBACK_MODE_PLAY;
     PlaybackShared& shared = *request_.shared;
     if (oneFrame) {
-      std::lock_guard lock(shared.mutex);
+      orvo::platform::MutexLock lock(shared.mutex);
       shared.frameList.clear();
       shared.frameList.push_back({piece.frame, std::vector<uint8_t>(piece.data, piece.data + piece.size)});
     }
@@ -64,7 +64,7 @@ class VideoRequestRun {
     }
     if (result == PlaybackDecoder::Result::NeedMore) return true;
     {
-      std::lock_guard lock(shared.mutex);
+      orvo::platform::MutexLock lock(shared.mutex);
       shared.lastData.assign(piece.data, piece.data + piece.size);
       shared.lastHeader = piece.block;
       shared.lastHeader.time = static_cast<int32_t>(piece.frame.time);

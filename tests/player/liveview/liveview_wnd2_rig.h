@@ -33,6 +33,7 @@ struct ViewRig {
     camera.UseStreamingServer = L"true";
     camera.RelayEnabled = L"true";
     camera.StreamingServerIP = L"127.0.0.1";
+    camera.StreamingServerPort.Format(L"%d", relay.port());
     camera.MacAddress = L"00:11:22:33:44:55";
     view->SetConnection(L"127.0.0.1", L"1", L"1", 1, 0x0D, camera, L"http", L"127.0.0.1", relay.port());
   }

@@ -163,28 +163,37 @@ TEST(ControlTracker, RubberBandsMakeAtMostThreeZones) {
 }
 
 TEST(ControlTracker, RightClickAsksForEveryZoneUnderThePoint) {
-  for (const int answer : {IDYES, IDNO}) {
-    Editor e;
-    CControlRect* c = e.AddZone(RECT{30, 30, 120, 45});  // overlaps A and B
-    e.tracker.Select(e.a);
-    e.tracker.Select(c);
-    orvo::test::MessageBoxRecorder boxes(answer);
-    e.tracker.DeleteZoneAt(40, 40);  // inside A and C
-    ASSERT_EQ(boxes.calls().size(), 2u) << "once per zone under the point";
-    EXPECT_EQ(boxes.calls()[0].text, L"Do you really want to delete this privacy mask zone?");
-    EXPECT_EQ(boxes.calls()[0].type & 0xF, MB_YESNO);
-    if (answer == IDYES) {
-      ASSERT_EQ(e.tracker.GetZoneCount(), 1);
-      EXPECT_EQ(e.tracker.GetZone(0), e.b);
-      EXPECT_TRUE(e.Selection().empty()) << "deleted zones leave the selection";
-      // A press where a deleted zone was draws a new band, hitting nothing.
-      EXPECT_EQ(e.Drag({20, 20}, {60, 60}), 0);
-      EXPECT_EQ(e.tracker.GetZoneCount(), 2);
-    } else {
-      EXPECT_EQ(e.tracker.GetZoneCount(), 3);
-      EXPECT_EQ(e.Selection().size(), 2u);
+  // C overlaps A (first in the list, apart from C) and B (C's neighbour, so
+  // deleting B moves C up into the place just asked about).
+  struct Case {
+    CPoint at;
+    CControlRect* Editor::*survivor;
+  };
+  for (const Case& test : {Case{{40, 40}, &Editor::b}, Case{{110, 40}, &Editor::a}})
+    for (const int answer : {IDYES, IDNO}) {
+      SCOPED_TRACE(testing::Message() << test.at.x << "," << test.at.y << " answer " << answer);
+      Editor e;
+      CControlRect* c = e.AddZone(RECT{30, 30, 120, 45});
+      e.tracker.Select(e.a);
+      e.tracker.Select(e.b);
+      e.tracker.Select(c);
+      orvo::test::MessageBoxRecorder boxes(answer);
+      e.tracker.DeleteZoneAt(test.at.x, test.at.y);
+      ASSERT_EQ(boxes.calls().size(), 2u) << "once per zone under the point";
+      EXPECT_EQ(boxes.calls()[0].text, L"Do you really want to delete this privacy mask zone?");
+      EXPECT_EQ(boxes.calls()[0].type & 0xF, MB_YESNO);
+      if (answer == IDYES) {
+        ASSERT_EQ(e.tracker.GetZoneCount(), 1);
+        EXPECT_EQ(e.tracker.GetZone(0), e.*test.survivor);
+        EXPECT_EQ(e.Selection(), std::vector<CControlRect*>{e.*test.survivor}) << "deleted zones leave the selection";
+        // A press where a deleted zone was draws a new band, hitting nothing.
+        EXPECT_EQ(e.Drag(test.at, CPoint(test.at.x + 20, test.at.y + 20)), 0);
+        EXPECT_EQ(e.tracker.GetZoneCount(), 2);
+      } else {
+        EXPECT_EQ(e.tracker.GetZoneCount(), 3);
+        EXPECT_EQ(e.Selection().size(), 3u);
+      }
     }
-  }
 }
 
 // Zones are black windows; only the selected one shows its frame and its

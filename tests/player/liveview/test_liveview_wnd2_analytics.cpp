@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <json/reader.h>
 
 #include "common/language_string_ids.h"
 #include "player/core/kpx_cctv_app.h"
@@ -183,6 +186,32 @@ TEST(LiveviewWnd2Analytics, StorageStatusShowsItsTextOnLineThree) {
   rig.Destroy();
 }
 
+// A relay camera asks through the relay server: the storage-status command
+// with the camera's address and sign-in as JSON; the answer shows on line 3.
+TEST(LiveviewWnd2Analytics, RelayCameraAsksItsStorageStatusThroughTheRelay) {
+  FakeRelayServer relay;
+  relay.ServeLive(LiveRecords(RedPictures(3)));
+  relay.ServeStorageStatus(StorageStatusAnswer(1));
+  ViewRig rig(1, 1);
+  rig.UseRelay(relay);
+  rig.Play();
+  ASSERT_TRUE(rig.ShowsRed());
+  EXPECT_TRUE(PumpUntil([&] {
+    return CString(rig.view->Renderer()->OverlaySnapshot().textLine[3]) == LanguageText(IDS_LANG_INSERT_SD_CARD);
+  }));
+  std::vector<Json::Value> asked;
+  for (const RelayMessageSeen& message : relay.Messages()) {
+    Json::Value body;
+    if (message.command == 0x70 && Json::Reader().parse(message.body, body)) asked.push_back(body);
+  }
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]["CAMID"].asString(), "00:11:22:33:44:55");
+  EXPECT_EQ(asked[0]["ID"].asString(), "admin");
+  EXPECT_EQ(asked[0]["PW"].asString(), "pw");
+  EXPECT_EQ(asked[0]["APP"].asString(), "orvocms");
+  rig.Destroy();
+}
+
 }  // namespace
 
 namespace {
@@ -206,6 +235,33 @@ TEST(LiveviewWnd2Analytics, PrivacyMasksBecomeZones) {
                  reinterpret_cast<WPARAM>(TextResult("pm_m1_xpos_t=1\npm_m1_ypos_t=2\npm_m1_width_t=3\npm_m1_height_t=4\n", 0)),
                  TEXT_KIND_PRIVACY_MASKS);
   EXPECT_EQ(rig.view->GetPrivacyMaskText(), CString(L"1,2,3,4;"));
+
+  // Hostile numbers on the 100 x 100 view: no edge wraps around, every zone
+  // stays inside the view, and one wholly outside it is none.
+  const struct {
+    const char* x;
+    const char* y;
+    const char* width;
+    const char* height;
+    const wchar_t* zones;
+  } cases[] = {
+      {"2147483647", "0", "1", "10", L""},
+      {"0", "2147483647", "10", "1", L""},
+      {"2147483647", "2147483647", "2147483647", "2147483647", L""},
+      {"99999999999999999999", "5", "5", "5", L""},
+      {"90", "80", "2147483647", "2147483647", L"90,80,10,20;"},
+      {"-10", "-20", "30", "40", L"0,0,20,20;"},
+      {"-2147483648", "-2147483648", "2147483647", "2147483647", L""},
+      {"-2147483648", "10", "-2147483648", "10", L""},
+      {"10", "10", "-5", "5", L""},
+  };
+  for (const auto& c : cases) {
+    const std::string config = std::string("pm_m0_xpos_t=") + c.x + "\npm_m0_ypos_t=" + c.y +
+                               "\npm_m0_width_t=" + c.width + "\npm_m0_height_t=" + c.height + "\n";
+    ::SendMessageW(rig.hwnd(), WM_TEXT_RESULT, reinterpret_cast<WPARAM>(TextResult(config, 0)),
+                   TEXT_KIND_PRIVACY_MASKS);
+    EXPECT_EQ(rig.view->GetPrivacyMaskText(), CString(c.zones)) << config;
+  }
   rig.Destroy();
 }
 

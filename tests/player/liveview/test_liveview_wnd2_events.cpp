@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "platform/ui/window/timers.h"
 #include "player/core/player_messages.h"
 #include "player/video/parsers/sei_metadata.h"
@@ -15,16 +18,42 @@ int Received(const TestWindow& window, UINT message, WPARAM wParam) {
   return n;
 }
 
+// A stream handler that sends `first`, then `second` once the test lets
+// it go, and holds the connection (a second picture comes when the test
+// has seen the first).
+struct TwoPartStream {
+  std::promise<void> go;
+  std::shared_future<void> released = go.get_future().share();
+  FakeHttpCamera::Handler Handler(std::string first, std::string second) {
+    return [first = std::move(first), second = std::move(second), released = released](const HttpExchange&,
+                                                                                       PeerConnection& connection) {
+      if (!connection.Send("HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n") ||
+          !connection.Send(first))
+        return;
+      while (!connection.Stopping())
+        if (released.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready) {
+          if (!connection.Send(second)) return;
+          break;
+        }
+      connection.WaitForClientClose();
+    };
+  }
+};
+
 // One picture whose SEI carries an event text (input 1, motion and a
 // temperature alarm with its value) and a power text: the cell hears of
 // the picture and of the new events once, the renderer gets the bits, the
-// icons and the texts, and each event timer clears its own bit.
+// icons and the texts. A second picture with input 1 still on and input 2
+// new adds input 2 to the word and tells the cell of input 2 alone. Each
+// event timer clears its own bit.
 TEST(LiveviewWnd2Events, SeiEventsReachTheCellAndTheirTimersClearThem) {
   FakeHttpCamera camera;
   const AccessUnit sei = SeiMetadataNal({SeiBlock(kSeiTagEvents, std::string("IO1:1 M0:1 T0:1 TL0:C25.500") + '\0'),
                                          SeiBlock(kSeiTagPowerStatus, "Solar:  13.50V,  0.20A / Battery: 12.90V, 0.30A")});
-  camera.Serve(kH264StreamPath,
-               RecordStreamHandler(LiveRecords(RedPictures(1), sei), {.ending = RecordStreamOptions::Ending::Hold}));
+  const AccessUnit next = SeiMetadataNal({SeiBlock(kSeiTagEvents, std::string("IO1:1 IO2:1 TL0:C25.500") + '\0')});
+  TwoPartStream stream;
+  camera.Serve(kH264StreamPath, stream.Handler(LiveRecords(RedPictures(1), sei),
+                                               SplitMediaRecords(LiveRecords(RedPictures(1), next)).back()));
   ViewRig rig(camera.port(), 1);
   rig.view->SetOption(OPTION_EVENT_ICONS, TRUE);
   rig.Play();
@@ -44,16 +73,25 @@ TEST(LiveviewWnd2Events, SeiEventsReachTheCellAndTheirTimersClearThem) {
   const HBITMAP alarmIcon = overlay.temperatureIcon.bitmap;
   EXPECT_NE(alarmIcon, nullptr);
 
-  for (int bit : {EVENT_INPUT1, EVENT_MOTION, EVENT_TEMPERATURE})
+  stream.go.set_value();
+  EXPECT_TRUE(
+      PumpUntil([&] { return Received(rig.cell, WM_VIEW_VIDEO_ARRIVED, reinterpret_cast<WPARAM>(view)) == 2; }));
+  EXPECT_TRUE(PumpUntil([&] { return Received(rig.cell, WM_CAMERA_EVENT, EVENT_INPUT2) == 1; }));
+  EXPECT_EQ(Received(rig.cell, WM_CAMERA_EVENT, EVENT_INPUT1 | EVENT_INPUT2), 0) << "input 1 was already on";
+  constexpr int kAll = kEvents | EVENT_INPUT2;
+  EXPECT_EQ(rig.view->EventWord(), kAll);
+  EXPECT_EQ(renderer->OverlaySnapshot().eventWord, static_cast<uint32_t>(kAll));
+
+  for (int bit : {EVENT_INPUT1, EVENT_INPUT2, EVENT_MOTION, EVENT_TEMPERATURE})
     EXPECT_EQ(orvo::ui::TimerPeriod(view, TIMER_EVENT_BASE + bit), kEventTimerPeriodMs) << bit;
   ASSERT_TRUE(orvo::ui::FireTimer(view, TIMER_EVENT_BASE + EVENT_INPUT1));
-  EXPECT_EQ(rig.view->EventWord(), EVENT_MOTION | EVENT_TEMPERATURE);
-  EXPECT_EQ(renderer->OverlaySnapshot().eventWord, static_cast<uint32_t>(EVENT_MOTION | EVENT_TEMPERATURE));
+  EXPECT_EQ(rig.view->EventWord(), kAll & ~EVENT_INPUT1);
+  EXPECT_EQ(renderer->OverlaySnapshot().eventWord, static_cast<uint32_t>(kAll & ~EVENT_INPUT1));
   EXPECT_FALSE(orvo::ui::TimerPeriod(view, TIMER_EVENT_BASE + EVENT_INPUT1)) << "the timer ends itself";
 
   ASSERT_TRUE(orvo::ui::FireTimer(view, TIMER_EVENT_BASE + EVENT_TEMPERATURE));
   overlay = renderer->OverlaySnapshot();
-  EXPECT_EQ(overlay.eventWord, static_cast<uint32_t>(EVENT_MOTION));
+  EXPECT_EQ(overlay.eventWord, static_cast<uint32_t>(EVENT_INPUT2 | EVENT_MOTION));
   EXPECT_NE(overlay.temperatureIcon.bitmap, alarmIcon) << "the normal icon is back";
 
   // Event icons off: the remaining bits go at once.

@@ -34,11 +34,21 @@ TEST(LiveviewWnd2Mouse, DraggedRectangleZoomsAndAClickEndsIt) {
   EXPECT_EQ(state.zoom, 1);
   EXPECT_EQ(std::vector<int>(state.zoomRect, state.zoomRect + 4), (std::vector<int>{40, 60, 43, 63}));
 
-  rig.view->MoveWindow(0, 0, 50, 50);  // from 100 x 100
-  EXPECT_TRUE(PumpUntil([&] {
-    const RenderOverlayState now = renderer->OverlaySnapshot();
-    return std::vector<int>(now.zoomRect, now.zoomRect + 4) == std::vector<int>{20, 30, 21, 31};
-  }));
+  // From 100 x 100: both sides, then the width alone, then the height alone
+  // (the points scaled from the size before, so rounding stays).
+  struct Resize {
+    int cx, cy;
+    std::vector<int> zoom;
+  };
+  for (const Resize& resize :
+       {Resize{50, 50, {20, 30, 21, 31}}, Resize{100, 50, {40, 30, 42, 31}}, Resize{100, 100, {40, 60, 42, 62}}}) {
+    rig.view->MoveWindow(0, 0, resize.cx, resize.cy);
+    EXPECT_TRUE(PumpUntil([&] {
+      const RenderOverlayState now = renderer->OverlaySnapshot();
+      return std::vector<int>(now.zoomRect, now.zoomRect + 4) == resize.zoom;
+    })) << resize.cx
+        << " x " << resize.cy;
+  }
 
   ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   ::SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));

@@ -28,13 +28,15 @@ struct ViewLog {
   // What the view reports as its picture size.
   int frameWidth = 0;
   int frameHeight = 0;
+  // The time of the picture the view shows.
+  int32_t frameTime = 0;
 };
 inline ViewLog g_log;
 
 class RecordingView : public PlaybackView {
  public:
   void PlayFromTime(const SYSTEMTIME&) override {}
-  int32_t GetCurrentFrameTime() override { return 0; }
+  int32_t GetCurrentFrameTime() override { return g_log.frameTime; }
   void PlayFromBlock(const SYSTEMTIME&, int32_t utcTime) override { g_log.playedBlocks.push_back(utcTime); }
   void StepBackward(const SYSTEMTIME&) override {}
   void StepForward(const SYSTEMTIME&) override {}

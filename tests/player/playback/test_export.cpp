@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/base/textconv.h"
+#include "player/core/player_messages.h"
 #include "player/playback/make_avi_dlg.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/resources/player_resources.h"
@@ -53,6 +54,7 @@ struct ExportRig {
     preparation.caption = L"Gate/1";
     preparation.width = 64;
     preparation.height = 48;
+    preparation.frameRate = 12;  // unlike the rate the recording's stream measures
     preparation.camera = camera;
     const std::string day = ExportRecording().DayRecord(kExportDay, true);
     EXPECT_TRUE(ReadDayRecord(preparation.block, reinterpret_cast<const BYTE*>(day.data()), day.size(), true));
@@ -140,21 +142,63 @@ TEST(Export, EveryFailureEndsTheBusyStateWithItsOutcomeAndLeavesNoFile) {
   }
 }
 
+// A one-minute export started against a recorder that never sends the
+// stream.
+struct StalledExport {
+  StalledExport() {
+    recorder.SetFault(RecorderRequest::Images, RecorderFault::Stall);
+    recorder.ServeOn(camera);
+    rig.Prepare(RecorderCamera(L"Gate", camera.port()));
+    static_cast<CComboBox*>(rig.dialog->GetDlgItem(118))->SetCurSel(0);
+    rig.dialog->OnStart();
+  }
+  // The operator's Stop, answered Yes; true once the export ended.
+  bool Stop() {
+    MessageBoxRecorder answers(IDYES);
+    rig.dialog->OnStop();
+    return PumpUntil([&] { return !rig.dialog->IsRunning(); }, std::chrono::seconds(30));
+  }
+
+  FakeRecorder recorder{ExportRecording(), RecorderOptions{}};
+  FakeHttpCamera camera;
+  ExportRig rig;
+};
+
+// A clip the export opened but wrote no frame into does not stay behind
+// when the export ends: the writer is opened as the export thread opens it
+// once it measured a rate, and the recorder sends nothing more.
+TEST(Export, AClipLeftWithoutAFrameIsRemovedAtTheEnd) {
+  StalledExport stalled;
+  CMakeAviDlg& dialog = *stalled.rig.dialog;
+  ASSERT_TRUE(dialog.IsRunning());
+  dialog.SendMessage(WM_EXPORT_OPEN_WRITER, reinterpret_cast<WPARAM>(new double(5.0)), 0);
+  EXPECT_TRUE(FileExists(dialog.OutputPath()));
+  ASSERT_TRUE(stalled.Stop());
+  EXPECT_EQ(dialog.WrittenFrames(), 0);
+  EXPECT_FALSE(FileExists(dialog.OutputPath()));
+  EXPECT_EQ(stalled.rig.foldersShown, 0);
+}
+
 TEST(Export, TheOperatorsStopEndsTheExportWithTheFramesSoFar) {
-  RecorderOptions options;
-  FakeRecorder recorder(ExportRecording(), options);
-  recorder.SetFault(RecorderRequest::Images, RecorderFault::Stall);
+  StalledExport stalled;
+  ASSERT_TRUE(stalled.rig.dialog->IsRunning());
+  ASSERT_TRUE(stalled.Stop());
+  EXPECT_EQ(stalled.rig.dialog->LastOutcome(), EXPORT_STOPPED);
+}
+
+// The minutes box is editable: a typed number counts as 1 to 60.
+TEST(Export, ATypedNegativeNumberOfMinutesExportsOneMinute) {
+  FakeRecorder recorder(ExportRecording(), RecorderOptions{});
   FakeHttpCamera camera;
   recorder.ServeOn(camera);
   ExportRig rig;
   rig.Prepare(RecorderCamera(L"Gate", camera.port()));
-  MessageBoxRecorder answers(IDYES);
-  static_cast<CComboBox*>(rig.dialog->GetDlgItem(118))->SetCurSel(0);
+  static_cast<CComboBox*>(rig.dialog->GetDlgItem(118))->SetWindowText(L"-400000000");
   rig.dialog->OnStart();
   ASSERT_TRUE(rig.dialog->IsRunning());
-  rig.dialog->OnStop();
   ASSERT_TRUE(PumpUntil([&] { return !rig.dialog->IsRunning(); }, std::chrono::seconds(30)));
-  EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_STOPPED);
+  EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_ENDED);
+  EXPECT_EQ(rig.dialog->WrittenFrames(), kOneMinuteExportFrames);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,10 @@ TEST_F(PlaybackPageTest, ChoosingACameraShowsItsRecordedDay) {
   // The recorder's date; the month marks the recorded day; the day fills
   // both graphs.
   EXPECT_EQ(page.DateCaption(), CString(L"2024-03-05"));
+  // The date field below the caption writes the day the same way.
+  CString fieldText;
+  page.DatePickerControl().GetEditCtrl()->GetWindowText(fieldText);
+  EXPECT_EQ(std::wstring(fieldText.GetString()), std::wstring(page.DateCaption().GetString()));
   EXPECT_EQ(page.Search().Block().MonthDayStarts[5], kMarch5);
   EXPECT_EQ(page.Search().Block().MonthDayStarts[4], 0);
   std::vector<int> day(24, 0);
@@ -202,6 +207,29 @@ TEST_F(PlaybackPageTest, OnlyTheCurrentRequestsEndStopsPlaying) {
   EXPECT_FALSE(page.BusyAnimation().IsPlaying());
 }
 
+// The picture a chosen camera shows is asked for without playing: Stop
+// ends that request too, and its connection closes at once rather than at
+// the recorder's idle limit.
+TEST_F(PlaybackPageTest, StopEndsThePictureRequestOfAChosenCameraAgainstAStalledRecorder) {
+  CPlaybackDlg::SetViewFactory(nullptr);  // the program's own views
+  recorder_.SetFault(RecorderRequest::Images, RecorderFault::Stall);
+  recorder_.ServeOn(camera_);
+  AddCamera(RecorderCamera(L"Hall", camera_.port()));
+  CPlaybackDlg& page = Page();
+  Choose(page, 0);
+  const std::string picture =
+      "/user/nph-2dbcmd.cgi?cmd=get_images&time=" + std::to_string(kMarch5 + 13 * 3600 + 1210) + "&datasize=0&type=1";
+  ASSERT_TRUE(Wait([&] { return camera_.RequestCount(picture) == 1; }));
+  ASSERT_EQ(page.PlayState(), PLAYBACK_IDLE);
+  ASSERT_EQ(camera_.ClientCloses(), 0);
+
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_STOP, BN_CLICKED));
+  // Well inside the ten seconds after which the stall would end by itself.
+  EXPECT_TRUE(camera_.WaitForClientCloses(1, std::chrono::seconds(5)));
+  EXPECT_TRUE(Wait([&] { return page.View() && page.View()->ThreadsIdle(); }));
+  EXPECT_EQ(page.PlayState(), PLAYBACK_IDLE);
+}
+
 TEST_F(PlaybackPageTest, AClickOnATimelineSelectsTheTimeUnderIt) {
   CPlaybackDlg& page = PageShowingHall();
   // The day graph has 24 bars of 15 pixels, the hour graph 360 of one.
@@ -210,7 +238,8 @@ TEST_F(PlaybackPageTest, AClickOnATimelineSelectsTheTimeUnderIt) {
     int x;
     int hour, minute, second;
   };
-  const Case cases[] = {{true, 100, 6, -1, -1}, {false, 100, -1, 16, 40}, {false, 359, -1, 59, 50}, {true, 359, 23, -1, -1}};
+  const Case cases[] = {
+      {true, 100, 6, -1, -1}, {false, 100, -1, 16, 40}, {false, 359, -1, 59, 50}, {true, 359, 23, -1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.dayGraph ? "day" : "hour") << " x " << c.x);
     C2DPushGraph& graph = c.dayGraph ? page.DayGraphControl() : page.HourGraphControl();
@@ -222,14 +251,38 @@ TEST_F(PlaybackPageTest, AClickOnATimelineSelectsTheTimeUnderIt) {
   }
 }
 
+// The shown picture's time moves both cursors: the day graph's to its
+// hour's bar, the hour graph's to its second of the hour (360 pixels for
+// 3600 seconds), where the page draws it.
+TEST_F(PlaybackPageTest, TheShownPictureMovesTheTimelineCursors) {
+  CPlaybackDlg& page = PageShowingHall();
+  struct Case {
+    int hour, minute, second;
+    int dayX, hourX;
+  };
+  const Case cases[] = {{13, 16, 40, 195, 100}, {13, 59, 59, 195, 359}, {1, 0, 10, 15, 1}, {0, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute << ":" << c.second);
+    g_log.frameTime = kMarch5 + c.hour * 3600 + c.minute * 60 + c.second;
+    page.SendMessage(WM_PLAYBACK_FRAME_SHOWN);
+    EXPECT_EQ(page.DayGraphControl().GetCursorX(), c.dayX);
+    EXPECT_EQ(page.HourGraphControl().GetCursorX(), c.hourX);
+    const QImage shown = page.widget()->grab().toImage();
+    const CButtonInfo& hourRow = page.Record(12);
+    EXPECT_EQ(shown.pixel(hourRow.m_x + c.hourX, hourRow.m_y) & 0xFFFFFF, 0xEF0055u);  // RGB(239, 0, 85)
+  }
+}
+
 TEST(PlaybackExportStart, TakesTheSlotOrTheNextRecordedOneElseThePrevious) {
   static DayIndex table{};
   table.hours[5].position[10] = 100;
   table.hours[5].position[20] = 200;
+  table.hours[7].position[0] = 300;  // an hour recorded in its first slot only
   struct Case {
     int hour, slot, expected;
   };
-  const Case cases[] = {{5, 10, 10}, {5, 11, 20}, {5, 0, 10}, {5, 25, 20}, {5, 359, 20}, {6, 10, -1}, {24, 0, -1}};
+  const Case cases[] = {{5, 10, 10}, {5, 11, 20}, {5, 0, 10}, {5, 25, 20}, {5, 359, 20},
+                        {6, 10, -1}, {24, 0, -1}, {7, 0, 0},  {7, 1, 0},   {7, 359, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(CPlaybackDlg::ExportStartSlot(table, c.hour, c.slot), c.expected) << c.hour << " " << c.slot;
 }

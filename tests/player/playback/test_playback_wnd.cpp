@@ -67,25 +67,34 @@ TEST(PlaybackWnd, ASlowWindowThreadStillGetsEveryPictureWithItsTime) {
 }
 
 // One-picture requests and steps: each shows one picture and ends; a step
-// asks for the block after (or before) the shown one.
+// asks for the block after (or before) the shown one, also from a recorder
+// whose blocks are not numbered one after another.
 TEST(PlaybackWnd, StepsShowTheNeighbouringPictures) {
-  PlaybackViewRig rig(JpegRecording());
-  CPlaybackWnd& view = rig.Install<CPlaybackWnd>();
-  const SYSTEMTIME at = PlaybackViewRig::At(kPlaybackStart + 1);
-  EXPECT_EQ(view.StepForward(at), 0);  // nothing shown yet
-  view.PlayFromTime(at);
-  ASSERT_TRUE(rig.WaitForEnds(1));
-  ASSERT_EQ(rig.ShownTimes(), std::vector<int32_t>({kPlaybackStart}));  // the slot's first picture
-  ASSERT_EQ(view.StepForward(at), 1);
-  ASSERT_TRUE(rig.WaitForEnds(2));
-  ASSERT_EQ(view.StepForward(at), 1);
-  ASSERT_TRUE(rig.WaitForEnds(3));
-  ASSERT_EQ(view.StepBackward(at), 1);
-  ASSERT_TRUE(rig.WaitForEnds(4));
-  EXPECT_EQ(rig.ShownTimes(), std::vector<int32_t>({kPlaybackStart, kPlaybackStart + 1, kPlaybackStart + 2,
-                                                    kPlaybackStart + 1}));
-  EXPECT_EQ(rig.shown.back().colour, (kPlaybackStart + 1) % 4);
-  for (const auto& end : rig.ends) EXPECT_EQ(end.second, PLAYBACK_END_NORMAL);
+  const SyntheticRecording spaced({.video = false,
+                                   .stretches = {{kPlaybackStart, kPlaybackStart + 4, false}},
+                                   .width = 320,
+                                   .height = 240,
+                                   .blockStep = 3});
+  for (const SyntheticRecording* recording : {&JpegRecording(), &spaced}) {
+    SCOPED_TRACE(recording == &spaced ? "block numbers 3 apart" : "block numbers 1 apart");
+    PlaybackViewRig rig(*recording);
+    CPlaybackWnd& view = rig.Install<CPlaybackWnd>();
+    const SYSTEMTIME at = PlaybackViewRig::At(kPlaybackStart + 1);
+    EXPECT_EQ(view.StepForward(at), 0);  // nothing shown yet
+    view.PlayFromTime(at);
+    ASSERT_TRUE(rig.WaitForEnds(1));
+    ASSERT_EQ(rig.ShownTimes(), std::vector<int32_t>({kPlaybackStart}));  // the slot's first picture
+    ASSERT_EQ(view.StepForward(at), 1);
+    ASSERT_TRUE(rig.WaitForEnds(2));
+    ASSERT_EQ(view.StepForward(at), 1);
+    ASSERT_TRUE(rig.WaitForEnds(3));
+    ASSERT_EQ(view.StepBackward(at), 1);
+    ASSERT_TRUE(rig.WaitForEnds(4));
+    EXPECT_EQ(rig.ShownTimes(),
+              std::vector<int32_t>({kPlaybackStart, kPlaybackStart + 1, kPlaybackStart + 2, kPlaybackStart + 1}));
+    EXPECT_EQ(rig.shown.back().colour, (kPlaybackStart + 1) % 4);
+    for (const auto& end : rig.ends) EXPECT_EQ(end.second, PLAYBACK_END_NORMAL);
+  }
 }
 
 // A recorder that refuses or breaks the stream leaves the view stopped and
