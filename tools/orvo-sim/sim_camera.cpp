@@ -47,6 +47,14 @@ std::string Describe(const ViewPoint& view) {
   return text;
 }
 
+// Keeps `view` inside the scene and the zoom's range; says where it is.
+std::string KeepInScene(ViewPoint& view) {
+  view.pan = std::clamp(view.pan, 0.0, 1.0);
+  view.tilt = std::clamp(view.tilt, 0.0, 1.0);
+  view.zoom = std::clamp(view.zoom, kMinZoom, kMaxZoom);
+  return "to " + Describe(view);
+}
+
 std::map<std::string, std::string> QueryPairs(const std::string& query) {
   std::map<std::string, std::string> pairs;
   std::size_t at = 0;
@@ -105,12 +113,6 @@ std::string SimCamera::ApplyLocked(const std::string& action, const std::string&
   lastShown_ = Upper(action.substr(0, action.find('_')) + " " + value);
   // A move of the default time (50) shifts the view by half its width.
   const double step = 0.25 * std::clamp(moveTime, 1, 100) / 50.0 / target_.zoom;
-  const auto clampTarget = [&] {
-    target_.pan = std::clamp(target_.pan, 0.0, 1.0);
-    target_.tilt = std::clamp(target_.tilt, 0.0, 1.0);
-    target_.zoom = std::clamp(target_.zoom, kMinZoom, kMaxZoom);
-    return "to " + Describe(target_);
-  };
   if (action == "move") {
     if (value == "left")
       target_.pan -= step;
@@ -122,7 +124,7 @@ std::string SimCamera::ApplyLocked(const std::string& action, const std::string&
       target_.tilt += step;
     else
       return "nothing (unknown direction)";
-    const std::string did = "moves " + value + " " + clampTarget();
+    const std::string did = "moves " + value + " " + KeepInScene(target_);
     lastShown_ += " " + Brief(target_);
     return did;
   }
@@ -134,7 +136,7 @@ std::string SimCamera::ApplyLocked(const std::string& action, const std::string&
       target_.zoom /= factor;
     else
       return "nothing (unknown zoom)";
-    const std::string did = "zooms " + value + " " + clampTarget();
+    const std::string did = "zooms " + value + " " + KeepInScene(target_);
     lastShown_ += " " + Brief(target_);
     return did;
   }
@@ -151,7 +153,7 @@ std::string SimCamera::ApplyLocked(const std::string& action, const std::string&
     }
     auto stored = presets_.find(n);
     target_ = stored != presets_.end() ? stored->second : DefaultPreset(n);
-    const std::string did = "goes to preset " + value + " " + clampTarget();
+    const std::string did = "goes to preset " + value + " " + KeepInScene(target_);
     lastShown_ += " " + Brief(target_);
     return did;
   }
@@ -179,7 +181,7 @@ void SimCamera::TakeCgiQuery(const std::string& query, const std::string& route)
   const int moveTime = pairs.count("movetime") ? std::atoi(get("movetime").c_str()) : 50;
   std::string did = "nothing (not a command)";
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    orvo::platform::MutexLock lock(mutex_);
     const Steady::time_point now = Steady::now();
     ViewAtLocked(now);
     for (const char* action : {"move", "zoom", "focus", "iris", "aux"})
@@ -201,7 +203,7 @@ void SimCamera::TakeRelayWord(const std::string& word, int moveTime) {
                                                                                     {"Focus_Far", {"focus", "far"}}};
   std::string did = "nothing (unknown command)";
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    orvo::platform::MutexLock lock(mutex_);
     const Steady::time_point now = Steady::now();
     ViewAtLocked(now);
     if (auto known = kWords.find(word); known != kWords.end()) {
@@ -228,7 +230,7 @@ bool SimCamera::PaintLive(AVFrame* frame, std::chrono::system_clock::time_point 
   ViewPoint view;
   std::string status;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    orvo::platform::MutexLock lock(mutex_);
     const Steady::time_point steady = Steady::now();
     view = ViewAtLocked(steady);
     status = StatusLineLocked(steady);

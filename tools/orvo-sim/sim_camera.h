@@ -3,15 +3,22 @@
 // shows. Control commands arrive over HTTP (the control CGI) or through the
 // relay server; each is logged on standard error with the view it leads to.
 // The view glides to where a command sends it, so a move shows as one.
+//
+// Threads: the commands arrive on the HTTP and relay servers' connection
+// threads, and every viewer's stream thread paints (PaintLive); `mutex_`
+// guards the view, the presets, the outputs and the last command. The
+// identity, the scene (read only once made) and the status schedule need
+// no lock. The simulator owns its cameras and deletes them after its
+// servers have stopped.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "tools/orvo-sim/sim_scene.h"
 
 struct AVFrame;
@@ -56,15 +63,15 @@ class SimCamera {
 
  private:
   using Steady = std::chrono::steady_clock;
-  // Brings the view up to `now` and returns it (mutex_ held).
-  ViewPoint ViewAtLocked(Steady::time_point now);
-  // Applies one command (mutex_ held); returns what it did, for the log,
-  // and sets lastShown_.
-  std::string ApplyLocked(const std::string& action, const std::string& value, int moveTime);
+  // Brings the view up to `now` and returns it.
+  ViewPoint ViewAtLocked(Steady::time_point now) REQUIRES(mutex_);
+  // Applies one command; returns what it did, for the log, and sets
+  // lastShown_.
+  std::string ApplyLocked(const std::string& action, const std::string& value, int moveTime) REQUIRES(mutex_);
   void Log(const std::string& command, const std::string& route, const std::string& did);
   // The text line above the name: what the last command did (for a few
   // seconds), else the outputs that are on.
-  std::string StatusLineLocked(Steady::time_point now) const;
+  std::string StatusLineLocked(Steady::time_point now) const REQUIRES(mutex_);
 
   const int number_;
   const std::string name_;
@@ -73,14 +80,15 @@ class SimCamera {
   const Rgb colour_;
   Scene scene_;
 
-  std::mutex mutex_;
-  ViewPoint view_, target_;
-  Steady::time_point viewTime_;
-  Steady::time_point commandTime_;
-  std::string lastShown_;  // the last command, as the picture shows it
-  std::map<int, ViewPoint> presets_;
-  std::vector<bool> outputs_;
-  int focus_ = 0;
+  orvo::platform::Mutex mutex_;
+  ViewPoint view_ GUARDED_BY(mutex_);
+  ViewPoint target_ GUARDED_BY(mutex_);
+  Steady::time_point viewTime_ GUARDED_BY(mutex_);
+  Steady::time_point commandTime_ GUARDED_BY(mutex_);
+  std::string lastShown_ GUARDED_BY(mutex_);  // the last command, as the picture shows it
+  std::map<int, ViewPoint> presets_ GUARDED_BY(mutex_);
+  std::vector<bool> outputs_ GUARDED_BY(mutex_);
+  int focus_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace sim
