@@ -2,6 +2,9 @@
 // own colour over a street, twice the picture's width and height, with
 // marked posts along it so a move shows. A view is a window into it that
 // pan and tilt move and zoom shrinks or widens.
+//
+// Threads: a scene is made once and then only read; any number of viewers'
+// stream threads paint from it at once, without a lock.
 #pragma once
 
 #include <array>
