@@ -29,51 +29,83 @@ struct EncoderOptions {
   bool fullRange = false;
   const char* preset = "ultrafast";
   int gop = 50;
+  bool zeroLatency = false;
+};
+
+// An encoder that takes pictures one at a time. With `zeroLatency` every
+// picture comes out as soon as it goes in (no look-ahead), as a live camera
+// sends it.
+class H264Encoder {
+ public:
+  explicit H264Encoder(const EncoderOptions& options) {
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    if (!codec) throw std::runtime_error("libx264 is not available");
+    ctx_ = avcodec_alloc_context3(codec);
+    ctx_->width = options.width;
+    ctx_->height = options.height;
+    ctx_->time_base = AVRational{1, options.fps};
+    ctx_->framerate = AVRational{options.fps, 1};
+    ctx_->pix_fmt = options.format;
+    ctx_->color_range = options.fullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    ctx_->gop_size = options.gop;
+    ctx_->max_b_frames = 0;
+    ctx_->thread_count = 1;
+    av_opt_set(ctx_->priv_data, "preset", options.preset, 0);
+    if (options.zeroLatency) av_opt_set(ctx_->priv_data, "tune", "zerolatency", 0);
+    av_opt_set(ctx_->priv_data, "x264-params", "bframes=0:scenecut=0", 0);
+    if (avcodec_open2(ctx_, codec, nullptr) < 0) {
+      avcodec_free_context(&ctx_);
+      throw std::runtime_error("libx264 does not open");
+    }
+    frame_ = av_frame_alloc();
+    frame_->format = options.format;
+    frame_->width = options.width;
+    frame_->height = options.height;
+    frame_->color_range = ctx_->color_range;
+    av_frame_get_buffer(frame_, 0);
+    packet_ = av_packet_alloc();
+  }
+  ~H264Encoder() {
+    av_packet_free(&packet_);
+    av_frame_free(&frame_);
+    avcodec_free_context(&ctx_);
+  }
+  H264Encoder(const H264Encoder&) = delete;
+  H264Encoder& operator=(const H264Encoder&) = delete;
+
+  // Paints the next picture and appends what the encoder gives back.
+  void Encode(const PaintFrame& paint, std::vector<AccessUnit>& units) {
+    av_frame_make_writable(frame_);
+    paint(frame_, static_cast<int>(next_));
+    frame_->pts = next_++;
+    avcodec_send_frame(ctx_, frame_);
+    Drain(units);
+  }
+  // The pictures still inside the encoder.
+  void Flush(std::vector<AccessUnit>& units) {
+    avcodec_send_frame(ctx_, nullptr);
+    Drain(units);
+  }
+
+ private:
+  void Drain(std::vector<AccessUnit>& units) {
+    while (avcodec_receive_packet(ctx_, packet_) == 0) {
+      units.emplace_back(packet_->data, packet_->data + packet_->size);
+      av_packet_unref(packet_);
+    }
+  }
+
+  AVCodecContext* ctx_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  int64_t next_ = 0;
 };
 
 inline std::vector<AccessUnit> EncodeH264(const EncoderOptions& options, const PaintFrame& paint) {
-  const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-  if (!codec) throw std::runtime_error("libx264 is not available");
-  AVCodecContext* ctx = avcodec_alloc_context3(codec);
-  ctx->width = options.width;
-  ctx->height = options.height;
-  ctx->time_base = AVRational{1, options.fps};
-  ctx->framerate = AVRational{options.fps, 1};
-  ctx->pix_fmt = options.format;
-  ctx->color_range = options.fullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
-  ctx->gop_size = options.gop;
-  ctx->max_b_frames = 0;
-  ctx->thread_count = 1;
-  av_opt_set(ctx->priv_data, "preset", options.preset, 0);
-  av_opt_set(ctx->priv_data, "x264-params", "bframes=0:scenecut=0", 0);
-  if (avcodec_open2(ctx, codec, nullptr) < 0) throw std::runtime_error("libx264 does not open");
-
+  H264Encoder encoder(options);
   std::vector<AccessUnit> units;
-  AVFrame* frame = av_frame_alloc();
-  frame->format = options.format;
-  frame->width = options.width;
-  frame->height = options.height;
-  frame->color_range = ctx->color_range;
-  av_frame_get_buffer(frame, 0);
-  AVPacket* packet = av_packet_alloc();
-  auto drain = [&] {
-    while (avcodec_receive_packet(ctx, packet) == 0) {
-      units.emplace_back(packet->data, packet->data + packet->size);
-      av_packet_unref(packet);
-    }
-  };
-  for (int i = 0; i < options.frames; ++i) {
-    av_frame_make_writable(frame);
-    paint(frame, i);
-    frame->pts = i;
-    avcodec_send_frame(ctx, frame);
-    drain();
-  }
-  avcodec_send_frame(ctx, nullptr);
-  drain();
-  av_packet_free(&packet);
-  av_frame_free(&frame);
-  avcodec_free_context(&ctx);
+  for (int i = 0; i < options.frames; ++i) encoder.Encode(paint, units);
+  encoder.Flush(units);
   return units;
 }
 
@@ -82,8 +114,12 @@ inline PaintFrame SolidColour(uint8_t y, uint8_t u, uint8_t v) {
   return [=](AVFrame* frame, int) {
     const uint8_t values[3] = {y, u, v};
     for (int p = 0; p < 3; ++p) {
-      const int rows = p == 0 ? frame->height : AV_CEIL_RSHIFT(frame->height, frame->format == AV_PIX_FMT_YUV420P || frame->format == AV_PIX_FMT_YUVJ420P ? 1 : 0);
-      for (int r = 0; r < rows; ++r) std::fill_n(frame->data[p] + r * frame->linesize[p], frame->linesize[p], values[p]);
+      const int rows =
+          p == 0 ? frame->height
+                 : AV_CEIL_RSHIFT(frame->height,
+                                  frame->format == AV_PIX_FMT_YUV420P || frame->format == AV_PIX_FMT_YUVJ420P ? 1 : 0);
+      for (int r = 0; r < rows; ++r)
+        std::fill_n(frame->data[p] + r * frame->linesize[p], frame->linesize[p], values[p]);
     }
   };
 }

@@ -30,6 +30,22 @@ void ToYuv(const uint8_t (&rgb)[3], uint8_t& y, uint8_t& u, uint8_t& v) {
   v = static_cast<uint8_t>(128 + (112.439 * r - 94.154 * g - 18.285 * b) / 256);
 }
 
+// The encoder of one block's pictures.
+EncoderOptions BlockEncoder(const RecordingOptions& options) {
+  EncoderOptions encoder;
+  encoder.width = options.width;
+  encoder.height = options.height;
+  encoder.frames = options.framesPerBlock;
+  encoder.gop = options.framesPerBlock;  // every block starts with a key frame
+  return encoder;
+}
+
+PaintFrame SolidRgb(const uint8_t (&rgb)[3]) {
+  uint8_t y, u, v;
+  ToYuv(rgb, y, u, v);
+  return SolidColour(y, u, v);
+}
+
 }  // namespace
 
 std::string AnalyticsRecords(const RecordedAnalytics& a) {
@@ -61,16 +77,10 @@ SyntheticRecording::SyntheticRecording(RecordingOptions options) : options_(std:
       jpegs_.push_back(MakeTestJpeg(options_.width, options_.height, colour[0], colour[1], colour[2]));
       continue;
     }
-    uint8_t y, u, v;
-    ToYuv(colour, y, u, v);
-    EncoderOptions encoder;
-    encoder.width = options_.width;
-    encoder.height = options_.height;
-    encoder.frames = options_.framesPerBlock;
-    encoder.gop = options_.framesPerBlock;  // every block starts with a key frame
+    if (options_.stamp) continue;  // encoded when asked for
     const int first = static_cast<int>(units_.size()) * options_.framesPerBlock;
     const PaintFrame textured = [this, first](AVFrame* frame, int index) { options_.texture(frame, first + index); };
-    units_.push_back(EncodeH264(encoder, options_.texture ? textured : SolidColour(y, u, v)));
+    units_.push_back(EncodeH264(BlockEncoder(options_), options_.texture ? textured : SolidRgb(colour)));
     if (units_.back().size() != static_cast<std::size_t>(options_.framesPerBlock))
       throw std::runtime_error("the encoder gave another number of pictures");
   }
@@ -96,7 +106,9 @@ int32_t SyntheticRecording::TimeOfBlock(uint32_t number) const {
   return static_cast<int32_t>(time);
 }
 
-int32_t SyntheticRecording::DayStartOf(int32_t time) { return time - ((time % kDaySeconds) + kDaySeconds) % kDaySeconds; }
+int32_t SyntheticRecording::DayStartOf(int32_t time) {
+  return time - ((time % kDaySeconds) + kDaySeconds) % kDaySeconds;
+}
 
 std::string SyntheticRecording::MonthRecord(int year, int month) const {
   std::vector<int32_t> days;
@@ -153,10 +165,13 @@ std::string SyntheticRecording::DayRecord(int32_t dayStart, bool secondProtocol)
 std::string SyntheticRecording::Payload(int32_t time) const {
   const std::size_t colour = static_cast<std::size_t>(((time % 4) + 4) % 4);
   if (!options_.video) return jpegs_[colour];
-  const AccessUnit sei = SeiUserDataUnit(0x5A05, AnalyticsRecords(RecordedAnalytics{}));
+  const AccessUnit fixed = SeiUserDataUnit(0x5A05, AnalyticsRecords(RecordedAnalytics{}));
   std::string payload;
-  const std::vector<AccessUnit>& units = units_[colour];
+  const std::vector<AccessUnit> units = options_.stamp ? StampedUnits(time) : units_[colour];
   for (std::size_t i = 0; i < units.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const AccessUnit sei =
+        options_.analytics ? SeiUserDataUnit(0x5A05, AnalyticsRecords(options_.analytics(time, index))) : fixed;
     std::string frame(sei.begin(), sei.end());
     frame.append(units[i].begin(), units[i].end());
     const uint32_t length = static_cast<uint32_t>(frame.size());
@@ -169,6 +184,14 @@ std::string SyntheticRecording::Payload(int32_t time) const {
     payload += frame;
   }
   return payload;
+}
+
+std::vector<AccessUnit> SyntheticRecording::StampedUnits(int32_t time) const {
+  const PaintFrame solid = SolidRgb(kRecordingColours[((time % 4) + 4) % 4]);
+  return EncodeH264(BlockEncoder(options_), [&](AVFrame* frame, int index) {
+    solid(frame, index);
+    options_.stamp(frame, time, index);
+  });
 }
 
 std::string SyntheticRecording::Block(int32_t time) const {

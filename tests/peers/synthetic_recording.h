@@ -36,6 +36,16 @@ struct RecordedStretch {
   bool marked = false;
 };
 
+// The analytics every video frame carries (SEI tag 0x5A05): one object
+// and the line counts.
+struct RecordedAnalytics {
+  uint32_t objectId = 7;
+  uint16_t left = 1000, top = 2000, width = 3000, height = 4000;
+  uint32_t in = 11, out = 5;
+  uint16_t lineStartX = 100, lineStartY = 200, lineEndX = 300, lineEndY = 400;
+};
+std::string AnalyticsRecords(const RecordedAnalytics& analytics);
+
 struct RecordingOptions {
   bool video = true;  // H.264 blocks; false: JPEG blocks
   std::vector<RecordedStretch> stretches;
@@ -50,21 +60,18 @@ struct RecordingOptions {
   // pictures cost); the four clips differ by index (clip c starts at
   // c x framesPerBlock).
   std::function<void(AVFrame* frame, int index)> texture;
+  // Video: draws over frame `index` of the picture of second `time` (after
+  // its colour), so each second's picture can show what second it is; the
+  // pictures are then encoded when asked for.
+  std::function<void(AVFrame* frame, int32_t time, int index)> stamp;
+  // Video: the analytics of frame `index` of second `time` (default: the
+  // same RecordedAnalytics in every frame).
+  std::function<RecordedAnalytics(int32_t time, int index)> analytics;
 };
 
 // The colours the pictures cycle through by second (RGB), so a test can
 // tell which second it sees: the picture of second t has colour t % 4.
 extern const uint8_t kRecordingColours[4][3];
-
-// The analytics every video frame carries (SEI tag 0x5A05): one object
-// and the line counts.
-struct RecordedAnalytics {
-  uint32_t objectId = 7;
-  uint16_t left = 1000, top = 2000, width = 3000, height = 4000;
-  uint32_t in = 11, out = 5;
-  uint16_t lineStartX = 100, lineStartY = 200, lineEndX = 300, lineEndY = 400;
-};
-std::string AnalyticsRecords(const RecordedAnalytics& analytics);
 
 class SyntheticRecording {
  public:
@@ -96,6 +103,8 @@ class SyntheticRecording {
 
  private:
   std::string Payload(int32_t time) const;
+  // The pictures of second `time` with the stamp drawn on them.
+  std::vector<std::vector<uint8_t>> StampedUnits(int32_t time) const;
 
   RecordingOptions options_;
   int32_t base_ = 0;  // block number 1 is this second

@@ -19,6 +19,10 @@
 #include <memory>
 #include <string>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include "tools/orvo-sim/sim_account_service.h"
 #include "tools/orvo-sim/sim_cameras.h"
 
@@ -79,6 +83,9 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
+  // The encoders' own chatter would bury the commands the cameras log.
+  av_log_set_level(AV_LOG_ERROR);
+  options.changingStatus = true;
   SimCameras cameras(options);
   Json::StreamWriterBuilder writer;
   writer["indentation"] = "";

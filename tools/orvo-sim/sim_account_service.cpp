@@ -61,8 +61,11 @@ std::string DeviceList(const Json::Value& cameras) {
     device["port"] = std::stoi(relay ? camera["StreamingServerPort"].asString() : camera["Port"].asString());
     device["id"] = camera["ID"];
     device["pw"] = camera["Password"];
-    device["pan_tilt"] = "N";
-    device["zoom"] = "N";
+    // Every other device (the first, the third, ...) has pan/tilt and
+    // zoom, so the player's camera control shows both ways.
+    const char* steerable = list.size() % 2 == 0 ? "Y" : "N";
+    device["pan_tilt"] = steerable;
+    device["zoom"] = steerable;
     list.append(device);
   }
   Json::Value reply;

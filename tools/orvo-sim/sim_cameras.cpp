@@ -2,30 +2,24 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
 #include "tests/peers/h264_record_stream.h"
 #include "tests/peers/iva_event_stream.h"
 #include "tests/peers/mjpeg_stream.h"
-#include "tests/peers/ptz_cgi.h"
 #include "tests/peers/test_jpeg.h"
+#include "tools/orvo-sim/sim_camera_serving.h"
+#include "tools/orvo-sim/sim_picture.h"
 
 using namespace orvo::test;
 
 namespace {
 
-// Tags of the camera's SEI metadata blocks: event text, power status.
-constexpr uint16_t kSimSeiEvents = 0x5A03;
-constexpr uint16_t kSimSeiPower = 0x5A06;
-
 // Colours the simulated cameras cycle through, one per picture.
 constexpr uint8_t kColours[][3] = {{200, 40, 40}, {40, 160, 60}, {40, 70, 200}, {200, 180, 40}};
-
-// The auxiliary outputs every simulated camera names.
-const std::string kAuxNames = AuxNamesReply({"Light", "Wiper", "Heater"});
 
 std::string MacOf(int n) {
   char mac[18];
@@ -101,23 +95,31 @@ std::string NewStreamFile() {
   return name;
 }
 
-// A camera fake whose control CGI answers.
-std::unique_ptr<FakeHttpCamera> NewControlledCamera() {
-  auto camera = std::make_unique<FakeHttpCamera>();
-  ServePtzCgi(*camera, kAuxNames);
-  return camera;
-}
-
-// The camera data of an H.264 camera: analytics on in live view with one
-// box and a line-crossing count, privacy zones, and its storage status.
-void ServeCameraData(FakeHttpCamera& camera) {
-  camera.Answer(kIvaConfigTarget, HttpAnswer::Ok(IvaConfigText("ckbx", "ckbx")));
-  const std::string report = IvaObjectXml(1, 20000, 16000, 18000, 30000, "4.5") +
-                             "<Count><in>3</in><out>1</out></Count>";
-  camera.Serve(kIvaEventPath, RecordStreamHandler(IvaRecord(report), {.ending = RecordStreamOptions::Ending::Hold}));
+// The camera data of an H.264 camera beside its live stream: its privacy
+// zones.
+void ServePrivacyZones(FakeHttpCamera& camera) {
   camera.Answer(kPrivacyMaskTarget, HttpAnswer::Ok("pm_m0_xpos_t=10\npm_m0_ypos_t=10\npm_m0_width_t=60\n"
                                                    "pm_m0_height_t=40\n"));
-  camera.Answer(kStorageStatusTarget, HttpAnswer::Ok(StorageStatusAnswer(1)));
+}
+
+// Draws the recorded time over a recorded picture.
+void StampRecordedTime(AVFrame* frame, int32_t time, int) {
+  const int s = sim::TextScaleFor(frame->height);
+  sim::DrawLabel(frame, 2 * s, frame->height - 2 * s - sim::TextHeight(s) - 2 * s, "REC " + sim::DateTimeText(time), s,
+                 {235, 128, 128}, {32, 128, 128});
+}
+
+// A recorded object crossing the middle of the picture, left to right in
+// 8 s (coordinates in 1/65535 of the picture).
+RecordedAnalytics RecordedCrossing(int32_t time, int index) {
+  RecordedAnalytics analytics;
+  const int step = static_cast<int>((time % 8) * 5 + index);  // five frames a second
+  analytics.left = static_cast<uint16_t>(3000 + step * 1200);
+  analytics.top = 23000;
+  analytics.width = 7000;
+  analytics.height = 16000;
+  analytics.in = static_cast<uint32_t>(time / 8 % 1000);
+  return analytics;
 }
 
 }  // namespace
@@ -132,6 +134,8 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
   recording.video = false;
   jpegRecording_ = std::make_unique<SyntheticRecording>(recording);
   recording.video = true;
+  recording.stamp = StampRecordedTime;
+  recording.analytics = RecordedCrossing;
   videoRecording_ = std::make_unique<SyntheticRecording>(recording);
   // A JPEG recorder of the first protocol (found after the 404 of the
   // second), a JPEG recorder of the second, and a video recorder.
@@ -144,12 +148,13 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
   secondProtocolJpeg.kind = 1;
   RecorderOptions video;
   video.clock = options.now;
+  const sim::LiveOptions live{options.width, options.height, options.frameGap};
   std::vector<MjpegPart> parts;
   for (const auto& c : kColours)
     parts.push_back(
         {MakeTestJpeg(options.width, options.height, c[0], c[1], c[2], CameraEventComment("IO1:1 M0:1 TL0:C21.500"))});
   for (int i = 0; i < options.mjpegCameras; ++i) {
-    auto camera = NewControlledCamera();
+    auto camera = std::make_unique<FakeHttpCamera>();
     camera->Serve(kMjpegPathAxis, MjpegStreamHandler(parts, {.ending = MjpegStreamOptions::Ending::Repeat,
                                                              .repeatGap = options.frameGap * 4}));
     if (!options.password.empty()) camera->RequireAuth(kMjpegPathAxis, "Digest", options.user, options.password);
@@ -157,22 +162,13 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     entry["Port"] = std::to_string(camera->port());
     entry["PlaybackSupport"] = "true";
     AddRecorder(*jpegRecording_, firstProtocolJpeg, camera.get());
-    AddCamera(entry);
+    sim::ServeControlOnHttp(AddCamera(entry), *camera);
     http_.push_back(std::move(camera));
   }
-  const std::vector<AccessUnit> units = options.h264Cameras + options.relayCameras + options.rtspCameras > 0
-                                            ? H264Units(options)
-                                            : std::vector<AccessUnit>{};
-  // Events and the power of a solar camera ride in every picture's SEI.
-  const AccessUnit sei = SeiMetadataNal({SeiBlock(kSimSeiEvents, std::string("IO0:0 M0:1") + '\0'),
-                                         SeiBlock(kSimSeiPower, "Solar:  13.50V,  0.20A / Battery: 12.90V, 0.30A")});
-  const std::string records = LiveRecords(units, sei);
   for (int i = 0; i < options.h264Cameras; ++i) {
-    auto camera = NewControlledCamera();
-    camera->Serve(kH264StreamPath, RecordStreamHandler(records, {.ending = RecordStreamOptions::Ending::Repeat,
-                                                                 .recordGap = options.frameGap}));
+    auto camera = std::make_unique<FakeHttpCamera>();
     if (!options.password.empty()) camera->RequireAuth(kH264StreamPath, "Digest", options.user, options.password);
-    ServeCameraData(*camera);
+    ServePrivacyZones(*camera);
     Json::Value entry = CameraEntry("Sim H.264 " + std::to_string(i + 1), ++number, options);
     entry["Port"] = std::to_string(camera->port());
     // The view wants an RTSP port beside the HTTP one (a "0" reads as
@@ -180,15 +176,13 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     entry["RtspPort"] = "554";
     entry["PlaybackSupport"] = "true";
     AddRecorder(*videoRecording_, video, camera.get());
-    AddCamera(entry);
+    sim::SimCamera& simulated = AddCamera(entry);
+    sim::ServeControlOnHttp(simulated, *camera);
+    sim::ServeLiveOnHttp(simulated, *camera, live);
     http_.push_back(std::move(camera));
   }
   if (options.relayCameras > 0) {
     relay_ = std::make_unique<FakeRelayServer>();
-    const std::size_t firstRecordSize = SplitMediaRecords(records).front().size();
-    relay_->ServeLive(records, {.chunk = firstRecordSize, .repeatGap = options.frameGap});
-    relay_->ServeCameraControl(kAuxNames);
-    relay_->ServeStorageStatus(StorageStatusAnswer(1));
     // The recorders' commands go to the recorder of the camera they name.
     for (WORD command : {0x40, 0x41, 0x42, 0x43, 0x71, 0x72}) {
       relay_->Route(command, [this](const RelayMessageSeen& request, PeerConnection& connection) {
@@ -202,6 +196,7 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
       });
     }
   }
+  std::vector<sim::SimCamera*> relayed;
   for (int i = 0; i < options.relayCameras; ++i) {
     Json::Value entry = CameraEntry("Sim relay " + std::to_string(i + 1), ++number, options);
     entry["StreamingServerIP"] = "127.0.0.1";
@@ -211,21 +206,22 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
     // Video and JPEG recorders in turn.
     AddRecorder(i % 2 == 0 ? *videoRecording_ : *jpegRecording_, i % 2 == 0 ? video : secondProtocolJpeg, nullptr,
                 entry["MacAddress"].asString());
-    AddCamera(entry);
+    relayed.push_back(&AddCamera(entry));
   }
+  if (relay_) sim::ServeOnRelay(relayed, *relay_, live);
   if (options.rtspCameras > 0) {
     rtspFile_ = NewStreamFile();
     if (rtspFile_.empty()) throw std::runtime_error("no file for the RTSP stream");
-    WriteAnnexBFile(rtspFile_, units);
+    WriteAnnexBFile(rtspFile_, H264Units(options));
     rtsp_ = std::make_unique<RtspTestServer>(rtspFile_, options.user, options.password);
   }
   for (int i = 0; i < options.rtspCameras; ++i) {
     // Serves no stream over HTTP: the stream request answers 404.
-    auto camera = NewControlledCamera();
+    auto camera = std::make_unique<FakeHttpCamera>();
     Json::Value entry = CameraEntry("Sim RTSP " + std::to_string(i + 1), ++number, options);
     entry["Port"] = std::to_string(camera->port());
     entry["RtspPort"] = std::to_string(rtsp_->port());
-    AddCamera(entry);
+    sim::ServeControlOnHttp(AddCamera(entry), *camera);
     http_.push_back(std::move(camera));
   }
 }
@@ -238,7 +234,13 @@ SimCameras::~SimCameras() {
   if (!rtspFile_.empty()) std::remove(rtspFile_.c_str());
 }
 
-void SimCameras::AddCamera(Json::Value camera) { cameras_.append(std::move(camera)); }
+sim::SimCamera& SimCameras::AddCamera(Json::Value camera) {
+  sims_.push_back(std::make_unique<sim::SimCamera>(static_cast<int>(sims_.size()) + 1, camera["Name"].asString(),
+                                                   camera["MacAddress"].asString(), options_.width, options_.height,
+                                                   options_.changingStatus));
+  cameras_.append(std::move(camera));
+  return *sims_.back();
+}
 
 void SimCameras::AddRecorder(const SyntheticRecording& recording, RecorderOptions options, FakeHttpCamera* camera,
                              const std::string& relayCamera) {

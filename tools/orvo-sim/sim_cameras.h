@@ -2,7 +2,10 @@
 // and H.264 over HTTP, H.264 through one relay server, and H.264 over RTSP
 // (cameras whose HTTP stream answers 404, so the player falls back to one
 // RTSP server they share). The Motion-JPEG, H.264 and relay cameras keep
-// recordings of today and the two days before (recorder fakes).
+// recordings of today and the two days before (recorder fakes). The H.264
+// and relay cameras paint their live pictures as they send them (number,
+// name, colour, clock, a view over a scene that camera control moves);
+// every camera takes camera-control commands (sim_camera.h).
 #pragma once
 
 #include <chrono>
@@ -18,6 +21,7 @@
 #include "tests/peers/fake_recorder.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/rtsp_test_server.h"
+#include "tools/orvo-sim/sim_camera.h"
 
 struct SimOptions {
   int mjpegCameras = 1;
@@ -33,6 +37,9 @@ struct SimOptions {
   // The recorders' clock (UTC seconds), which places their recordings;
   // 0: the real time.
   int32_t now = 0;
+  // Events, power and storage status come and go on a schedule (the
+  // demo); else they hold still: motion on, power reported, no card.
+  bool changingStatus = false;
 };
 
 class SimCameras {
@@ -53,7 +60,8 @@ class SimCameras {
   orvo::test::FakeRelayServer* Relay() const { return relay_.get(); }
 
  private:
-  void AddCamera(Json::Value camera);
+  // The camera's entry of the command line, and the camera itself.
+  sim::SimCamera& AddCamera(Json::Value camera);
   // A recorder of `recording` on the camera's HTTP server (or, with
   // `relayCamera`, behind the relay server for that camera id).
   void AddRecorder(const orvo::test::SyntheticRecording& recording, orvo::test::RecorderOptions options,
@@ -65,6 +73,7 @@ class SimCameras {
   std::string rtspFile_;  // the Annex B file the RTSP server loops
   std::unique_ptr<orvo::test::RtspTestServer> rtsp_;
   Json::Value cameras_{Json::arrayValue};
+  std::vector<std::unique_ptr<sim::SimCamera>> sims_;
   std::unique_ptr<orvo::test::SyntheticRecording> jpegRecording_;
   std::unique_ptr<orvo::test::SyntheticRecording> videoRecording_;
   std::vector<std::unique_ptr<orvo::test::FakeRecorder>> recorders_;

@@ -79,6 +79,12 @@ TEST(SimAccountService, TheDemoAccountSeesTheSimulatedCameras) {
   EXPECT_EQ(DeviceAt(&devices, 0)->UseStreamingServer, L"false");
   EXPECT_EQ(DeviceAt(&devices, 1)->Port, L"40002");
   EXPECT_EQ(DeviceAt(&devices, 1)->UseStreamingServer, L"true");
+  // Every other device can be steered, so the demo shows camera control on
+  // and off.
+  EXPECT_EQ(DeviceAt(&devices, 0)->PanTiltSupport, L"true");
+  EXPECT_EQ(DeviceAt(&devices, 0)->ZoomSupport, L"true");
+  EXPECT_EQ(DeviceAt(&devices, 1)->PanTiltSupport, L"false");
+  EXPECT_EQ(DeviceAt(&devices, 1)->ZoomSupport, L"false");
   ClearDeviceList(&devices);
 
   const std::string out = Ask([&](HWND w) { SendSignOutRequest(w, signedIn.sessionId, L"en"); });

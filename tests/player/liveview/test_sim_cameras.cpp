@@ -1,19 +1,28 @@
 // The camera simulator's command line names cameras the player can read.
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "common/language_string_ids.h"
 #include "platform/ui/window/surface.h"
-#include "player/core/kpx_cctv_app.h"
 #include "player/core/camera_command_line.h"
+#include "player/core/kpx_cctv_app.h"
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "tests/peers/ptz_cgi.h"
 #include "tests/player/liveview/live_page_rig.h"
 #include "tests/support/menu_chooser.h"
 #include "tests/support/test_window.h"
+#include "tools/orvo-sim/sim_camera.h"
 #include "tools/orvo-sim/sim_cameras.h"
 
 namespace {
@@ -76,7 +85,8 @@ struct Records : CameraListBuilder {
   explicit Records(const SimCameras& sim) {
     CString language;
     Json::StreamWriterBuilder writer;
-    parsed = ParsePlayerCommandLine(CString(Json::writeString(writer, sim.CommandLine()).c_str()), this, &language) == 1;
+    parsed =
+        ParsePlayerCommandLine(CString(Json::writeString(writer, sim.CommandLine()).c_str()), this, &language) == 1;
   }
   ~Records() { FreeCameraList(&head); }
   void AppendCamera(const CString (&fields)[kCameraFieldCount], const CString& relayEnabled) override {
@@ -95,16 +105,17 @@ TEST(SimCameras, EveryCameraControlButtonReachesTheSimulatedCamera) {
   rig.Open();
   // Menus answer their first item: preset 1, the first named output.
   orvo::ui::SetMenuChooser([](const orvo::ui::MenuChoice& choice) { return choice.items.at(0).id; });
-  const UINT buttons[] = {IDC_TILT_UP,    IDC_TILT_DOWN,  IDC_PAN_LEFT,  IDC_PAN_RIGHT,  IDC_ZOOM_IN,   IDC_ZOOM_OUT,
-                          IDC_FOCUS_NEAR, IDC_FOCUS_FAR,  IDC_PRESET_SET, IDC_PRESET_GO, IDC_AUX_OUTPUT};
+  const UINT buttons[] = {IDC_TILT_UP,    IDC_TILT_DOWN, IDC_PAN_LEFT,   IDC_PAN_RIGHT, IDC_ZOOM_IN,   IDC_ZOOM_OUT,
+                          IDC_FOCUS_NEAR, IDC_FOCUS_FAR, IDC_PRESET_SET, IDC_PRESET_GO, IDC_AUX_OUTPUT};
   // Each press one request, the output button two (names, then the output).
   const std::size_t expected = std::size(buttons) + 1;
   for (CameraRecord* record = records.head; record; record = record->Next) {
     rig.cell(0).m_pRecord = record;
     rig.page->SendMessage(WM_TILE_SELECTED, 0, reinterpret_cast<LPARAM>(record));
     const auto arrived = [&] {
-      return IsYes(record->UseStreamingServer) ? sim.Relay()->Messages().size()
-                                               : static_cast<std::size_t>(sim.HttpCamera(0).RequestCount(orvo::test::kPtzCgiPath));
+      return IsYes(record->UseStreamingServer)
+                 ? sim.Relay()->Messages().size()
+                 : static_cast<std::size_t>(sim.HttpCamera(0).RequestCount(orvo::test::kPtzCgiPath));
     };
     for (const UINT id : buttons) {
       EXPECT_TRUE(rig.page->Button(id)->IsWindowEnabled()) << id;
@@ -135,7 +146,8 @@ TEST(SimCameras, StorageStatusShowsDirectlyAndThroughTheRelay) {
   for (CameraRecord* record = records.head; record; record = record->Next, ++cameras) {
     CLiveviewWnd2 view;
     view.SetConnection(record->Url, record->Port, record->RtspPort, 1, 0x0D, *record, L"http",
-                       record->StreamingServerIP, static_cast<int>(std::wcstol(record->StreamingServerPort.GetString(), nullptr, 10)));
+                       record->StreamingServerIP,
+                       static_cast<int>(std::wcstol(record->StreamingServerPort.GetString(), nullptr, 10)));
     view.CreateEx(0, L"LiveviewWnd2", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 64, 48}, &cell, 106);
     view.SetCredentials(record->UserId, record->Password);
     view.Play();
@@ -150,3 +162,84 @@ TEST(SimCameras, StorageStatusShowsDirectlyAndThroughTheRelay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A simulated camera's live pictures, painted as its stream paints them.
+class SimPicture {
+ public:
+  explicit SimPicture(sim::SimCamera& camera) : camera_(camera), frame_(av_frame_alloc()) {
+    frame_->format = AV_PIX_FMT_YUV420P;
+    frame_->width = kWidth;
+    frame_->height = kHeight;
+    av_frame_get_buffer(frame_, 0);
+  }
+  ~SimPicture() { av_frame_free(&frame_); }
+  // The upper half of the picture now (the scene; the labels are below).
+  std::string Scene() {
+    camera_.PaintLive(frame_, std::chrono::system_clock::now(), shown_);
+    std::string rows;
+    for (int y = 0; y < kHeight / 2; ++y)
+      rows.append(reinterpret_cast<const char*>(frame_->data[0] + y * frame_->linesize[0]), kWidth);
+    return rows;
+  }
+  static constexpr int kWidth = 160, kHeight = 96;
+
+ private:
+  sim::SimCamera& camera_;
+  AVFrame* frame_;
+  std::string shown_;
+};
+
+}  // namespace
+
+// Cameras tell themselves apart, and camera control moves the picture:
+// moves and zooms over HTTP and through the relay alike, presets go back to
+// the stored view.
+TEST(SimCameras, PicturesDifferByCameraAndFollowCameraControl) {
+  sim::SimCamera first(1, "Sim H.264 1", "02:00:00:00:00:01", SimPicture::kWidth, SimPicture::kHeight, false);
+  sim::SimCamera second(2, "Sim H.264 2", "02:00:00:00:00:02", SimPicture::kWidth, SimPicture::kHeight, false);
+  SimPicture picture(first);
+  const std::string start = picture.Scene();
+  EXPECT_NE(start, SimPicture(second).Scene());
+
+  first.TakeCgiQuery("camera=1&presetn=3&preset=set", "HTTP");
+  const std::function<void()> commands[] = {
+      [&] { first.TakeCgiQuery("camera=1&move=right&movetime=50", "HTTP"); },
+      [&] { first.TakeCgiQuery("camera=1&zoom=in&movetime=50", "HTTP"); },
+      [&] { first.TakeRelayWord("Up", 50); },
+      [&] { first.TakeRelayWord("Zoom_Out", 80); },
+  };
+  for (std::size_t i = 0; i < std::size(commands); ++i) {
+    commands[i]();
+    EXPECT_TRUE(orvo::test::PumpUntil([&] { return picture.Scene() != start; })) << "command " << i;
+    // Back to the stored view, by either route.
+    if (i % 2 == 0)
+      first.TakeCgiQuery("camera=1&presetn=3&preset=goto", "HTTP");
+    else
+      first.TakeRelayWord("Preset_Go3", 50);
+    EXPECT_TRUE(orvo::test::PumpUntil([&] { return picture.Scene() == start; })) << "command " << i;
+  }
+}
+
+// The demo's events, power report and storage status come and go over two
+// minutes; the tests' cameras hold them still.
+TEST(SimCameras, StatusChangesOnlyOnTheDemoSchedule) {
+  const sim::SimCamera demo(3, "Sim H.264 3", "02:00:00:00:00:03", 16, 16, true);
+  const sim::SimCamera still(3, "Sim H.264 3", "02:00:00:00:00:03", 16, 16, false);
+  std::set<std::string> events;
+  std::set<bool> power;
+  std::set<uint32_t> codes;
+  const int64_t start = 1797235200;  // 2026-12-14 00:00 UTC
+  for (int64_t t = start; t < start + 120; ++t) {
+    events.insert(demo.EventText(t));
+    power.insert(demo.PowerReported(t));
+    codes.insert(demo.StorageCode(t));
+    EXPECT_EQ(still.EventText(t), "IO0:0 M0:1");
+    EXPECT_TRUE(still.PowerReported(t));
+    EXPECT_EQ(still.StorageCode(t), 1u);
+  }
+  EXPECT_EQ(events, (std::set<std::string>{"IO0:0 M0:0", "IO0:0 M0:1", "IO0:1 M0:0", "IO0:1 M0:1"}));
+  EXPECT_EQ(power.size(), 2u);
+  EXPECT_EQ(codes, (std::set<uint32_t>{0, 1, 3}));
+}
