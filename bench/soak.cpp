@@ -33,9 +33,10 @@
 #include "platform/ui/window/message_loop.h"
 #include "player/app/allocator_arenas.h"
 #include "player/core/camera_command_line.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/views/liveview_wnd2.h"
+#include "player/resources/player_resources.h"
 #include "tests/player/liveview/live_page_rig.h"
 
 namespace {
@@ -331,7 +332,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     orvo::ui::InitializeUiThread();
     av_log_set_level(AV_LOG_ERROR);
-    CKPX_CCTVApp player;
+    RegisterPlayerResources();
+    PlayerAppSettings player;
     player.m_strLanguageCode = L"en";
     std::printf("soak: 16 cameras (13 HTTP, 2 relay, 1 RTSP), %.0f minutes, a fault every 6 s\n", minutes);
     result = RunPlayer(cameras.events, cameras.control, minutes);

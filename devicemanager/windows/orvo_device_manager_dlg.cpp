@@ -10,7 +10,7 @@
 #include "devicemanager/programs/parsers/search_tool_report.h"
 #include "devicemanager/programs/player_launch.h"
 #include "devicemanager/resources/resource.h"
-#include "devicemanager/settings/orvo_device_manager_app.h"
+#include "devicemanager/settings/device_manager_app_settings.h"
 #include "devicemanager/storage/camera_sections.h"
 #include "devicemanager/windows/dialog_font.h"
 #include "devicemanager/windows/register_device_dlg.h"
@@ -52,7 +52,7 @@ constexpr COLORREF kBackground = RGB(40, 138, 186);
 constexpr COLORREF kOddRow = RGB(230, 230, 230);
 constexpr COLORREF kEvenRow = RGB(255, 255, 255);
 
-COrvoDeviceManagerApp& App() { return *GetDeviceManagerApp(); }
+DeviceManagerAppSettings& App() { return *GetDeviceManagerAppSettings(); }
 
 CString OwnString(UINT id) {
   CString text;
