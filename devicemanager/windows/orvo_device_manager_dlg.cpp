@@ -1,6 +1,5 @@
 #include "devicemanager/windows/orvo_device_manager_dlg.h"
 
-
 #include "devicemanager/account/api_request.h"
 #include "devicemanager/account/api_result_actions.h"
 #include "devicemanager/account/parsers/device_list_reply.h"
@@ -16,7 +15,6 @@
 #include "devicemanager/windows/register_device_dlg.h"
 #include "platform/base/resources.h"
 #include "platform/base/textconv.h"
-#include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/controls/window_extras.h"
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/gdi/bitmap_resources.h"
@@ -24,6 +22,7 @@
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/published_window.h"
 #include "platform/ui/window/virtual_keys.h"
 
 BEGIN_MESSAGE_MAP(COrvoDeviceManagerDlg, CDialog)
