@@ -8,10 +8,13 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   list(APPEND ORVO_WARNINGS -Wthread-safety -Werror=thread-safety)
 endif()
 
-# orvo_library(NAME DIR [GLOB_RECURSE] LIBS ...): a static library of every
-# .cpp in DIR (not recursing unless asked), include root = the repository.
+# orvo_library(NAME DIR [RECURSE] LIBS ... [PRIVATE ...]): a static library
+# of every .cpp in DIR (not recursing unless asked), include root = the
+# repository. LIBS are what its headers need, so its users get them too;
+# PRIVATE ones only its sources use (a third-party library no public header
+# names), so a user that includes them must link them itself.
 function(orvo_library name dir)
-  cmake_parse_arguments(ARG "RECURSE" "" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "LIBS;PRIVATE;EXCLUDE" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   else()
@@ -30,7 +33,7 @@ function(orvo_library name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ORVO_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
 # orvo_test(NAME DIR LIBS ...): one test program of every .cpp in DIR,
