@@ -14,7 +14,6 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,16 +26,14 @@
 
 #include <json/json.h>
 
+#include "bench/headless_player.h"
 #include "bench/number_option.h"
 #include "bench/peer_process.h"
 #include "bench/soak_cameras.h"
-#include "platform/ui/window/message_loop.h"
 #include "player/app/allocator_arenas.h"
 #include "player/core/camera_command_line.h"
-#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/views/liveview_wnd2.h"
-#include "player/resources/player_resources.h"
 #include "tests/player/liveview/live_page_rig.h"
 
 namespace {
@@ -325,19 +322,10 @@ int main(int argc, char** argv) {
   orvo::bench::PeerProcess cameras;
   if (!cameras.Start(&orvo::bench::RunSoakCameras)) return 1;
 
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int result = 0;
-  {
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    orvo::ui::InitializeUiThread();
-    av_log_set_level(AV_LOG_ERROR);
-    RegisterPlayerResources();
-    PlayerAppSettings player;
-    player.m_strLanguageCode = L"en";
+  const int result = orvo::bench::RunHeadlessPlayer(argc, argv, [&] {
     std::printf("soak: 16 cameras (13 HTTP, 2 relay, 1 RTSP), %.0f minutes, a fault every 6 s\n", minutes);
-    result = RunPlayer(cameras.events, cameras.control, minutes);
-  }
+    return RunPlayer(cameras.events, cameras.control, minutes);
+  });
   cameras.End();
   return result;
 }

@@ -13,6 +13,11 @@ set_target_properties(Orvo::libyuv PROPERTIES IMPORTED_LOCATION ${LIBYUV_LIBRARY
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+# The layer watches Qt's X connection (libxcb, and Xlib, which Qt opens it
+# with) from inside Qt's glib event loop, so that a lost display closes the
+# programs the ordinary way.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb x11)
+pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 find_package(JPEG REQUIRED)
 find_package(OpenSSL REQUIRED)
 if(ORVO_BUILD_TESTS)

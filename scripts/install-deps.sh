@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev
+  qt6-base-dev libxcb1-dev libx11-dev libglib2.0-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libyuv-dev ffmpeg
   libjpeg-dev libjsoncpp-dev libcurl4-openssl-dev libpugixml-dev libssl-dev openssl
   libcpp-httplib-dev libgtest-dev libgmock-dev

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "common/encoding/percent_encoding.h"
 #include "devicemanager/storage/env_settings.h"
 #include "devicemanager/storage/text_encodings.h"
+#include "platform/base/mutex.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/net/internet_session.h"
@@ -19,14 +19,14 @@ using orvo::platform::WideToNarrow;
 namespace orvo::devmgr {
 namespace {
 
-std::mutex g_serviceMutex;
-CString g_serviceHost;
-int g_servicePort = API_PORT;
+orvo::platform::Mutex g_serviceMutex;
+CString g_serviceHost GUARDED_BY(g_serviceMutex);
+int g_servicePort GUARDED_BY(g_serviceMutex) = API_PORT;
 
 }  // namespace
 
 void SetAccountService(const CString& host, int port) {
-  std::lock_guard<std::mutex> lock(g_serviceMutex);
+  orvo::platform::MutexLock lock(g_serviceMutex);
   g_serviceHost = host;
   g_servicePort = port;
 }
@@ -38,7 +38,7 @@ namespace {
 ApiRequest* MakeRequest(HWND window, int kind, int verb, const std::string& path, const CString& body) {
   auto* request = new ApiRequest{};
   {
-    std::lock_guard<std::mutex> lock(g_serviceMutex);
+    orvo::platform::MutexLock lock(g_serviceMutex);
     orvo::platform::CopyWide(request->host, std::size(request->host), g_serviceHost.str());
     request->port = g_servicePort;
   }

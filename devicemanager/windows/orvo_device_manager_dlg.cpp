@@ -80,6 +80,10 @@ COrvoDeviceManagerDlg::~COrvoDeviceManagerDlg() {
   delete m_ppDeviceList;
 }
 
+DeviceRecord* COrvoDeviceManagerDlg::AppendDevice(const DeviceTexts& texts) {
+  return AppendDeviceToList(m_ppDeviceList, texts);
+}
+
 int COrvoDeviceManagerDlg::LoadDeviceList(const CString& reply) {
   ClearDeviceList(m_ppDeviceList);
   return ParseDeviceList(orvo::platform::WideToNarrow(reply.str()), m_ppDeviceList);
@@ -217,7 +221,10 @@ void COrvoDeviceManagerDlg::SelectFirstPage() {
 LRESULT COrvoDeviceManagerDlg::OnNotify(WPARAM, LPARAM lParam) {
   auto* header = reinterpret_cast<NMHDR*>(lParam);
   if (header->idFrom != IDC_DEVICE_LIST || header->code != NM_CUSTOMDRAW) return 0;
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+  return OnCustomDrawList(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+}
+
+LRESULT COrvoDeviceManagerDlg::OnCustomDrawList(NMLVCUSTOMDRAW* draw) {
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
       return CDRF_NOTIFYITEMDRAW;
@@ -336,8 +343,11 @@ void COrvoDeviceManagerDlg::OnClose() {
 
 void COrvoDeviceManagerDlg::OnEndSession(BOOL ending) {
   if (!ending || m_bSignedOut) return;
-  // A sign-out already under way may be cut off as the program's workers
-  // stop, so this one is made here and waited for in any case.
+  // The same end as a close, without the question: the players this
+  // session started go first. A sign-out already under way may be cut off
+  // as the program's workers stop, so this one is made here and waited for
+  // in any case.
+  CloseRunningPlayers();
   m_bClosing = true;
   SignOutNow(App().m_strSessionId, App().m_strLanguageCode);
   m_bSignedOut = true;

@@ -39,6 +39,9 @@ class COrvoDeviceManagerDlg : public CDialog {
   // Fills the list from the lookup reply the sign-in dialog kept; -1 when
   // it is not JSON.
   int LoadDeviceList(const CString& reply);
+  // Builds a node from the 21 texts (AppendDeviceToList) and appends it to
+  // the window's list.
+  DeviceRecord* AppendDevice(const DeviceTexts& texts);
   // When the reply kept at start does not parse, the window opens only to
   // say so and sign out.
   void SignOutAtOnce() { m_bSignOutAtOnce = true; }
@@ -75,6 +78,9 @@ class COrvoDeviceManagerDlg : public CDialog {
   LRESULT OnProbeResult(WPARAM wParam, LPARAM lParam);
   LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
   LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
+  // Row colours of the device list: black text, odd rows grey, even rows
+  // white.
+  LRESULT OnCustomDrawList(NMLVCUSTOMDRAW* draw);
   LRESULT OnCtlColor(WPARAM wParam, LPARAM lParam);
   LRESULT OnMove(WPARAM, LPARAM);
   void OnTimer(UINT_PTR id);

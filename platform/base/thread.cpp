@@ -1,5 +1,6 @@
 #include "platform/base/thread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
@@ -22,9 +23,9 @@ thread_local bool t_layerThread = false;
 // destroyed: a detached worker's last step still counts itself out here, and
 // a process may end (a test program, a call to exit()) while that step runs.
 struct LiveThreads {
-  std::mutex mutex;
+  orvo::platform::Mutex mutex;
   std::condition_variable changed;
-  int count = 0;
+  int count GUARDED_BY(mutex) = 0;
 };
 
 LiveThreads& Live() {
@@ -35,27 +36,27 @@ LiveThreads& Live() {
 }  // namespace
 
 struct CWinThread::State {
-  std::mutex mutex;
+  orvo::platform::Mutex mutex;
   std::condition_variable done;
-  bool finished = false;
-  DWORD exitCode = STILL_ACTIVE;
-  std::thread::id id;
+  bool finished GUARDED_BY(mutex) = false;
+  DWORD exitCode GUARDED_BY(mutex) = STILL_ACTIVE;
+  std::thread::id id GUARDED_BY(mutex);
 };
 
 CWinThread::~CWinThread() = default;
 
 BOOL CWinThread::IsRunning() const {
-  std::lock_guard<std::mutex> lock(state_->mutex);
+  orvo::platform::MutexLock lock(state_->mutex);
   return !state_->finished;
 }
 
 DWORD CWinThread::ExitCode() const {
-  std::lock_guard<std::mutex> lock(state_->mutex);
+  orvo::platform::MutexLock lock(state_->mutex);
   return state_->finished ? state_->exitCode : STILL_ACTIVE;
 }
 
 std::thread::id CWinThread::ThreadId() const {
-  std::lock_guard<std::mutex> lock(state_->mutex);
+  orvo::platform::MutexLock lock(state_->mutex);
   return state_->id;
 }
 
@@ -64,11 +65,11 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
   auto thread = std::shared_ptr<CWinThread>(new CWinThread());
   thread->state_ = std::make_shared<CWinThread::State>();
   auto state = thread->state_;
-  std::lock_guard<std::mutex> lock(state->mutex);
+  orvo::platform::MutexLock lock(state->mutex);
   std::thread worker;
   try {
     {
-      std::lock_guard<std::mutex> live(Live().mutex);
+      orvo::platform::MutexLock live(Live().mutex);
       ++Live().count;
     }
     // The new thread speaks for the same subject as the one that started it
@@ -78,17 +79,17 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
       const orvo::platform::DiagnosticTagScope subject(tag);
       const DWORD code = proc(param);
       {
-        std::lock_guard<std::mutex> done(state->mutex);
+        orvo::platform::MutexLock done(state->mutex);
         state->finished = true;
         state->exitCode = code;
         state->done.notify_all();
       }
-      std::lock_guard<std::mutex> live(Live().mutex);
+      orvo::platform::MutexLock live(Live().mutex);
       --Live().count;
       Live().changed.notify_all();
     });
   } catch (const std::system_error&) {
-    std::lock_guard<std::mutex> live(Live().mutex);
+    orvo::platform::MutexLock live(Live().mutex);
     --Live().count;
     // No thread could be had: null, as the class library answers; the
     // parameter block still belongs to the caller.
@@ -103,18 +104,19 @@ DWORD WaitForThread(const CWinThreadPtr& thread, DWORD ms) {
   if (!thread) return WAIT_OBJECT_0;
   auto& state = *thread->state_;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms == INFINITE ? 0 : ms);
-  std::unique_lock<std::mutex> lock(state.mutex);
-  while (!state.finished) {
+  for (;;) {
+    {
+      orvo::platform::MutexLock lock(state.mutex);
+      if (state.finished) return WAIT_OBJECT_0;
+    }
     // Short steps, so that the UI thread keeps serving the messages that the
     // awaited worker may be sending it.
-    lock.unlock();
     orvo::platform::RunWaitPump();
-    lock.lock();
-    if (state.finished) break;
+    orvo::platform::MutexLock lock(state.mutex);
+    if (state.finished) return WAIT_OBJECT_0;
     if (ms != INFINITE && std::chrono::steady_clock::now() >= deadline) return WAIT_TIMEOUT;
-    state.done.wait_for(lock, std::chrono::milliseconds(5));
+    state.done.wait_for(lock.native(), std::chrono::milliseconds(5));
   }
-  return WAIT_OBJECT_0;
 }
 
 void WaitForStoppedThread(const CWinThreadPtr& thread, DWORD firstWaitMs) {
@@ -163,14 +165,27 @@ bool ThreadAlive() {
   return !t_aliveFlag || t_aliveFlag->load(std::memory_order_relaxed) == t_aliveValue;
 }
 
+bool WaitAliveStep(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                   std::chrono::steady_clock::time_point deadline) {
+  if (!ThreadAlive()) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= deadline) return false;
+  cv.wait_for(lock, std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(50)));
+  return true;
+}
+
 void RequestShutdown() { g_shutdown = true; }
 
 bool WaitForAllThreads(DWORD ms) {
   // A worker that waits (it called exit()) does not wait for itself.
   const int self = t_layerThread ? 1 : 0;
   LiveThreads& live = Live();
-  std::unique_lock<std::mutex> lock(live.mutex);
-  return live.changed.wait_for(lock, std::chrono::milliseconds(ms), [&live, self] { return live.count <= self; });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  orvo::platform::MutexLock lock(live.mutex);
+  while (live.count > self) {
+    if (live.changed.wait_until(lock.native(), deadline) == std::cv_status::timeout) return live.count <= self;
+  }
+  return true;
 }
 bool ShutdownRequested() { return g_shutdown; }
 
@@ -182,20 +197,23 @@ void RunWaitPump() {
 }  // namespace orvo::platform
 
 void CEvent::SetEvent() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  orvo::platform::MutexLock lock(mutex_);
   set_ = true;
   cv_.notify_all();
 }
 
 void CEvent::ResetEvent() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  orvo::platform::MutexLock lock(mutex_);
   set_ = false;
 }
 
 DWORD CEvent::Wait(DWORD ms) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  const auto timeout = std::chrono::milliseconds(ms == INFINITE ? 24L * 3600 * 1000 : ms);
-  if (!orvo::platform::WaitAlive(lock, cv_, timeout, [this] { return set_; })) return WAIT_TIMEOUT;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(ms == INFINITE ? 24L * 3600 * 1000 : ms);
+  orvo::platform::MutexLock lock(mutex_);
+  while (!set_) {
+    if (!orvo::platform::WaitAliveStep(lock.native(), cv_, deadline)) return WAIT_TIMEOUT;
+  }
   if (!manual_) set_ = false;
   return WAIT_OBJECT_0;
 }

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/mutex.h"
 #include "platform/base/wintypes.h"
 
 using AFX_THREADPROC = UINT (*)(LPVOID);
@@ -89,21 +90,14 @@ using WaitPump = void (*)();
 void SetWaitPump(WaitPump pump);
 void RunWaitPump();
 
-// Waits on `cv` in short steps until `ready()` holds, `timeout` passes or
-// the calling thread's alive flag is cleared. Returns ready().
-template <class Pred>
-bool WaitAlive(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-               std::chrono::milliseconds timeout, Pred ready) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!ready()) {
-    if (!ThreadAlive()) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) return false;
-    const auto step = std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(50));
-    cv.wait_for(lock, step);
-  }
-  return true;
-}
+// One step of a bounded wait that also ends with the calling thread's alive
+// flag: false once that flag is cleared or `deadline` passed, else waits on
+// `cv` (at most 50 ms, never past the deadline) and returns true. It is the
+// body of a loop the caller writes out, so the thread-safety analysis sees
+// the condition read under the lock:
+//   while (!ready_) if (!WaitAliveStep(lock.native(), cv_, deadline)) break;
+bool WaitAliveStep(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                   std::chrono::steady_clock::time_point deadline);
 
 }  // namespace orvo::platform
 
@@ -119,7 +113,8 @@ class CCriticalSection {
 };
 
 // A Win32-style event: manual or automatic reset, timed waits that also end
-// when the calling thread's alive flag is cleared.
+// when the calling thread's alive flag is cleared. Any thread may set, reset
+// and wait; `mutex_` guards the state.
 class CEvent {
  public:
   explicit CEvent(bool initiallySet = false, bool manualReset = false)
@@ -130,8 +125,8 @@ class CEvent {
   DWORD Wait(DWORD ms);
 
  private:
-  std::mutex mutex_;
+  orvo::platform::Mutex mutex_;
   std::condition_variable cv_;
-  bool set_;
-  bool manual_;
+  bool set_ GUARDED_BY(mutex_);
+  const bool manual_;
 };

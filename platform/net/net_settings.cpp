@@ -3,28 +3,29 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <mutex>
+
+#include "platform/base/mutex.h"
 
 namespace orvo::net {
 
 namespace {
 
-std::mutex g_mutex;
-bool g_caLoaded = false;
-std::string g_caBundle;
+orvo::platform::Mutex g_mutex;
+bool g_caLoaded GUARDED_BY(g_mutex) = false;
+std::string g_caBundle GUARDED_BY(g_mutex);
 std::atomic<DWORD> g_timeoutLimit{0};
 std::atomic<DWORD> g_timeoutDivisor{1};
 
 }  // namespace
 
 void SetCaBundle(const std::string& path) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   g_caBundle = path;
   g_caLoaded = true;
 }
 
 std::string CaBundle() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   if (!g_caLoaded) {
     if (const char* fromEnvironment = std::getenv("ORVO_CA_BUNDLE")) g_caBundle = fromEnvironment;
     g_caLoaded = true;

@@ -6,15 +6,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <string>
 
+#include "platform/base/mutex.h"
 #include "platform/base/textconv.h"
 
 namespace {
 
-std::mutex g_mutex;
-std::wstring g_documentsOverride;
+orvo::platform::Mutex g_mutex;
+std::wstring g_documentsOverride GUARDED_BY(g_mutex);
 
 std::string Narrow(LPCWSTR text) { return orvo::platform::WideToNarrow(text ? text : L""); }
 
@@ -59,7 +59,7 @@ HRESULT SHGetFolderPathW(HWND, int folder, void*, DWORD, LPWSTR path) {
   if (!path || folder != CSIDL_PERSONAL) return E_INVALIDARG;
   std::wstring result;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    orvo::platform::MutexLock lock(g_mutex);
     result = g_documentsOverride;
   }
   if (result.empty()) {
@@ -112,7 +112,7 @@ UINT GetTempFileNameW(LPCWSTR folder, LPCWSTR prefix, UINT unique, LPWSTR out) {
 
 namespace orvo::platform {
 void SetDocumentsFolderForTesting(const wchar_t* path) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   g_documentsOverride = path ? path : L"";
 }
 }  // namespace orvo::platform

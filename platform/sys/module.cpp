@@ -4,15 +4,15 @@
 #include <dlfcn.h>
 #include <map>
 #include <memory>
-#include <mutex>
 
+#include "platform/base/mutex.h"
 #include "platform/base/resources.h"
 #include "platform/base/textconv.h"
 
 namespace {
 
-std::mutex g_mutex;
-std::map<std::string, std::unique_ptr<orvo::platform::ResourceModule>> g_loaded;
+orvo::platform::Mutex g_mutex;
+std::map<std::string, std::unique_ptr<orvo::platform::ResourceModule>> g_loaded GUARDED_BY(g_mutex);
 
 std::string ToSharedObjectPath(std::wstring_view path) {
   std::string narrow = orvo::platform::WideToNarrow(path);
@@ -33,7 +33,7 @@ HMODULE LoadLibraryW(LPCWSTR path) {
     return nullptr;
   }
   const std::string file = ToSharedObjectPath(path);
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   if (auto it = g_loaded.find(file); it != g_loaded.end()) return orvo::platform::ToHandle(it->second.get());
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {

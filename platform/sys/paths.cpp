@@ -1,22 +1,22 @@
 #include "platform/sys/paths.h"
 
 #include <climits>
-#include <mutex>
 #include <string>
 #include <unistd.h>
 
+#include "platform/base/mutex.h"
 #include "platform/base/textconv.h"
 
 namespace {
-std::mutex g_mutex;
-std::wstring g_override;
+orvo::platform::Mutex g_mutex;
+std::wstring g_override GUARDED_BY(g_mutex);
 }  // namespace
 
 DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
   std::wstring path;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    orvo::platform::MutexLock lock(g_mutex);
     path = g_override;
   }
   if (path.empty()) {
@@ -34,7 +34,7 @@ DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, DWORD size) {
 
 namespace orvo::platform {
 void SetProgramPathForTesting(const wchar_t* path) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   g_override = path ? path : L"";
 }
 }  // namespace orvo::platform

@@ -1,23 +1,22 @@
 #include "platform/sys/sound.h"
 
-#include <mutex>
-
 #include "platform/base/debug_output.h"
+#include "platform/base/mutex.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/spawn.h"
 
 namespace {
 
-std::mutex soundLock;
-orvo::sys::SoundStarter testStarter;
-pid_t playing = -1;
-bool testPlaying = false;
+orvo::platform::Mutex soundLock;
+orvo::sys::SoundStarter testStarter GUARDED_BY(soundLock);
+pid_t playing GUARDED_BY(soundLock) = -1;
+bool testPlaying GUARDED_BY(soundLock) = false;
 
 }  // namespace
 
 BOOL sndPlaySoundW(LPCWSTR file, UINT flags) {
   if (!file || !*file) return FALSE;
-  std::lock_guard lock(soundLock);
+  orvo::platform::MutexLock lock(soundLock);
   const bool busy = testStarter ? testPlaying : (playing > 0 && orvo::sys::ChildRunning(playing));
   if ((flags & SND_NOSTOP) && busy) return FALSE;
   // "--" keeps a file name that starts with a dash from reading as an option.
@@ -36,7 +35,7 @@ BOOL sndPlaySoundW(LPCWSTR file, UINT flags) {
 
 namespace orvo::sys {
 void SetSoundStarterForTesting(SoundStarter starter) {
-  std::lock_guard lock(soundLock);
+  orvo::platform::MutexLock lock(soundLock);
   testStarter = std::move(starter);
   testPlaying = false;
 }

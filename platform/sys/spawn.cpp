@@ -7,19 +7,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
 #include <set>
 #include <thread>
 
 #include "platform/base/debug_output.h"
+#include "platform/base/mutex.h"
 
 extern char** environ;
 
 namespace orvo::sys {
 namespace {
 
-std::mutex runningLock;
-std::set<pid_t>& Running() {
+orvo::platform::Mutex runningLock;
+std::set<pid_t>& Running() REQUIRES(runningLock) {
   static std::set<pid_t> running;
   return running;
 }
@@ -28,7 +28,8 @@ std::set<pid_t>& Running() {
 // process's own standard input) as its standard input. Every descriptor
 // above 2 is closed in the child, also those opened without close-on-exec
 // by code this process does not control. -1 with errno when not started.
-pid_t Start(const std::vector<std::string>& argv, int input) {
+// The caller holds runningLock, so the child is counted before it is reaped.
+pid_t Start(const std::vector<std::string>& argv, int input) REQUIRES(runningLock) {
   if (argv.empty()) {
     errno = EINVAL;
     return -1;
@@ -55,7 +56,7 @@ pid_t Start(const std::vector<std::string>& argv, int input) {
 void Reap(pid_t child) {
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
-  std::lock_guard lock(runningLock);
+  orvo::platform::MutexLock lock(runningLock);
   Running().erase(child);
 }
 
@@ -87,7 +88,7 @@ void FeedAndReap(int fd, pid_t child, const std::string& text) {
 }  // namespace
 
 pid_t SpawnDetached(const std::vector<std::string>& argv) {
-  std::lock_guard lock(runningLock);
+  orvo::platform::MutexLock lock(runningLock);
   const pid_t child = Start(argv, -1);
   // Reaped on a helper so the caller never waits for the program.
   if (child > 0) std::thread(Reap, child).detach();
@@ -99,7 +100,7 @@ pid_t SpawnWithInput(const std::vector<std::string>& argv, std::string input) {
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
   pid_t child = -1;
   {
-    std::lock_guard lock(runningLock);
+    orvo::platform::MutexLock lock(runningLock);
     child = Start(argv, fds[0]);
   }
   const int error = errno;
@@ -114,7 +115,7 @@ pid_t SpawnWithInput(const std::vector<std::string>& argv, std::string input) {
 }
 
 bool ChildRunning(pid_t child) {
-  std::lock_guard lock(runningLock);
+  orvo::platform::MutexLock lock(runningLock);
   return Running().count(child) != 0;
 }
 

@@ -14,7 +14,7 @@ CDialog::~CDialog() {
   if (m_hWnd) DestroyWindow();
 }
 
-BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* parent) {
+BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* parent, bool modal) {
   const auto* t = orvo::ui::FindDialogTemplate(templateId);
   if (!t) return FALSE;
   m_nIDHelp = templateId;
@@ -33,19 +33,22 @@ BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* parent) {
   }
   ended_ = false;
   modalResult_ = -1;
+  // Owned before its initialisation runs: an owner destroyed from there
+  // takes the dialog with it.
+  if (modal) orvo::ui::SetOwnerOf(m_hWnd, ModalOwner());
   WindowProc(WM_INITDIALOG, 0, 0);
   return m_hWnd != nullptr;
 }
 
 INT_PTR CDialog::DoModal() {
-  if (!CreateFromTemplate(m_nIDHelp, m_pParentWnd)) return -1;
+  if (!CreateFromTemplate(m_nIDHelp, m_pParentWnd, true)) return -1;
   if (!ended_ && m_hWnd) {
     // The owner takes no input while the dialog runs.
     const HWND owner = ModalOwner();
     CWnd* ownerWnd = CWnd::FromHandle(owner);
     const bool disabledOwner = ownerWnd && ownerWnd->IsWindowEnabled();
     if (disabledOwner) ownerWnd->EnableWindow(FALSE);
-    // Owned by it: the dialog (and its loop) ends when the owner is destroyed.
+    // Owned by it (again, should the initialisation have changed the owner).
     orvo::ui::SetOwnerOf(m_hWnd, owner);
     ShowWindow(SW_SHOW);
     QEventLoop loop;
@@ -71,7 +74,7 @@ HWND CDialog::ModalOwner() const {
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
-  if (!CreateFromTemplate(templateId, parent)) return FALSE;
+  if (!CreateFromTemplate(templateId, parent, false)) return FALSE;
   const auto* t = orvo::ui::FindDialogTemplate(templateId);
   if (m_hWnd && t && (t->style & WS_VISIBLE)) ShowWindow(SW_SHOW);
   return m_hWnd != nullptr;

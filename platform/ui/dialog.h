@@ -42,7 +42,9 @@ class CDialog : public CWnd {
   CWnd* m_pParentWnd;
 
  private:
-  BOOL CreateFromTemplate(UINT templateId, CWnd* parent);
+  // A modal dialog is owned by ModalOwner() from before WM_INITDIALOG: the
+  // dialog (and its loop) ends when the owner is destroyed.
+  BOOL CreateFromTemplate(UINT templateId, CWnd* parent, bool modal);
   // The top-level window a modal loop disables: the parent's, else the
   // main window's.
   HWND ModalOwner() const;

@@ -1,7 +1,6 @@
 #include "platform/ui/locale_dates.h"
 
 #include <QDate>
-#include <QLocale>
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
@@ -15,11 +14,11 @@ CString g_pattern;
 CString g_separator;
 SYSTEMTIME g_today{};
 
-// Qt's short format uses the same day, month and year letters; the rest
-// of it is separators.
-CString SystemPattern() {
-  return CString(QLocale::system().dateFormat(QLocale::ShortFormat).toStdWString());
-}
+// The desktop's short date of the programs' users, year first in numbers
+// ("2026-12-14"): the date fields show a day as the pages' own captions
+// and clocks write it, whatever the system's locale would (its C locale
+// writes "14 Dec 2026").
+constexpr wchar_t kShortDatePattern[] = L"yyyy-MM-dd";
 
 QDate ToQDate(const SYSTEMTIME& d) { return QDate(d.wYear, d.wMonth, d.wDay); }
 
@@ -39,7 +38,7 @@ CString NumericPattern(const CString& pattern) {
 
 }  // namespace
 
-CString ShortDatePattern() { return NumericPattern(g_pattern.IsEmpty() ? SystemPattern() : g_pattern); }
+CString ShortDatePattern() { return NumericPattern(g_pattern.IsEmpty() ? CString(kShortDatePattern) : g_pattern); }
 
 CString DateSeparator() {
   if (!g_separator.IsEmpty()) return g_separator;

@@ -1,5 +1,6 @@
 // The user's locale as the date controls read it: the short date pattern
-// (Windows letters: d, dd, M, MM, yy, yyyy), the date separator, dates
+// (Windows letters: d, dd, M, MM, yy, yyyy; "yyyy-MM-dd", the form the
+// programs write dates in elsewhere), the date separator, dates
 // shown in that pattern and read back from it, and "today". Tests set the
 // locale and today (UI thread).
 #pragma once
@@ -35,7 +36,7 @@ SYSTEMTIME Today();
 // A date with its day of the week filled in.
 SYSTEMTIME MakeSystemDate(int year, int month, int day);
 
-// Test seams: a fixed locale (empty pattern: the system's again) and a
+// Test seams: a fixed locale (empty pattern: the standing one again) and a
 // fixed today (a zero date: the clock's again).
 void SetLocaleForTesting(const CString& shortDatePattern, const CString& separator);
 void SetTodayForTesting(const SYSTEMTIME& today);

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QWindow>
-#include <mutex>
 
+#include "platform/base/mutex.h"
 #include "platform/ui/program_resources.h"
 #include "platform/ui/window/internal/nested_loops.h"
 #include "platform/ui/window/messages.h"
@@ -25,8 +25,8 @@ struct MenuData {
 
 namespace {
 
-std::mutex g_mutex;
-MenuChooser g_chooser;
+orvo::platform::Mutex g_mutex;
+MenuChooser g_chooser GUARDED_BY(g_mutex);
 
 struct Found {
   MenuData* menu = nullptr;
@@ -132,7 +132,7 @@ UINT RunQMenu(const MenuData& data, HWND owner, POINT at) {
 }  // namespace
 
 void SetMenuChooser(MenuChooser chooser) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   g_chooser = std::move(chooser);
 }
 
@@ -262,7 +262,7 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) {
   const HWND ownerHandle = owner ? owner->GetSafeHwnd() : nullptr;
   orvo::ui::MenuChooser chooser;
   {
-    std::lock_guard<std::mutex> lock(orvo::ui::g_mutex);
+    orvo::platform::MutexLock lock(orvo::ui::g_mutex);
     chooser = orvo::ui::g_chooser;
   }
   UINT chosen = 0;

@@ -2,21 +2,21 @@
 
 #include <QMessageBox>
 #include <QWindow>
-#include <mutex>
 
 #include "platform/base/cstring.h"
+#include "platform/base/mutex.h"
 #include "platform/ui/app.h"
 #include "platform/ui/window/internal/nested_loops.h"
 #include "platform/ui/window/wnd.h"
 
 namespace {
-std::mutex g_mutex;
-orvo::ui::MessageBoxAnswerer g_answerer;
+orvo::platform::Mutex g_mutex;
+orvo::ui::MessageBoxAnswerer g_answerer GUARDED_BY(g_mutex);
 }  // namespace
 
 namespace orvo::ui {
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   g_answerer = std::move(answerer);
 }
 }  // namespace orvo::ui
@@ -24,7 +24,7 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   orvo::ui::MessageBoxAnswerer answerer;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    orvo::platform::MutexLock lock(g_mutex);
     answerer = g_answerer;
   }
   const orvo::ui::MessageBoxCall call{owner, text ? text : L"", caption ? caption : L"", type};

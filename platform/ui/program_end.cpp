@@ -16,6 +16,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/ui/app.h"
+#include "platform/ui/internal/display_loss.h"
 #include "platform/ui/window/message_loop.h"
 #include "platform/ui/window/messages.h"
 
@@ -30,7 +31,7 @@ int g_signalPipe[2] = {-1, -1};
 QSocketNotifier* g_notifier = nullptr;
 bool g_closing = false;
 std::atomic<bool> g_loopEnded{false};
-std::atomic<bool> g_exiting{false};
+std::atomic<bool> g_workersStopped{false};
 
 void Trace(const std::string& text) { OutputDebugStringW(orvo::platform::NarrowToWide(text + "\n").c_str()); }
 
@@ -49,39 +50,69 @@ void TellMainWindow() {
   if (main && main->GetSafeHwnd()) SendMessageW(main->GetSafeHwnd(), WM_ENDSESSION, TRUE, 0);
 }
 
-void CloseOnSignal() {
-  char received[16];
-  const ssize_t n = read(g_signalPipe[0], received, sizeof received);
-  if (n <= 0 || g_closing) return;
+// The close path of every end that does not come through the program's own
+// windows: the main window hears that the program ends now, then every loop
+// of this thread returns (the dialogs' and message boxes' too) and a loop
+// begun from here on returns at once.
+void CloseProgram(const std::string& why) {
+  if (g_closing) return;
   g_closing = true;
-  Trace("Signal " + std::to_string(static_cast<int>(received[0])) + ": the program closes");
+  Trace(why + ": the program closes");
   TellMainWindow();
-  // Every loop of this thread returns, the dialogs' and message boxes' too,
-  // and a loop begun from here on returns at once.
   QCoreApplication::exit(0);
 }
 
-void OnExit(int status, void*) {
-  if (g_loopEnded || g_exiting.exchange(true)) return;
-  Trace("The program is ending through exit(" + std::to_string(status) +
-        ") before its loop ended: its workers are stopped first");
-  if (IsUiThread() && !g_closing) {
-    g_closing = true;
-    TellMainWindow();
-  }
+void CloseOnSignal() {
+  char received[16];
+  const ssize_t n = read(g_signalPipe[0], received, sizeof received);
+  if (n <= 0) return;
+  CloseProgram("Signal " + std::to_string(static_cast<int>(received[0])));
+}
+
+void CloseOnLostDisplay() { CloseProgram("The display is gone"); }
+
+// exit() before the end of the loop, which the close path did not see
+// coming: no window is told (an exit handler runs no window or network
+// code); the workers are asked to stop and waited for, once.
+void StopWorkersBeforeExit() {
+  if (g_loopEnded || g_workersStopped.exchange(true)) return;
+  Trace("The program is ending through exit() before its loop ended: its workers are stopped first");
   EndUiLoop();
   if (!orvo::platform::WaitForAllThreads(kExitWaitMs)) {
     Trace("Threads still running " + std::to_string(kExitWaitMs) + " ms after exit(); ending anyway");
   }
-  // Statics stay as they are: a worker that did not end may still use them.
+}
+
+// The process then ends with exit()'s status, without destroying the
+// statics made before the program's loop began.
+void OnExit(int status, void*) {
+  if (g_loopEnded) return;
+  StopWorkersBeforeExit();
   std::fflush(nullptr);
   _exit(status);
+}
+
+// exit() on the UI thread destroys this thread's thread_local objects before
+// it runs any exit handler, also those registered after OnExit (statics
+// first used later, the libraries' own teardown): so the workers stop while
+// everything they use is still whole.
+struct UiThreadExitGuard {
+  ~UiThreadExitGuard() { StopWorkersBeforeExit(); }
+};
+
+void GuardUiThreadExit() {
+  thread_local UiThreadExitGuard guard;
+  (void)guard;
 }
 
 }  // namespace
 
 void BeginProgramEndHandling() {
+  // exit() on another thread still stops the workers, after the handlers
+  // registered later.
   on_exit(&OnExit, nullptr);
+  GuardUiThreadExit();
+  WatchDisplayConnection(&CloseOnLostDisplay);
   if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     Trace("No pipe for signals: SIGTERM, SIGINT and SIGHUP end the program at once");
     return;

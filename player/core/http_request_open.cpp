@@ -12,6 +12,7 @@ HttpRequestCopy CopyHttpRequest(const HttpRequestParams& params) {
   copy.message = params.ReplyMessage;
   copy.kind = params.Kind;
   copy.recordSize = params.RecordSize;
+  copy.expectedRecords = params.ExpectedRecords;
   copy.tag = params.Tag;
   copy.user = CString(std::wstring(params.User, wcsnlen(params.User, REQUEST_CREDENTIAL_LENGTH)));
   copy.password = CString(std::wstring(params.Password, wcsnlen(params.Password, REQUEST_CREDENTIAL_LENGTH)));
@@ -37,10 +38,8 @@ DWORD StatusAfterAuthRetry(CHttpFile& file, const CString& user, const CString& 
   file.QueryInfoStatusCode(status);
   if (status != HTTP_STATUS_DENIED) return status;
   // Each text with its terminating zero counted.
-  file.SetOption(INTERNET_OPTION_USERNAME, user.GetString(),
-                 static_cast<DWORD>(user.GetLength() + 1));
-  file.SetOption(INTERNET_OPTION_PASSWORD, password.GetString(),
-                 static_cast<DWORD>(password.GetLength() + 1));
+  file.SetOption(INTERNET_OPTION_USERNAME, user.GetString(), static_cast<DWORD>(user.GetLength() + 1));
+  file.SetOption(INTERNET_OPTION_PASSWORD, password.GetString(), static_cast<DWORD>(password.GetLength() + 1));
   file.SendRequest();
   status = 0;
   file.QueryInfoStatusCode(status);
@@ -68,7 +67,8 @@ void RunHttpRequest(const HttpRequestCopy& request, const OpenHttpRequest& open,
     // The readers hand data to the result only when they completed.
     result->Status = REQUEST_FAILED;
     orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, {},
-                             std::wstring(L"no answer from ") + request.url.GetString() + L" (error " + std::to_wstring(error.m_dwError) + L")");
+                             std::wstring(L"no answer from ") + request.url.GetString() + L" (error " +
+                                 std::to_wstring(error.m_dwError) + L")");
   }
   ReplyRequestResult(request.window, request.message, request.kind, result);
 }

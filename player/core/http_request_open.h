@@ -24,6 +24,7 @@ struct HttpRequestCopy {
   UINT message = 0;
   int kind = 0;
   int recordSize = 0;
+  int expectedRecords = 0;
   int tag = 0;
   CString user;
   CString password;

@@ -19,8 +19,6 @@ constexpr UINT WM_TILE_CLOSE = 1137;
 constexpr UINT WM_VIEW_VIDEO_ARRIVED = 1135;
 constexpr UINT WM_CAMERA_EVENT = 1136;
 constexpr UINT WM_PLAYBACK_FRAME_SHOWN = 2025;
-// A playback view's stream ended (wParam its play request, lParam a status text id).
-constexpr UINT WM_PLAYBACK_STREAM_ENDED = 3028;
 // A playback view's request ended (wParam: its mode, lParam: its status).
 constexpr UINT WM_PLAYBACK_REQUEST_ENDED = 2033;
 constexpr UINT WM_EXPORT_PROGRESS = 2026;

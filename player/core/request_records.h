@@ -35,6 +35,9 @@ struct HttpRequestParams {
   int Kind;           // lParam of the reply
   int RecordSize;     // bytes of one record (records requests)
   int Tag;            // copied into the result
+  // Records the caller uses (records requests): the reply is read no further
+  // than these; 0: as many as fit RECORD_BUFFER_SIZE bytes.
+  int ExpectedRecords;
   wchar_t User[REQUEST_CREDENTIAL_LENGTH];
   wchar_t Password[REQUEST_CREDENTIAL_LENGTH];
 };
@@ -55,23 +58,23 @@ class CThreadParams {
   CString ServerAddress;
   WORD ServerPort = 0;
   BYTE PreparedMessage[PREPARED_MESSAGE_SIZE] = {};  // built by BuildRelayMessage
-  int MessageLength = 0;                              // bytes of PreparedMessage to send
-  int RecordSize = 0;                                 // bytes of one record of the reply payloads
-  int ExpectedRecords = 0;                            // 0: the exchange ends after the first message
-  int Tag = 0;                                        // copied into the result, as HttpRequestParams' tag
+  int MessageLength = 0;                             // bytes of PreparedMessage to send
+  int RecordSize = 0;                                // bytes of one record of the reply payloads
+  int ExpectedRecords = 0;                           // 0: the exchange ends after the first message
+  int Tag = 0;                                       // copied into the result, as HttpRequestParams' tag
 };
 
 // The start block of command, stream, fetch and export threads: zeroed and
 // filled by the starter, freed by the thread. Each thread says which fields
 // it reads and what its values mean.
 struct ThreadStartBlock {
-  void* Owner;                                 // the view or dialog that started the thread
-  wchar_t Url[START_BLOCK_TEXT_LENGTH];        // request URL or stream address
+  void* Owner;                           // the view or dialog that started the thread
+  wchar_t Url[START_BLOCK_TEXT_LENGTH];  // request URL or stream address
   int Flag;
-  int Slot;                                    // the thread's slot in its view's thread table
-  std::uintptr_t Mode;                         // a mode, or a pointer
+  int Slot;             // the thread's slot in its view's thread table
+  std::uintptr_t Mode;  // a mode, or a pointer
   int Direction;
-  int Arguments[5];                            // time and position values
+  int Arguments[5];                              // time and position values
   wchar_t Credentials[START_BLOCK_TEXT_LENGTH];  // a second text (the relay server's address)
   int Extra;
 };
@@ -79,9 +82,9 @@ struct ThreadStartBlock {
 // What a request thread hands back (wParam of WM_TEXT_RESULT and
 // WM_RECORDS_RESULT).
 struct RequestResult {
-  int Count;   // records in Data (records replies); 0 for text replies
-  int Status;  // REQUEST_OK, REQUEST_FAILED, REQUEST_EMPTY or REQUEST_NOT_FOUND
-  void* Data;  // heap data or null: zero-terminated narrow text, or Count x RecordSize bytes
+  int Count;     // records in Data (records replies); 0 for text replies
+  int Status;    // REQUEST_OK, REQUEST_FAILED, REQUEST_EMPTY or REQUEST_NOT_FOUND
+  void* Data;    // heap data or null: zero-terminated narrow text, or Count x RecordSize bytes
   int Reserved;  // text replies: the bytes the body held (binary answers need it)
   int Tag;
 };

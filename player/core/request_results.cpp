@@ -1,5 +1,6 @@
 #include "player/core/request_results.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -75,34 +76,43 @@ void FreeRecordNodesAsync(RecordNode* chain) {
 
 int PendingRecordNodeFrees() { return g_pendingFrees.load(); }
 
-RecordCollector::RecordCollector(int recordSize) : recordSize_(recordSize) {
+RecordCollector::RecordCollector(int recordSize, int maxRecords) : recordSize_(recordSize) {
   if (recordSize_ > 0 && recordSize_ <= RECORD_BUFFER_SIZE) {
     buffer_ = static_cast<BYTE*>(std::calloc(RECORD_BUFFER_SIZE, 1));
+    maxRecords_ = maxRecords > 0 ? maxRecords : RECORD_BUFFER_SIZE / recordSize_;
   }
 }
 
 RecordCollector::~RecordCollector() {
-  FreeRecordNodesAsync(chain_);
+  std::free(records_);
   std::free(buffer_);
+}
+
+int RecordCollector::BytesWanted() const {
+  if (Full()) return 0;
+  return static_cast<int>(std::min<long long>(static_cast<long long>(maxRecords_ - count_) * recordSize_ - carry_,
+                                              RECORD_BUFFER_SIZE - carry_));
 }
 
 bool RecordCollector::Commit(int received) {
   const int total = carry_ + received;
-  int offset = 0;
-  for (; total - offset >= recordSize_; offset += recordSize_) {
-    auto* node = static_cast<RecordNode*>(std::calloc(1, sizeof(RecordNode)));
-    BYTE* data = static_cast<BYTE*>(std::calloc(static_cast<std::size_t>(recordSize_), 1));
-    if (!node || !data) {
-      std::free(node);
-      std::free(data);
-      return false;
-    }
-    std::memcpy(data, buffer_ + offset, static_cast<std::size_t>(recordSize_));
-    node->Data = data;
-    node->Next = chain_;
-    chain_ = node;
-    ++count_;
+  const int whole = total / recordSize_;
+  const int kept = std::min(whole, maxRecords_ - count_);
+  if (kept > 0 && count_ + kept > capacity_) {
+    // Grows by doubling, never past the records the request can use.
+    const int capacity = std::min(std::max(capacity_ * 2, count_ + kept), maxRecords_);
+    auto* grown = static_cast<BYTE*>(
+        std::realloc(records_, static_cast<std::size_t>(capacity) * static_cast<std::size_t>(recordSize_)));
+    if (!grown) return false;
+    records_ = grown;
+    capacity_ = capacity;
   }
+  if (kept > 0) {
+    std::memcpy(records_ + static_cast<std::size_t>(count_) * recordSize_, buffer_,
+                static_cast<std::size_t>(kept) * recordSize_);
+    count_ += kept;
+  }
+  const int offset = whole * recordSize_;
   carry_ = total - offset;
   if (offset > 0 && carry_ > 0) std::memmove(buffer_, buffer_ + offset, static_cast<std::size_t>(carry_));
   return true;
@@ -114,29 +124,15 @@ bool RecordCollector::Append(const BYTE* bytes, int length) {
   return Commit(length);
 }
 
-BYTE* RecordCollector::TakeRecords() {
-  const std::size_t size = static_cast<std::size_t>(count_) * static_cast<std::size_t>(recordSize_);
-  BYTE* records = count_ > 0 ? static_cast<BYTE*>(std::malloc(size)) : nullptr;
-  if (records) {
-    // The chain holds the newest record first.
-    int index = count_ - 1;
-    for (RecordNode* node = chain_; node; node = node->Next, --index) {
-      std::memcpy(records + static_cast<std::size_t>(index) * recordSize_, node->Data,
-                  static_cast<std::size_t>(recordSize_));
-    }
-  }
-  FreeRecordNodesAsync(chain_);
-  chain_ = nullptr;
-  return records;
-}
-
 void RecordCollector::DeliverTo(RequestResult& result, int expected) {
   if (count_ == 0 || (expected > 0 && count_ < expected)) {
     result.Status = REQUEST_EMPTY;
     return;
   }
-  const int count = count_;
-  result.Data = TakeRecords();
-  result.Status = result.Data ? REQUEST_OK : REQUEST_FAILED;
-  result.Count = result.Data ? count : 0;
+  result.Data = records_;
+  result.Status = REQUEST_OK;
+  result.Count = count_;
+  records_ = nullptr;
+  count_ = 0;
+  capacity_ = 0;
 }

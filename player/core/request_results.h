@@ -21,7 +21,8 @@ std::wstring RequestDiagnosticTag(const wchar_t* worker, int kind);
 
 // Frees a record chain on a short thread of its own (FreeRecordNodesThread),
 // so that a reply is not delayed by many small frees; inline when no thread
-// can be started.
+// can be started. (The collector below keeps its records in one block and
+// needs no chain.)
 void FreeRecordNodesAsync(RecordNode* chain);
 UINT FreeRecordNodesThread(LPVOID chain);
 
@@ -33,12 +34,14 @@ int PendingRecordNodeFrees();
 constexpr int RECORD_BUFFER_SIZE = 0x80000;
 
 // Cuts received bytes into records of a fixed size: bytes are appended
-// behind the carried remainder of the previous read, whole records go into a
-// RecordNode chain (newest first), the rest is carried to the next read.
+// behind the carried remainder of the previous read, whole records are kept
+// in one block in arrival order, the rest is carried to the next read. It
+// keeps at most the records the request can use: `maxRecords` when above 0,
+// else as many as fit RECORD_BUFFER_SIZE bytes; records beyond are dropped.
 class RecordCollector {
  public:
-  explicit RecordCollector(int recordSize);
-  ~RecordCollector();  // frees a chain that was not handed out
+  explicit RecordCollector(int recordSize, int maxRecords = 0);
+  ~RecordCollector();  // frees records that were not handed out
   RecordCollector(const RecordCollector&) = delete;
   RecordCollector& operator=(const RecordCollector&) = delete;
 
@@ -50,27 +53,28 @@ class RecordCollector {
   BYTE* Space() { return buffer_ + carry_; }
   int Room() const { return RECORD_BUFFER_SIZE - carry_; }
   // Cuts the records that `received` more bytes at Space() complete. False
-  // when a record could not be allocated.
+  // when the records could not be allocated.
   bool Commit(int received);
   // Copies `length` bytes (at most Room()) to Space() and commits them.
   bool Append(const BYTE* bytes, int length);
 
   int Count() const { return count_; }
+  // Every record the request can use has arrived.
+  bool Full() const { return count_ >= maxRecords_; }
+  // Bytes still needed to fill the last usable record (0 when full).
+  int BytesWanted() const;
 
   // Moves the records into `result`: REQUEST_EMPTY without a record or with
   // fewer than `expected` (when above 0), else the count and the records in
-  // arrival order (REQUEST_FAILED when they cannot be allocated).
+  // arrival order.
   void DeliverTo(RequestResult& result, int expected);
-
-  // The records in arrival order in one new heap block of Count() x record
-  // size bytes (null when out of memory); the chain goes to
-  // FreeRecordNodesAsync either way.
-  BYTE* TakeRecords();
 
  private:
   int recordSize_;
+  int maxRecords_ = 0;
   BYTE* buffer_ = nullptr;
   int carry_ = 0;
   int count_ = 0;
-  RecordNode* chain_ = nullptr;
+  BYTE* records_ = nullptr;  // count_ records, room for capacity_
+  int capacity_ = 0;
 };

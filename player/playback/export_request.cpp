@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "platform/base/textconv.h"
@@ -45,7 +47,7 @@ CString BuildExportRequest(const DayIndex& table, const SYSTEMTIME& start, const
   return url;
 }
 
-CString ExportFileName(const CString& caption, const SYSTEMTIME& start) {
+CString ExportFileName(const CString& caption, const SYSTEMTIME& start, int number) {
   std::wstring safe(caption.GetString());
   for (wchar_t& c : safe) {
     if (IsReservedInFileName(c)) c = L'_';
@@ -53,10 +55,22 @@ CString ExportFileName(const CString& caption, const SYSTEMTIME& start) {
   for (std::size_t at = safe.find(L".."); at != std::wstring::npos; at = safe.find(L"..", at)) {
     safe.replace(at, 2, L"__");
   }
-  CString name;
-  name.Format(L"%s_%04d-%02d-%02d %02d-%02d-%02d.avi", safe.c_str(), start.wYear, start.wMonth, start.wDay,
-              start.wHour, start.wMinute, start.wSecond);
-  return name;
+  CString rest;
+  rest.Format(L"_%04d-%02d-%02d %02d-%02d-%02d", start.wYear, start.wMonth, start.wDay, start.wHour, start.wMinute,
+              start.wSecond);
+  if (number > 1) rest += CString(L" (") + CString(std::to_wstring(number).c_str()) + L")";
+  rest += L".avi";
+  // The caption keeps the whole characters whose UTF-8 bytes fit beside the
+  // rest of the name.
+  const std::size_t room = NAME_MAX - std::min<std::size_t>(NAME_MAX, Narrow(rest).size());
+  std::size_t bytes = 0;
+  std::size_t kept = 0;
+  for (; kept < safe.size(); ++kept) {
+    bytes += orvo::platform::WideToNarrow(std::wstring_view(&safe[kept], 1)).size();
+    if (bytes > room) break;
+  }
+  safe.resize(kept);
+  return CString(safe.c_str()) + rest;
 }
 
 CString ExportFilePath(const CString& folder, const CString& name) {

@@ -20,9 +20,15 @@ bool ExportUsesRelay(const CameraRecord& camera);
 CString BuildExportRequest(const DayIndex& table, const SYSTEMTIME& start, const CameraRecord& camera,
                            const CString& host, const CString& cgi, const CString& user, const CString& password);
 
-// "<caption>_YYYY-MM-DD hh-mm-ss.avi". The caption comes from the camera
-// list: path separators, "..", control and reserved characters become '_',
-// so the name stays one file name in the records folder.
-CString ExportFileName(const CString& caption, const SYSTEMTIME& start);
+// The most numbered names an export tries for its clip.
+constexpr int kMaxClipNumber = 999;
+
+// "<caption>_YYYY-MM-DD hh-mm-ss.avi", or with `number` above 1
+// "<caption>_YYYY-MM-DD hh-mm-ss (<number>).avi". The caption comes from
+// the camera list: path separators, "..", control and reserved characters
+// become '_', so the name stays one file name in the records folder, and it
+// is cut (between characters) so the whole name fits NAME_MAX bytes of
+// UTF-8.
+CString ExportFileName(const CString& caption, const SYSTEMTIME& start, int number = 1);
 // `folder` "/" `name`, or empty when the name would leave the folder.
 CString ExportFilePath(const CString& folder, const CString& name);

@@ -77,25 +77,22 @@ bool ExportStreamParser::TakeBlock() {
 }
 
 bool ExportStreamParser::TakeFrame(const BYTE* frame, uint32_t length, int kind, int32_t time, int hundredths) {
-  if (firstFrame_) {
-    if (std::abs(int64_t{time} - start_) > EXPORT_FIRST_FRAME_SLACK) return false;
-  } else if (int64_t{time} > int64_t{start_} + lengthSeconds_) {
-    return false;
-  }
+  if (IsOutsideStretch(time)) return false;
   CVideoFrame copy{static_cast<BYTE*>(std::malloc(length)), static_cast<int>(length), kind};
   if (!copy.Data) return false;
   std::memcpy(copy.Data, frame, length);
   frames_.push_back(copy);
+  keptBytes_ += length;
   if (!firstFrame_) {
     const int64_t d = ((int64_t{time} - previousTime_) * 100 + (hundredths - previousHundredths_)) * 10;
     if (d >= 0 && d < 1000) intervalSum_ += d;
   }
   firstFrame_ = false;
   ++frameCount_;
-  if (frameCount_ == warmUp_ && !writerOpened_) {
+  if (!writerOpened_ && (frameCount_ == warmUp_ || keptBytes_ >= EXPORT_WARM_UP_BYTES)) {
     // Over a zero interval no rate is measured: the writer takes the
     // configured rate.
-    sink_.OpenWriter(intervalSum_ > 0 ? frameCount_ / (intervalSum_ / 1000.0) : 0.0);
+    sink_.OpenWriter(MeasuredRate());
     writerOpened_ = true;
   }
   if (writerOpened_) WriteKeptFrames();
@@ -104,10 +101,22 @@ bool ExportStreamParser::TakeFrame(const BYTE* frame, uint32_t length, int kind,
   return true;
 }
 
+bool ExportStreamParser::IsOutsideStretch(int32_t time) const {
+  // The first frame must lie near the start; later ones end the stretch
+  // once they pass its end.
+  if (firstFrame_) return std::abs(int64_t{time} - start_) > EXPORT_FIRST_FRAME_SLACK;
+  return int64_t{time} > int64_t{start_} + lengthSeconds_;
+}
+
+double ExportStreamParser::MeasuredRate() const {
+  return intervalSum_ > 0 ? frameCount_ / (intervalSum_ / 1000.0) : 0.0;
+}
+
 void ExportStreamParser::WriteKeptFrames() {
   while (!frames_.empty()) {
     CVideoFrame frame = frames_.front();
     frames_.pop_front();
+    keptBytes_ -= static_cast<std::size_t>(frame.Size);
     sink_.WriteFrame(frame);
     std::free(frame.Data);
   }
@@ -115,9 +124,11 @@ void ExportStreamParser::WriteKeptFrames() {
 
 void ExportStreamParser::Finish() {
   if (!writerOpened_ && intervalSum_ > 0) {
-    sink_.OpenWriter(frameCount_ / (intervalSum_ / 1000.0));
+    sink_.OpenWriter(MeasuredRate());
     writerOpened_ = true;
   }
   if (writerOpened_) WriteKeptFrames();
   FreeVideoFrames(frames_);
+  keptBytes_ = 0;
+  std::vector<BYTE>().swap(block_);
 }

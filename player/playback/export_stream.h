@@ -1,12 +1,14 @@
 // The export's reading of a recorder's block stream: 24-byte block headers
 // and their payloads, each a run of 12-byte frame headers and H.264 frames.
 // Frames inside the stretch are kept until the frame rate is measured over
-// the warm-up count, then the writer is opened and every frame is written
-// as it comes.
+// the warm-up count (or until they hold EXPORT_WARM_UP_BYTES: the rate is
+// then taken from the frames that arrived), then the writer is opened and
+// every frame is written as it comes.
 //
 // Threads: used by the export thread alone; the sink's calls run on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -21,6 +23,9 @@ constexpr int EXPORT_BLOCK_HEADER_SIZE = 24;
 constexpr int EXPORT_FRAME_HEADER_SIZE = 12;
 constexpr int EXPORT_WARM_UP_DIRECT = 1000;
 constexpr int EXPORT_WARM_UP_RELAY = 100;
+// The most the frames kept for the warm-up may hold (large frames reach it
+// long before the warm-up count).
+constexpr std::size_t EXPORT_WARM_UP_BYTES = std::size_t{64} << 20;
 // A first frame further than this from the start is not the stretch asked for.
 constexpr int EXPORT_FIRST_FRAME_SLACK = 15;
 
@@ -47,16 +52,25 @@ class ExportStreamParser {
   // One piece of the stream; false when the stream ends here.
   bool Feed(const BYTE* data, int size);
   // The stream's end: a writer not yet opened opens when an interval was
-  // measured, and the frames kept are written; the rest are freed.
+  // measured, and the frames kept are written; the rest are freed, and so
+  // is the block buffer.
   void Finish();
 
   int frameCount() const { return frameCount_; }
+  // Bytes of the frames kept for the warm-up.
+  std::size_t keptBytes() const { return keptBytes_; }
   bool writerOpened() const { return writerOpened_; }
 
  private:
   bool TakeBlock();
   bool TakeFrame(const BYTE* frame, uint32_t length, int kind, int32_t time, int hundredths);
+  // Whether a frame of `time` (UTC seconds) ends the stream: the first one
+  // more than EXPORT_FIRST_FRAME_SLACK seconds from the start, a later one
+  // past the stretch's end.
+  bool IsOutsideStretch(int32_t time) const;
   void WriteKeptFrames();
+  // The rate of the frames so far (0 without a measured interval).
+  double MeasuredRate() const;
 
   int32_t start_;
   int lengthSeconds_;
@@ -70,6 +84,7 @@ class ExportStreamParser {
   bool inPayload_ = false;
   bool firstFrame_ = true;
   std::deque<CVideoFrame> frames_;
+  std::size_t keptBytes_ = 0;
   int frameCount_ = 0;
   int64_t intervalSum_ = 0;  // milliseconds
   int32_t previousTime_ = 0;

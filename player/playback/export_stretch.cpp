@@ -9,7 +9,7 @@ int Ordinal(int hour, int slot) { return hour * SLOTS_PER_HOUR + slot; }
 }  // namespace
 
 bool ComputeStretch(const DayIndex& table, const SYSTEMTIME& start, int chosenMinutes, ExportStretch& stretch) {
-  chosenMinutes = std::min(chosenMinutes, kExportMaxMinutes);
+  chosenMinutes = std::clamp(chosenMinutes, 1, kExportMaxMinutes);  // before any arithmetic
   const int h0 = start.wHour;
   const int s0 = (start.wMinute * 60 + start.wSecond) / SLOT_SECONDS;
   if (h0 >= DAY_HOURS || s0 >= SLOTS_PER_HOUR) return false;

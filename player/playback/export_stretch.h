@@ -22,7 +22,8 @@ struct ExportStretch {
 };
 
 // False when the start lies after the end or no frame was recorded in the
-// stretch. Minutes above kExportMaxMinutes count as that many.
+// stretch. Minutes count as 1 to kExportMaxMinutes: fewer as 1, more as
+// kExportMaxMinutes (the box is editable).
 bool ComputeStretch(const DayIndex& table, const SYSTEMTIME& start, int chosenMinutes, ExportStretch& stretch);
 
 // The status text: `format` (five "%02d" fields and words) with the start

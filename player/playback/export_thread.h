@@ -7,7 +7,9 @@
 // (wParam: a heap double with the measured rate, 0 for none, which the
 // handler deletes) and stores it in the shared record; the worker writes
 // every frame through it and sends WM_EXPORT_PROGRESS (wParam: the frame's
-// codec kind) after each. Every way the thread ends posts WM_EXPORT_DONE
+// codec kind) after each frame written. No writer after the open, or a
+// write that fails, ends the stream with EXPORT_FILE_NOT_CREATED or
+// EXPORT_WRITE_FAILED. Every way the thread ends posts WM_EXPORT_DONE
 // (wParam: ExportOutcome) as its last act; the dialog closes the writer only
 // after the thread ended. The shared record is held by both, so it lives
 // until the later of them lets go. The start block is the thread's; it
@@ -23,11 +25,13 @@
 #include "player/playback/file_writer.h"
 
 enum ExportOutcome : int {
-  EXPORT_ENDED = 0,           // the stream ended (its frames are written)
-  EXPORT_CONNECT_FAILED = 1,  // the recorder or relay server was not reached
-  EXPORT_REFUSED = 2,         // refused: an HTTP status other than 200, 401 twice, a relay fail reply
-  EXPORT_STOPPED = 3,         // the operator stopped it (the frames so far are written)
-  EXPORT_NOT_VIDEO = 4,       // not a video recorder: nothing was asked
+  EXPORT_ENDED = 0,             // the stream ended (its frames are written)
+  EXPORT_CONNECT_FAILED = 1,    // the recorder or relay server was not reached
+  EXPORT_REFUSED = 2,           // refused: an HTTP status other than 200, 401 twice, a relay fail reply
+  EXPORT_STOPPED = 3,           // the operator stopped it (the frames so far are written)
+  EXPORT_NOT_VIDEO = 4,         // not a video recorder: nothing was asked
+  EXPORT_FILE_NOT_CREATED = 5,  // the clip file could not be created: the stream ends
+  EXPORT_WRITE_FAILED = 6,      // a frame could not be written: the stream ends, the clip is not whole
 };
 
 struct ExportShared {

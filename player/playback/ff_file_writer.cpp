@@ -6,6 +6,10 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +26,10 @@ struct FFFileWriter::Muxer {
   AVStream* audio = nullptr;
   AVPacket* packet = nullptr;
   std::FILE* rawFile = nullptr;
+  // The descriptor OpenNew created and the I/O context over it (null when
+  // the muxer opened the file by name).
+  int descriptor = -1;
+  AVIOContext* ownIo = nullptr;
   bool headerWritten = false;
   // One frame of the codec time base the streams were asked for, so that a
   // packet whose time stamps do not advance still moves one frame on.
@@ -80,6 +88,33 @@ AVStream* AddStream(AVFormatContext* context, AVMediaType type, int32_t codecId,
   return stream;
 }
 
+constexpr int kIoBufferSize = 32768;
+
+// The output of a descriptor of our own (`opaque` points to it): every byte
+// or an error, so a full disk is a failed write.
+int WriteToDescriptor(void* opaque, uint8_t* data, int size) {
+  const int descriptor = *static_cast<const int*>(opaque);
+  int done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(descriptor, data + done, static_cast<std::size_t>(size - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return AVERROR(errno);
+    if (n == 0) return AVERROR(EIO);
+    done += static_cast<int>(n);
+  }
+  return done;
+}
+
+int64_t SeekDescriptor(void* opaque, int64_t offset, int whence) {
+  const int descriptor = *static_cast<const int*>(opaque);
+  if (whence & AVSEEK_SIZE) {
+    struct stat info {};
+    return fstat(descriptor, &info) == 0 ? int64_t{info.st_size} : AVERROR(errno);
+  }
+  const off_t at = ::lseek(descriptor, offset, whence & ~AVSEEK_FORCE);
+  return at < 0 ? AVERROR(errno) : int64_t{at};
+}
+
 // Milliseconds from `first` in the stream's time base, truncating.
 int64_t RebasedStamp(int64_t stamp, int64_t first, AVRational timeBase) {
   return ((stamp - first) * timeBase.den / 1000) / timeBase.num;
@@ -91,8 +126,29 @@ FFFileWriter::FFFileWriter() : muxer_(std::make_unique<Muxer>()) {}
 
 FFFileWriter::~FFFileWriter() = default;
 
-int FFFileWriter::Open(const char* fileName, const FileWriterOpenParam& given) {
-  if (muxer_->context || muxer_->rawFile) Close();
+int FFFileWriter::Open(const char* fileName, const FileWriterOpenParam& param) {
+  return OpenOutput(fileName, param, -1);
+}
+
+int FFFileWriter::OpenNew(const char* fileName, const FileWriterOpenParam& param) {
+  const int descriptor = ::open(fileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (descriptor < 0) {
+    const int error = errno;
+    if (error == EEXIST) return FILE_WRITER_NAME_TAKEN;
+    ReportFailure("the file cannot be created", AVERROR(error));
+    return -1;
+  }
+  const int result = OpenOutput(fileName, param, descriptor);
+  if (result != 0) {
+    Close();
+    ::unlink(fileName);  // ours, and empty or incomplete
+  }
+  return result;
+}
+
+int FFFileWriter::OpenOutput(const char* fileName, const FileWriterOpenParam& given, int descriptor) {
+  if (muxer_->context || muxer_->rawFile || muxer_->descriptor >= 0) Close();
+  muxer_->descriptor = descriptor;
   FileWriterOpenParam param(given);
   AVFormatContext* context = nullptr;
   int result = avformat_alloc_output_context2(&context, nullptr, nullptr, fileName);
@@ -102,11 +158,12 @@ int FFFileWriter::Open(const char* fileName, const FileWriterOpenParam& given) {
       return -1;
     }
     // No container claims the name: the video bytes go to the file as they are.
-    muxer_->rawFile = std::fopen(fileName, "wb");
+    muxer_->rawFile = descriptor >= 0 ? fdopen(descriptor, "wb") : std::fopen(fileName, "wb");
     if (!muxer_->rawFile) {
       ReportFailure("the raw file does not open", AVERROR(errno));
       return -1;
     }
+    muxer_->descriptor = -1;  // the stream owns it now
     return 0;
   }
   muxer_->context = context;
@@ -120,10 +177,23 @@ int FFFileWriter::Open(const char* fileName, const FileWriterOpenParam& given) {
   }
   muxer_->packet = av_packet_alloc();
   if (!(context->oformat->flags & AVFMT_NOFILE)) {
-    result = avio_open(&context->pb, fileName, AVIO_FLAG_WRITE);
-    if (result < 0) {
-      ReportFailure("the file does not open", result);
-      return -1;
+    if (descriptor >= 0) {
+      auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+      muxer_->ownIo = buffer ? avio_alloc_context(buffer, kIoBufferSize, 1, &muxer_->descriptor, nullptr,
+                                                  &WriteToDescriptor, &SeekDescriptor)
+                             : nullptr;
+      if (!muxer_->ownIo) {
+        av_free(buffer);
+        ReportFailure("no output context", AVERROR(ENOMEM));
+        return -1;
+      }
+      context->pb = muxer_->ownIo;
+    } else {
+      result = avio_open(&context->pb, fileName, AVIO_FLAG_WRITE);
+      if (result < 0) {
+        ReportFailure("the file does not open", result);
+        return -1;
+      }
     }
   }
   result = avformat_write_header(context, nullptr);
@@ -202,23 +272,38 @@ int FFFileWriter::Write(const MediaBuffer& buffer) {
   return result;
 }
 
-void FFFileWriter::Close() {
+int FFFileWriter::Close() {
+  bool failed = false;
   if (AVFormatContext* context = muxer_->context) {
     if (muxer_->headerWritten) {
-      av_write_trailer(context);
+      failed = av_write_trailer(context) < 0;
       muxer_->headerWritten = false;
     }
     av_packet_free(&muxer_->packet);
-    if (context->pb && !(context->oformat->flags & AVFMT_NOFILE)) avio_closep(&context->pb);
+    if (muxer_->ownIo) {
+      avio_flush(muxer_->ownIo);
+      if (muxer_->ownIo->error < 0) failed = true;  // a write that failed earlier counts too
+      av_freep(&muxer_->ownIo->buffer);
+      avio_context_free(&muxer_->ownIo);
+      context->pb = nullptr;
+    } else if (context->pb && !(context->oformat->flags & AVFMT_NOFILE)) {
+      if (avio_closep(&context->pb) < 0) failed = true;
+    }
     avformat_free_context(context);
     muxer_->context = nullptr;
     muxer_->video = nullptr;
     muxer_->audio = nullptr;
   }
   if (muxer_->rawFile) {
-    std::fclose(muxer_->rawFile);
+    if (std::fclose(muxer_->rawFile) != 0) failed = true;
     muxer_->rawFile = nullptr;
+  }
+  if (muxer_->descriptor >= 0) {
+    if (::close(muxer_->descriptor) != 0) failed = true;
+    muxer_->descriptor = -1;
   }
   muxer_->lastVideoDts = AV_NOPTS_VALUE;
   muxer_->lastAudioDts = AV_NOPTS_VALUE;
+  if (failed) OutputDebugStringW(L"Clip writer: the file could not be finished");
+  return failed ? -1 : 0;
 }

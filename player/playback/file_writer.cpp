@@ -38,4 +38,4 @@ FileWriterOpenParam::~FileWriterOpenParam() {
 
 int FileWriter::Open(const char*, const FileWriterOpenParam&) { return 0; }
 int FileWriter::Write(const MediaBuffer&) { return 0; }
-void FileWriter::Close() {}
+int FileWriter::Close() { return 0; }

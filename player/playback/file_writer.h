@@ -30,8 +30,8 @@ struct FileWriterOpenParam {
   int32_t AudioCodecId = 0;  // 0: no audio stream
   int32_t AudioMarker = -1;  // -1: no audio stream even with an audio codec id
   int32_t Channels = 0;
-  int32_t SampleRate = 0;           // 0 is taken as 44100
-  BYTE* VideoExtraData = nullptr;   // owned (new[]): codec configuration
+  int32_t SampleRate = 0;          // 0 is taken as 44100
+  BYTE* VideoExtraData = nullptr;  // owned (new[]): codec configuration
   int32_t VideoExtraSize = 0;
   BYTE* AudioExtraData = nullptr;  // owned (new[])
   int32_t AudioExtraSize = 0;
@@ -47,12 +47,12 @@ struct MediaBuffer {
   MediaBuffer& operator=(const MediaBuffer&) = delete;
   ~MediaBuffer() { delete[] Data; }
 
-  int32_t Type = 0;       // MediaType; others are refused
-  BYTE* Data = nullptr;   // owned (new[])
+  int32_t Type = 0;      // MediaType; others are refused
+  BYTE* Data = nullptr;  // owned (new[])
   int32_t Size = 0;
-  int32_t KeyFlag = 0;    // 1: key frame (video)
-  int64_t Pts = 0;        // milliseconds; -1: none
-  int64_t Dts = 0;        // milliseconds; -1: none
+  int32_t KeyFlag = 0;  // 1: key frame (video)
+  int64_t Pts = 0;      // milliseconds; -1: none
+  int64_t Dts = 0;      // milliseconds; -1: none
 };
 
 class FileWriter {
@@ -64,7 +64,9 @@ class FileWriter {
   // refused packet.
   virtual int Write(const MediaBuffer& buffer);
   // Finishes and releases the file; harmless on a writer that never opened.
-  virtual void Close();
+  // 0, or -1 when the file could not be finished (a write, the trailer or
+  // the last flush failed): it is then not a whole clip.
+  virtual int Close();
 
  protected:
   int64_t firstPts_ = 0;  // milliseconds; 0 = not yet taken

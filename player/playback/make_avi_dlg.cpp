@@ -34,15 +34,15 @@ CString LoadText(UINT id) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMakeAviDlg, CDialog)
-  ON_BN_CLICKED(IDC_EXPORT_START, &CMakeAviDlg::OnStart)
-  ON_BN_CLICKED(IDC_EXPORT_STOP, &CMakeAviDlg::OnStop)
-  ON_WM_DESTROY()
-  ON_WM_PAINT()
-  ON_MESSAGE(WM_EXPORT_PROGRESS, &CMakeAviDlg::OnExportProgress)
-  ON_MESSAGE(WM_EXPORT_DONE, &CMakeAviDlg::OnExportDone)
-  ON_MESSAGE(WM_EXPORT_OPEN_WRITER, &CMakeAviDlg::OnOpenWriter)
-  ON_MESSAGE(WM_CTLCOLORSTATIC, &CMakeAviDlg::OnCtlColorStatic)
-  ON_MESSAGE(WM_CTLCOLOREDIT, &CMakeAviDlg::OnCtlColorEdit)
+ON_BN_CLICKED(IDC_EXPORT_START, &CMakeAviDlg::OnStart)
+ON_BN_CLICKED(IDC_EXPORT_STOP, &CMakeAviDlg::OnStop)
+ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_MESSAGE(WM_EXPORT_PROGRESS, &CMakeAviDlg::OnExportProgress)
+ON_MESSAGE(WM_EXPORT_DONE, &CMakeAviDlg::OnExportDone)
+ON_MESSAGE(WM_EXPORT_OPEN_WRITER, &CMakeAviDlg::OnOpenWriter)
+ON_MESSAGE(WM_CTLCOLORSTATIC, &CMakeAviDlg::OnCtlColorStatic)
+ON_MESSAGE(WM_CTLCOLOREDIT, &CMakeAviDlg::OnCtlColorEdit)
 END_MESSAGE_MAP()
 
 CMakeAviDlg::CMakeAviDlg(CWnd* parent) : block_(std::make_unique<PlaybackSearchBlock>()) {
@@ -72,8 +72,7 @@ BOOL CMakeAviDlg::OnInitDialog() {
     SetWindowPos(nullptr, 0, 0, size.bmWidth, size.bmHeight, SWP_NOMOVE | SWP_NOZORDER);
   }
   startEdit_.Create(ES_READONLY | WS_CHILD | WS_VISIBLE, CRect(140, 80, 264, 93), this, IDC_EXPORT_START_TEXT);
-  minutes_.Create(CBS_DROPDOWN | WS_CHILD | WS_VISIBLE, CRect(130, 111, 200, 128), this,
-                  IDC_EXPORT_MINUTES);
+  minutes_.Create(CBS_DROPDOWN | WS_CHILD | WS_VISIBLE, CRect(130, 111, 200, 128), this, IDC_EXPORT_MINUTES);
   for (int m = 1; m <= kExportMaxMinutes; m += m < 10 ? 1 : 5) {
     CString entry;
     entry.Format(L"%02d", m);
@@ -138,14 +137,16 @@ void CMakeAviDlg::OnStart() {
   if (ownerWindow_) SendMessageW(ownerWindow_, WM_EXPORT_PREPARE, reinterpret_cast<WPARAM>(this), 0);
   CString minutesText;
   minutes_.GetWindowText(minutesText);
-  chosenMinutes_ = static_cast<int>(std::wcstol(minutesText.GetString(), nullptr, 10));
+  // The box is editable: whatever number is typed counts as 1 to 60.
+  chosenMinutes_ =
+      static_cast<int>(std::clamp(std::wcstol(minutesText.GetString(), nullptr, 10), 1L, long{kExportMaxMinutes}));
   writtenFrames_ = 0;
   if (!ComputeStretch(block_->Table, start_, chosenMinutes_, stretch_)) {
     MessageBoxW(GetSafeHwnd(), Text(IDS_LANG_NO_DATA), LoadText(IDS_PRODUCT_NAME), MB_ICONERROR);
     return;
   }
-  const CString name = ExportFileName(prepared_.caption, start_);
-  outputPath_ = ExportFilePath(RecordsFolder(), name);
+  folder_ = RecordsFolder();
+  outputPath_ = ExportFilePath(folder_, ExportFileName(prepared_.caption, start_));
   if (outputPath_.IsEmpty()) {
     OutputDebugStringW(L"Export: no records folder");
     return;
@@ -202,19 +203,34 @@ LRESULT CMakeAviDlg::OnOpenWriter(WPARAM wParam, LPARAM) {
   const double frameRate = rate ? *rate : 0.0;
   delete rate;
   CloseWriter();
-  writer_ = std::make_unique<FFFileWriter>();
-  createdFile_ = true;
   FileWriterOpenParam param;
   param.VideoCodecId = kVideoCodecH264;
   param.Width = prepared_.width;
   param.Height = prepared_.height;
   param.TimeBaseNum = 1;
   param.TimeBaseDen = frameRate > 0 && frameRate < 1000 ? static_cast<int>(frameRate + 0.5) : prepared_.frameRate;
-  if (writer_->Open(orvo::platform::WideToNarrow(outputPath_.GetString()).c_str(), param) != 0) {
-    OutputDebugStringW(L"Export: the clip file cannot be created");
-  }
-  if (shared_) shared_->writer = writer_.get();
+  // Without a writer the export thread ends with EXPORT_FILE_NOT_CREATED.
+  if (OpenNewClip(param) && shared_) shared_->writer = writer_.get();
   return 0;
+}
+
+bool CMakeAviDlg::OpenNewClip(const FileWriterOpenParam& param) {
+  // An earlier clip of the same camera and start keeps its name: this one
+  // takes " (2)", " (3)"... before ".avi".
+  for (int number = 1; number <= kMaxClipNumber; ++number) {
+    const CString path = ExportFilePath(folder_, ExportFileName(prepared_.caption, start_, number));
+    if (path.IsEmpty()) break;
+    auto writer = std::make_unique<FFFileWriter>();
+    const int result = writer->OpenNew(orvo::platform::WideToNarrow(path.GetString()).c_str(), param);
+    if (result == FILE_WRITER_NAME_TAKEN) continue;
+    if (result != 0) break;
+    writer_ = std::move(writer);
+    outputPath_ = path;
+    createdFile_ = true;
+    return true;
+  }
+  OutputDebugStringW(L"Export: the clip file cannot be created");
+  return false;
 }
 
 LRESULT CMakeAviDlg::OnExportProgress(WPARAM wParam, LPARAM) {
@@ -229,12 +245,12 @@ LRESULT CMakeAviDlg::OnExportProgress(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-void CMakeAviDlg::CloseWriter() {
+bool CMakeAviDlg::CloseWriter() {
   if (shared_) shared_->writer = nullptr;
-  if (writer_) {
-    writer_->Close();
-    writer_.reset();
-  }
+  if (!writer_) return true;
+  const bool finished = writer_->Close() == 0;
+  writer_.reset();
+  return finished;
 }
 
 LRESULT CMakeAviDlg::OnExportDone(WPARAM wParam, LPARAM) {
@@ -243,15 +259,24 @@ LRESULT CMakeAviDlg::OnExportDone(WPARAM wParam, LPARAM) {
   WaitForStoppedThread(thread_);
   thread_.reset();
   running_ = false;
-  CloseWriter();
-  const bool written = writtenFrames_ > 0;
-  status_.SetWindowText(Text(written ? IDS_LANG_DONE : IDS_LANG_FAILED_TRY_AGAIN));
-  // A clip this export created without a frame in it does not stay behind;
-  // a file of the same name from an earlier export is left alone.
+  if (!CloseWriter() && lastOutcome_ != EXPORT_FILE_NOT_CREATED) lastOutcome_ = EXPORT_WRITE_FAILED;
+  const bool fileFailed = lastOutcome_ == EXPORT_FILE_NOT_CREATED || lastOutcome_ == EXPORT_WRITE_FAILED;
+  const bool written = writtenFrames_ > 0 && !fileFailed;
+  UINT text = written ? IDS_LANG_DONE : IDS_LANG_FAILED_TRY_AGAIN;
+  if (lastOutcome_ == EXPORT_FILE_NOT_CREATED) text = IDS_LANG_CANNOT_CREATE_FILE;
+  status_.SetWindowText(Text(text));
+  if (fileFailed) {
+    // Nothing was saved: no percentage claims otherwise.
+    progress_.SetPos(0);
+    percent_.SetWindowText(L"0%");
+  }
+  // A clip this export created without a frame in it, or cut short by a
+  // failed write, does not stay behind; files of earlier exports are never
+  // touched (the clip was created under a free name).
   if (!written && createdFile_) DeleteFileW(outputPath_);
   createdFile_ = false;
   ShowRunning(false);
-  if (written) ShowSnapshotFolder(RecordsFolder());
+  if (written) ShowSnapshotFolder(folder_);
   return 0;
 }
 

@@ -23,7 +23,7 @@
 #include "player/core/camera_record.h"
 #include "player/playback/export_stretch.h"
 #include "player/playback/export_thread.h"
-#include "player/playback/file_writer.h"
+#include "player/playback/ff_file_writer.h"
 #include "player/playback/parsers/day_index.h"
 
 // Control ids of the dialog.
@@ -79,6 +79,11 @@ class CMakeAviDlg : public CDialog {
   void OnStart();
   void OnStop();
 
+  // Draws `text` at `point` in a 16-pixel bold "Arial" over a transparent
+  // background: black at (x + 3, y + 1), then white at (x + 2, y). The
+  // dialog's own painting does not use it at present.
+  static void DrawShadowText(CDC* dc, CPoint point, const CString& text);
+
  protected:
   LRESULT OnExportProgress(WPARAM wParam, LPARAM lParam);
   LRESULT OnExportDone(WPARAM wParam, LPARAM lParam);
@@ -94,7 +99,10 @@ class CMakeAviDlg : public CDialog {
   void ResetControls();
   void ShowRunning(bool running);
   bool StartExportThread();
-  void CloseWriter();
+  // Creates the clip under the first free name; false when none is made.
+  bool OpenNewClip(const FileWriterOpenParam& param);
+  // False when the clip could not be finished.
+  bool CloseWriter();
   CString RecordsFolder() const;
 
   HWND ownerWindow_ = nullptr;
@@ -106,10 +114,11 @@ class CMakeAviDlg : public CDialog {
   int writtenFrames_ = 0;
   bool running_ = false;
   ExportOutcome lastOutcome_ = EXPORT_ENDED;
-  CString outputPath_;
-  bool createdFile_ = false;  // this export opened the clip file
+  CString folder_;            // the records folder of the running export
+  CString outputPath_;        // its clip: the first name tried, then the one created
+  bool createdFile_ = false;  // this export created the clip file
   CString recordsFolderForTesting_;
-  std::unique_ptr<FileWriter> writer_;
+  std::unique_ptr<FFFileWriter> writer_;
   std::shared_ptr<ExportShared> shared_;
   CWinThreadPtr thread_;
   CEdit startEdit_;

@@ -17,6 +17,21 @@ void CMakeAviDlg::OnPaint() {
   memory.SelectObject(old);
 }
 
+void CMakeAviDlg::DrawShadowText(CDC* dc, CPoint point, const CString& text) {
+  CFont font;
+  font.CreateFont(16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+  CFont* previousFont = dc->SelectObject(&font);
+  const int previousMode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF previousColor = dc->SetTextColor(RGB(0, 0, 0));
+  dc->TextOut(point.x + 3, point.y + 1, text);
+  dc->SetTextColor(RGB(255, 255, 255));
+  dc->TextOut(point.x + 2, point.y, text);
+  dc->SetTextColor(previousColor);
+  dc->SetBkMode(previousMode);
+  dc->SelectObject(previousFont);
+}
+
 namespace {
 
 int ControlId(LPARAM control) {

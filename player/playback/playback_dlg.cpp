@@ -47,7 +47,6 @@ ON_MESSAGE(WM_TIMELINE_DBLCLK, &CPlaybackDlg::OnTimelineDblClk)
 ON_MESSAGE(WM_EXPORT_PREPARE, &CPlaybackDlg::OnExportPrepare)
 ON_MESSAGE(WM_CAMERA_EVENT, &CPlaybackDlg::OnCameraEvent)
 ON_MESSAGE(WM_BITMAPSLIDER_MOVED, &CPlaybackDlg::OnSpeedChanged)
-ON_MESSAGE(WM_PLAYBACK_STREAM_ENDED, &CPlaybackDlg::OnStreamEndedMessage)
 ON_MESSAGE(WM_PLAYBACK_REQUEST_ENDED, &CPlaybackDlg::OnRequestEnded)
 END_MESSAGE_MAP()
 
@@ -222,7 +221,7 @@ LRESULT CPlaybackDlg::OnCtlColorMessage(WPARAM, LPARAM) {
 // ---- Views ----
 
 void CPlaybackDlg::CreateView(int32_t recorderKind) {
-  InstallView(g_viewFactory ? g_viewFactory(recorderKind) : MakePlaybackWndView(recorderKind, this, this));
+  InstallView(g_viewFactory ? g_viewFactory(recorderKind) : MakePlaybackWndView(recorderKind, this));
 }
 
 void CPlaybackDlg::InstallView(std::unique_ptr<PlaybackView> view) {
@@ -263,13 +262,13 @@ void CPlaybackDlg::SetViewCaption(const CString& name) {
 
 void CPlaybackDlg::PlayFromTime(const SYSTEMTIME& time) {
   if (!view_) return;
-  NewPlayRequest();
+  ShowViewWindow(true);
   view_->PlayFromTime(time);
 }
 
 void CPlaybackDlg::PlayFromBlock(const SYSTEMTIME& time, int32_t value) {
   if (!view_) return;
-  NewPlayRequest();
+  ShowViewWindow(true);
   view_->PlayFromBlock(time, value);
 }
 
@@ -287,21 +286,11 @@ void CPlaybackDlg::StopBusyAnimationIfIdle() {
 void CPlaybackDlg::SearchFailed() {
   // A request that fails leaves the page stopped, not busy.
   if (busy_.GetSafeHwnd()) busy_.Play(0, 0, 0);
-  if (playState_ == PLAYBACK_PLAYING) {
-    playState_ = PLAYBACK_STOPPED;
-    NewPlayRequest();
+  if (playbackState_ == PLAYBACK_PLAYING) {
+    SetStopped();
+    ShowViewWindow(true);
     if (view_) view_->Stop();
   }
-}
-
-void CPlaybackDlg::StreamEnded(int request, UINT statusId) {
-  if (m_hWnd) PostMessage(WM_PLAYBACK_STREAM_ENDED, static_cast<WPARAM>(request), static_cast<LPARAM>(statusId));
-}
-
-LRESULT CPlaybackDlg::OnStreamEndedMessage(WPARAM wParam, LPARAM lParam) {
-  // The end of an older request's stream changes nothing: a newer one plays.
-  if (static_cast<int>(wParam) == playRequest_) EndCurrentStream(static_cast<UINT>(lParam));
-  return 0;
 }
 
 LRESULT CPlaybackDlg::OnRequestEnded(WPARAM, LPARAM lParam) {
@@ -311,19 +300,18 @@ LRESULT CPlaybackDlg::OnRequestEnded(WPARAM, LPARAM lParam) {
   return 0;
 }
 
+void CPlaybackDlg::SetStopped() {
+  if (playbackState_ == PLAYBACK_PLAYING) playbackState_ = PLAYBACK_STOPPED;
+}
+
 void CPlaybackDlg::EndCurrentStream(UINT statusId) {
-  if (playState_ == PLAYBACK_PLAYING) playState_ = PLAYBACK_STOPPED;
+  SetStopped();
   if (busy_.GetSafeHwnd()) busy_.Play(0, 0, 0);
   if (!statusId) return;
   // The status text is drawn on the page under the view window: the view
   // steps aside until the next request, so the operator sees why.
   ShowViewWindow(false);
   search_.ShowStatus(statusId);
-}
-
-int CPlaybackDlg::NewPlayRequest() {
-  ShowViewWindow(true);
-  return ++playRequest_;
 }
 
 void CPlaybackDlg::ShowViewWindow(bool show) {

@@ -4,14 +4,13 @@
 // full screen, snapshot and export. It paints its own frame, a clock and
 // the chosen date, and keeps a hidden log of the view's camera events.
 //
-// Threads: the page runs on the UI thread. The view's stream threads call
-// the busy-animation operations, IsOtherDay, IsFrameShown, the step
-// handlers and StreamEnded, and read the selected date and the day table
-// (playback_view.h); the play state and the play request number are atomic
-// for them.
+// Threads: everything here runs on the UI thread. The views reach the page
+// only through PlaybackViewHost (playback_view_host.h), on the UI thread,
+// and through the messages they send its window: every shown picture
+// (WM_PLAYBACK_FRAME_SHOWN) and the end of their current request
+// (WM_PLAYBACK_REQUEST_ENDED).
 #pragma once
 
-#include <atomic>
 #include <memory>
 
 #include "common/hover_button.h"
@@ -87,7 +86,10 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost, private Pla
   BOOL DestroyWindow() override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
-  // What the views use.
+  // The page's state and steps as a view may use them, on the UI thread.
+  // The program's views reach the page only through PlaybackViewHost (the
+  // busy animation, the day table) and the page's messages; the step
+  // buttons call the step handlers.
   int IsOtherDay(int32_t utcSeconds) const { return search_.IsOtherDay(utcSeconds); }
   void StartBusyAnimation() override;
   void StopBusyAnimationIfIdle() override;
@@ -96,12 +98,9 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost, private Pla
   const DayIndex& Table() const { return search_.Block().Table; }
   void OnStepBackward();
   void OnStepForward();
-  int CurrentPlayRequest() const { return playRequest_.load(); }
-  // From any thread: the stream started for `request` ended; `statusId`
-  // (a language-module text, 0: none) tells why.
-  void StreamEnded(int request, UINT statusId);
 
-  int PlayState() const { return playState_.load(); }
+  // The play state: PLAYBACK_IDLE, PLAYBACK_PLAYING or PLAYBACK_STOPPED.
+  int PlaybackState() const { return playbackState_; }
   PlaybackView* View() const { return view_.get(); }
   const CPlaybackSearch& Search() const { return search_; }
   CPlaybackSearch& Search() { return search_; }
@@ -146,7 +145,6 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost, private Pla
   LRESULT OnExportPrepare(WPARAM wParam, LPARAM lParam);
   LRESULT OnCameraEvent(WPARAM wParam, LPARAM lParam);
   LRESULT OnSpeedChanged(WPARAM wParam, LPARAM lParam);
-  LRESULT OnStreamEndedMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnRequestEnded(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
@@ -174,16 +172,19 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost, private Pla
   void OnLiveviewButton();
   void OnMinimizeButton();
   void OnExitButton();
-  // A new request number; the view window shows again for it.
-  int NewPlayRequest();
+  // Playing ends: the play state goes from playing to stopped.
+  void SetStopped();
   // Shows or hides the view window while it sits in the page (not in full
-  // screen).
+  // screen). A request's failure hides it so the status text under it is
+  // seen; every new request shows it again.
   void ShowViewWindow(bool show);
 
   // Timelines and date (playback_dlg_timeline.cpp).
   void SelectTimelineBar(int bar, bool dayGraph);
   void UpdateTimelineCursors();
   void OnDateChange();
+  // The picker's calendar opens: the recorded days of its month are marked.
+  void OnDateDropDown();
   void FormatDateCaption();
   void RepaintDateCaption();
   void OnCameraListItemChanged(const NMLISTVIEW* change);
@@ -221,7 +222,8 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost, private Pla
   // PlaybackViewHost.
   HWND HostWindow() override { return GetSafeHwnd(); }
   const DayIndex& DayTable() override { return Table(); }
-  // The end of the current request's stream: the page stops.
+  // The end of the current request's stream: the page stops; `statusId`
+  // (a language-module text, 0: none) tells why.
   void EndCurrentStream(UINT statusId);
 
   HWND owner_ = nullptr;
@@ -246,9 +248,8 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost, private Pla
   CBrush blackBrush_;
   CString dateCaption_;
   SYSTEMTIME selected_{};
-  std::atomic<int> playState_{PLAYBACK_IDLE};
-  std::atomic<int> playRequest_{0};
-  std::atomic<bool> frameShown_{false};
+  int playbackState_ = PLAYBACK_IDLE;
+  bool frameShown_ = false;
   static constexpr int useKind_ = 1;
   std::unique_ptr<PlaybackView> view_;
   std::unique_ptr<PlaybackExport> export_;

@@ -1,6 +1,7 @@
 // The playback page's commands: play state, snapshot, full screen, export,
 // the way back to live view, minimise and exit, speed and camera events.
 #include <ctime>
+#include <utility>
 
 #include "platform/base/debug_output.h"
 #include "platform/ui/gdi/monitors.h"
@@ -12,39 +13,62 @@
 BOOL CPlaybackDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) != BN_CLICKED) return CPlayerPage::OnCommand(wParam, lParam);
   switch (LOWORD(wParam)) {
-    case IDC_PLAYBACK_PLAY: OnPlay(); return TRUE;
-    case IDC_PLAYBACK_STOP: OnStop(); return TRUE;
-    case IDC_PLAYBACK_STEP_BACKWARD: OnStepBackward(); return TRUE;
-    case IDC_PLAYBACK_STEP_FORWARD: OnStepForward(); return TRUE;
-    case IDC_PLAYBACK_SNAPSHOT: OnSnapshot(); return TRUE;
-    case IDC_PLAYBACK_FULL_SCREEN: OnFullScreen(); return TRUE;
-    case IDC_PLAYBACK_EXPORT: OnSaveVideo(); return TRUE;
-    case IDC_PLAYBACK_LIVE_VIEW: OnLiveviewButton(); return TRUE;
-    case IDC_PLAYBACK_MINIMIZE: OnMinimizeButton(); return TRUE;
-    case IDC_PLAYBACK_EXIT: OnExitButton(); return TRUE;
-    default: return CPlayerPage::OnCommand(wParam, lParam);
+    case IDC_PLAYBACK_PLAY:
+      OnPlay();
+      return TRUE;
+    case IDC_PLAYBACK_STOP:
+      OnStop();
+      return TRUE;
+    case IDC_PLAYBACK_STEP_BACKWARD:
+      OnStepBackward();
+      return TRUE;
+    case IDC_PLAYBACK_STEP_FORWARD:
+      OnStepForward();
+      return TRUE;
+    case IDC_PLAYBACK_SNAPSHOT:
+      OnSnapshot();
+      return TRUE;
+    case IDC_PLAYBACK_FULL_SCREEN:
+      OnFullScreen();
+      return TRUE;
+    case IDC_PLAYBACK_EXPORT:
+      OnSaveVideo();
+      return TRUE;
+    case IDC_PLAYBACK_LIVE_VIEW:
+      OnLiveviewButton();
+      return TRUE;
+    case IDC_PLAYBACK_MINIMIZE:
+      OnMinimizeButton();
+      return TRUE;
+    case IDC_PLAYBACK_EXIT:
+      OnExitButton();
+      return TRUE;
+    default:
+      return CPlayerPage::OnCommand(wParam, lParam);
   }
 }
 
 void CPlaybackDlg::OnPlay() {
-  if (!view_ || playState_ == PLAYBACK_PLAYING) return;
-  const int previous = playState_.exchange(PLAYBACK_PLAYING);
-  NewPlayRequest();
-  if (view_->Play(selected_, 0, 0) == 0) playState_ = previous;
+  if (!view_ || playbackState_ == PLAYBACK_PLAYING) return;
+  const int previous = std::exchange(playbackState_, PLAYBACK_PLAYING);
+  ShowViewWindow(true);
+  if (view_->Play(selected_, 0, 0) == 0) playbackState_ = previous;
 }
 
 void CPlaybackDlg::PlayOnDoubleClick() {
-  if (playState_ == PLAYBACK_PLAYING) return;
-  const int previous = playState_.exchange(PLAYBACK_PLAYING);
+  if (playbackState_ == PLAYBACK_PLAYING) return;
+  const int previous = std::exchange(playbackState_, PLAYBACK_PLAYING);
   if (!view_) return;
-  NewPlayRequest();
-  if (view_->Play(selected_, 0, 1) == 0) playState_ = previous;
+  ShowViewWindow(true);
+  if (view_->Play(selected_, 0, 1) == 0) playbackState_ = previous;
 }
 
 void CPlaybackDlg::OnStop() {
-  if (!view_ || playState_ == PLAYBACK_IDLE) return;
-  playState_ = PLAYBACK_STOPPED;
-  NewPlayRequest();
+  if (!view_) return;
+  // Idle is no proof that nothing runs: the picture shown when a camera is
+  // chosen comes without playing, and Stop ends it too.
+  if (playbackState_ != PLAYBACK_IDLE) playbackState_ = PLAYBACK_STOPPED;
+  ShowViewWindow(true);
   view_->Stop();
 }
 
@@ -58,12 +82,12 @@ void CPlaybackDlg::OnStepBackward() { Step(false); }
 void CPlaybackDlg::OnStepForward() { Step(true); }
 
 void CPlaybackDlg::Step(bool forward) {
-  if (playState_ == PLAYBACK_PLAYING && view_) {
-    playState_ = PLAYBACK_STOPPED;
+  if (playbackState_ == PLAYBACK_PLAYING && view_) {
+    SetStopped();
     view_->Stop();
   }
   if (!view_) return;
-  NewPlayRequest();
+  ShowViewWindow(true);
   if (forward) {
     view_->StepForward(selected_);
   } else {
@@ -129,10 +153,9 @@ LRESULT CPlaybackDlg::OnCameraEvent(WPARAM wParam, LPARAM) {
     int bit;
     const wchar_t* text;
   };
-  static constexpr EventBit kEvents[] = {{6, L"Temperature\r\n"},     {5, L"Motion\r\n"},
-                                         {4, L"Video Loss\r\n"},      {0, L"Digital Input 1\r\n"},
-                                         {1, L"Digital Input 2\r\n"}, {2, L"Digital Input 3\r\n"},
-                                         {3, L"Digital Input 4\r\n"}};
+  static constexpr EventBit kEvents[] = {
+      {6, L"Temperature\r\n"},     {5, L"Motion\r\n"},          {4, L"Video Loss\r\n"},     {0, L"Digital Input 1\r\n"},
+      {1, L"Digital Input 2\r\n"}, {2, L"Digital Input 3\r\n"}, {3, L"Digital Input 4\r\n"}};
   const std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);

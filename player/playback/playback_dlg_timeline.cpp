@@ -138,10 +138,12 @@ void CPlaybackDlg::OnDateChange() {
   RepaintDateCaption();
 }
 
+void CPlaybackDlg::OnDateDropDown() { search_.MarkRecordedDays(); }
+
 LRESULT CPlaybackDlg::OnNotifyMessage(WPARAM, LPARAM lParam) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (!header) return 0;
-  if (header->idFrom == IDC_PLAYBACK_DATE && header->code == DTN_DROPDOWN) search_.MarkRecordedDays();
+  if (header->idFrom == IDC_PLAYBACK_DATE && header->code == DTN_DROPDOWN) OnDateDropDown();
   if (header->idFrom == IDC_PLAYBACK_DATE && header->code == DTN_DATETIMECHANGE) OnDateChange();
   if (header->idFrom == IDC_PLAYBACK_CAMERAS && header->code == LVN_ITEMCHANGED)
     OnCameraListItemChanged(reinterpret_cast<const NMLISTVIEW*>(lParam));

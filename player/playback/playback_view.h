@@ -2,18 +2,13 @@
 // of the page. The JPEG view and the video view implement PlaybackView;
 // the page creates them through the view factory by the recorder's kind.
 //
-// Threads: the page calls every operation below on the UI thread. A view's
-// stream threads may call the page's busy-animation operations,
-// IsOtherDay, IsFrameShown, the step handlers and StreamEnded; they read
-// the selected date and the day table without a lock.
-//
-// Play requests. Every call that starts or stops a stream (Play,
-// PlayFromTime, PlayFromBlock, the steps, Stop) is preceded by a new play
-// request number, CPlaybackDlg::CurrentPlayRequest(). A view hands that
-// number to the thread it starts, and the thread reports the end of its
-// stream with CPlaybackDlg::StreamEnded(number, status): only the thread of
-// the current request changes the play state, and every end reaches the
-// page, whatever made the stream end.
+// Threads: the page calls every operation below on the UI thread. A view
+// reaches the page only through the PlaybackViewHost it is given
+// (SetOwnerDialog), on the UI thread: its stream threads post to the view's
+// own window, and the view tells the page's window of every shown picture
+// (WM_PLAYBACK_FRAME_SHOWN) and of the end of its current request
+// (WM_PLAYBACK_REQUEST_ENDED); the ends of requests it has replaced are
+// not reported.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +18,8 @@
 #include "platform/base/wintypes.h"
 #include "player/core/camera_record.h"
 
-class CPlaybackDlg;
 class CWnd;
+class PlaybackViewHost;
 
 class PlaybackView {
  public:
@@ -51,7 +46,8 @@ class PlaybackView {
   virtual void SetFrameRate(int frameRate) = 0;
   virtual void SetCaption(const CString& caption) = 0;
   virtual void SetViewRect(const RECT& rect) = 0;
-  virtual void SetOwnerDialog(CPlaybackDlg* dialog) = 0;
+  // The page the view reports to (null: none).
+  virtual void SetOwnerDialog(PlaybackViewHost* owner) = 0;
 
   // The view's window: created as a visible child of `parent` over `rect`.
   virtual BOOL CreateViewWindow(CWnd* parent, const RECT& rect, UINT id) = 0;
@@ -64,7 +60,7 @@ class PlaybackView {
 // RECORDER_KIND_VIDEO, else the JPEG view).
 using PlaybackViewFactory = std::unique_ptr<PlaybackView> (*)(int32_t recorderKind);
 
-class PlaybackViewHost;
 // The program's views: CPlaybackWnd2 for video recorders, else
-// CPlaybackWnd, child windows of `parent` reporting to `host`.
-std::unique_ptr<PlaybackView> MakePlaybackWndView(int32_t recorderKind, PlaybackViewHost* host, CWnd* parent);
+// CPlaybackWnd, child windows of `parent` reporting to the page given by
+// SetOwnerDialog.
+std::unique_ptr<PlaybackView> MakePlaybackWndView(int32_t recorderKind, CWnd* parent);

@@ -11,8 +11,7 @@ namespace {
 
 class PlaybackWndView : public PlaybackView {
  public:
-  PlaybackWndView(int32_t recorderKind, PlaybackViewHost* host, CWnd* parent)
-      : host_(host), video_(recorderKind == RECORDER_KIND_VIDEO), parent_(parent) {}
+  PlaybackWndView(int32_t recorderKind, CWnd* parent) : video_(recorderKind == RECORDER_KIND_VIDEO), parent_(parent) {}
   ~PlaybackWndView() override {
     if (wnd_ && wnd_->GetSafeHwnd()) wnd_->DestroyWindow();
   }
@@ -44,7 +43,10 @@ class PlaybackWndView : public PlaybackView {
   void SetFrameRate(int frameRate) override { Wnd()->SetFrameRate(frameRate); }
   void SetCaption(const CString& caption) override { Wnd()->SetCaption(caption); }
   void SetViewRect(const RECT& rect) override { Wnd()->SetNormalRect(rect); }
-  void SetOwnerDialog(CPlaybackDlg*) override { Wnd()->SetHost(host_); }
+  void SetOwnerDialog(PlaybackViewHost* owner) override {
+    host_ = owner;
+    Wnd()->SetHost(owner);
+  }
   BOOL CreateViewWindow(CWnd* parent, const RECT& rect, UINT id) override {
     return Wnd()->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, rect, parent, id);
   }
@@ -66,7 +68,7 @@ class PlaybackWndView : public PlaybackView {
     return wnd_.get();
   }
 
-  PlaybackViewHost* host_;
+  PlaybackViewHost* host_ = nullptr;
   bool video_;
   CWnd* parent_ = nullptr;
   std::unique_ptr<CPlaybackWnd> wnd_;
@@ -74,6 +76,6 @@ class PlaybackWndView : public PlaybackView {
 
 }  // namespace
 
-std::unique_ptr<PlaybackView> MakePlaybackWndView(int32_t recorderKind, PlaybackViewHost* host, CWnd* parent) {
-  return std::make_unique<PlaybackWndView>(recorderKind, host, parent);
+std::unique_ptr<PlaybackView> MakePlaybackWndView(int32_t recorderKind, CWnd* parent) {
+  return std::make_unique<PlaybackWndView>(recorderKind, parent);
 }

@@ -11,11 +11,10 @@
 // and OnRefreshTimer; the search reaches the page's view, graphs, date
 // picker, busy animation and selected date through PlaybackSearchHost.
 //
-// Threads: everything here runs on the page's UI thread. The playback views'
-// threads read the day table (Block().Table) and call IsOtherDay while they
-// play, without a lock. Every request carries the selection it belongs to
-// in its tag, so an answer for a camera that is no longer selected is
-// dropped.
+// Threads: everything here runs on the page's UI thread; the playback views
+// read the day table (through PlaybackViewHost) on it too. Every request
+// carries the selection it belongs to in its tag, so an answer for a
+// camera that is no longer selected is dropped.
 #pragma once
 
 #include <cstdint>

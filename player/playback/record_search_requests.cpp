@@ -89,6 +89,7 @@ void CPlaybackSearch::Send(const Request& request) {
   params->ReplyMessage = request.message;
   params->Kind = request.kind;
   params->RecordSize = text ? 0 : request.recordSize;
+  params->ExpectedRecords = text ? 0 : 1;  // the search reads the first record only
   params->Tag = CurrentTag();
   orvo::platform::CopyWide(params->User, REQUEST_CREDENTIAL_LENGTH, user_.GetString());
   orvo::platform::CopyWide(params->Password, REQUEST_CREDENTIAL_LENGTH, password_.GetString());

@@ -48,10 +48,12 @@ QImage BottomBar() {
                [](QPainter& p) { p.fillRect(0, kBottomBarHeight - 4, 1000, 4, kAccent.darker(180)); });
 }
 
-QImage RightPanel() {
+QImage PlaybackRightPanel() { return Panel(193, 510, false, false, true, false); }
+
+QImage LiveRightPanel() {
   // Pad behind the pan and tilt arrows, plates behind the slider and the
   // zoom, focus and preset buttons.
-  return Drawn(Panel(193, 510, false, false, true, false), true, [](QPainter& p) {
+  return Drawn(PlaybackRightPanel(), true, [](QPainter& p) {
     p.setPen(QPen(kLine, 1));
     p.setBrush(kPanelLight);
     p.drawEllipse(QPointF(100, 173), 68, 68);

@@ -5,11 +5,14 @@
 
 namespace orvo::artwork {
 
-// The pages' frame: top bar, left edge, bottom bar, right panel.
+// The pages' frame: top bar, left edge, bottom bar, right panel. Each page
+// has its own right panel: the live page's carries the pads behind its
+// pan/tilt, zoom and preset buttons, the playback page's none.
 QImage TopBar();
 QImage LeftEdge();
 QImage BottomBar();
-QImage RightPanel();
+QImage LiveRightPanel();
+QImage PlaybackRightPanel();
 QImage Logo();
 QImage IdlePicture();
 QImage ClockPlate();

@@ -228,6 +228,20 @@ Status BaseVideoRender::RenderFrame(int draw) {
 
 Status BaseVideoRender::ShowLastFrame() {
   orvo::platform::RecursiveMutexLock draw(drawMutex_);
+  return DrawLastDrawn();
+}
+
+Status BaseVideoRender::ShowLastFrameUnlessDrawing() {
+  if (!drawMutex_.try_lock()) {
+    orvo::platform::MutexLock guard(indexLock_);
+    return lastDrawnIndex_ >= 0 ? kStatusOk : kStatusNotInitialized;
+  }
+  const Status status = DrawLastDrawn();
+  drawMutex_.unlock();
+  return status;
+}
+
+Status BaseVideoRender::DrawLastDrawn() {
   int index;
   {
     orvo::platform::MutexLock guard(indexLock_);

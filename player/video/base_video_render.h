@@ -34,6 +34,7 @@ class BaseVideoRender : public VideoRender {
   // retries cannot let the decoder overwrite a picture not yet shown.
   Status RenderFrame(int draw = 1) override;
   Status ShowLastFrame() override;
+  Status ShowLastFrameUnlessDrawing() override;
   Status ShowSurface() override;
   Status HideSurface() override;
   Status Interrupt() override;
@@ -66,6 +67,8 @@ class BaseVideoRender : public VideoRender {
 
  private:
   Status DrawUnderLock(int index) REQUIRES(drawMutex_);
+  // The picture drawn last, drawn again; kStatusNotInitialized before one.
+  Status DrawLastDrawn() REQUIRES(drawMutex_);
 
   int bufferCount_ GUARDED_BY(indexLock_) = 0;
   double bufferTime_[kMaxRenderBuffers] GUARDED_BY(indexLock_) = {};

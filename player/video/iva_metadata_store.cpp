@@ -1,7 +1,5 @@
 #include "player/video/iva_metadata_store.h"
 
-#include <mutex>
-
 namespace {
 
 template <class Entry>
@@ -24,7 +22,7 @@ void AppendCopy(Entry*& head, const Entry& entry) {
 }  // namespace
 
 IvaMetadataStore::~IvaMetadataStore() {
-  std::lock_guard guard(lock.native());
+  orvo::platform::RecursiveMutexLock guard(lock);
   FreeLists();
 }
 
@@ -42,7 +40,7 @@ void IvaMetadataStore::ResetCounters() {
 }
 
 void IvaMetadataStore::ReplaceWithReport(const IvaReport& report) {
-  std::lock_guard guard(lock.native());
+  orvo::platform::RecursiveMutexLock guard(lock);
   FreeLists();
   for (const IvaObject& object : report.objects) AppendObject(object);
   for (const IvaEvent& event : report.events) AppendEvent(event);

@@ -2,7 +2,6 @@
 // selection of the overlay.
 #include <cmath>
 #include <cwchar>
-#include <mutex>
 
 #include "player/video/iva_metadata_store.h"
 #include "player/video/overlay_drawing.h"
@@ -33,7 +32,7 @@ void DrawAnalyticsBoxes(CDC& dc, IvaMetadataStore* store, const RECT& rect) {
   const int spanX = rect.right - rect.left;
   const int spanY = rect.bottom - rect.top;
   {
-    std::lock_guard lock(store->lock.native());
+    orvo::platform::RecursiveMutexLock lock(store->lock);
     for (const IvaObject* object = store->objects; object; object = object->next) {
       const int x = Scale(object->bBoxLeftCol, spanX);
       const int y = Scale(object->bBoxTopCol, spanY);
@@ -86,7 +85,7 @@ void DrawCountingLine(IvaMetadataStore* store, const int first[2], const int sec
   if (!store) return;
   int in, out, line[4];
   {
-    std::lock_guard lock(store->lock.native());
+    orvo::platform::RecursiveMutexLock lock(store->lock);
     in = store->in;
     out = store->out;
     line[0] = store->lineCrossStartX;

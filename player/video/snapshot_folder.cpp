@@ -1,28 +1,28 @@
 #include "player/video/snapshot_folder.h"
 
 #include <ctime>
-#include <mutex>
 #include <string>
 
 #include "platform/base/debug_output.h"
+#include "platform/base/mutex.h"
 #include "platform/sys/spawn.h"
 #include "player/controls/protected_mode_saver.h"
 #include "player/controls/save_folders.h"
 #include "player/resources/resource.h"
 
 namespace {
-std::mutex showerLock;
-FolderShower shower;
+orvo::platform::Mutex showerLock;
+FolderShower shower GUARDED_BY(showerLock);
 }  // namespace
 
 void SetSnapshotFolderShower(FolderShower next) {
-  std::lock_guard lock(showerLock);
+  orvo::platform::MutexLock lock(showerLock);
   shower = std::move(next);
 }
 
 void ShowSnapshotFolder(const CString& folder) {
   {
-    std::lock_guard lock(showerLock);
+    orvo::platform::MutexLock lock(showerLock);
     if (shower) {
       shower(folder);
       return;

@@ -70,6 +70,21 @@ void ThreadSlotTable::StopAll(DWORD waitMs) {
   for (int slot = 0; slot < kSlotCount; ++slot) Stop(slot, waitMs);
 }
 
+void ThreadSlotTable::WaitForStopped(DWORD waitMs) {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (flags_->alive[slot].load() != 0) continue;
+    for (CWinThreadPtr* kept : {&readers_[slot], &analytics_[slot]})
+      if (*kept) WaitForStoppedThread(std::exchange(*kept, nullptr), waitMs);
+  }
+}
+
+bool ThreadSlotTable::AnyRunning() const {
+  for (const auto* threads : {&readers_, &analytics_})
+    for (const CWinThreadPtr& thread : *threads)
+      if (thread && thread->IsRunning()) return true;
+  return false;
+}
+
 bool ThreadSlotTable::IsAlive(int slot) const { return Valid(slot) && flags_->alive[slot].load() != 0; }
 
 bool ThreadSlotTable::AnyAlive() const {

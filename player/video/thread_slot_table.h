@@ -70,6 +70,14 @@ class ThreadSlotTable {
   BOOL Stop(int slot, DWORD waitMs = kStopWaitMs);
   // Clears every flag first, then waits for each thread as Stop does.
   void StopAll(DWORD waitMs = kStopWaitMs);
+  // Waits, as Stop does, for each thread kept here (reader or analytics)
+  // whose slot was asked to stop (Unregister) or ended, and forgets it;
+  // the threads of slots still alive are left alone. After Unregister of
+  // several slots (or several tables) the waits overlap: each thread ends
+  // on its own once asked.
+  void WaitForStopped(DWORD waitMs = kStopWaitMs);
+  // True while a thread kept here (reader or analytics) has not ended.
+  bool AnyRunning() const;
 
   bool IsAlive(int slot) const;
   bool AnyAlive() const;

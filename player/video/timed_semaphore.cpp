@@ -3,22 +3,25 @@
 #include "platform/base/thread.h"
 
 void TimedSemaphore::Reset(int count) {
-  std::lock_guard lock(mutex_);
+  orvo::platform::MutexLock lock(mutex_);
   count_ = count;
 }
 
 void TimedSemaphore::Release() {
   {
-    std::lock_guard lock(mutex_);
+    orvo::platform::MutexLock lock(mutex_);
     ++count_;
   }
   cv_.notify_one();
 }
 
 SemaphoreWait TimedSemaphore::Acquire(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(mutex_);
-  if (!orvo::platform::WaitAlive(lock, cv_, timeout, [&] { return count_ > 0; }))
-    return orvo::platform::ThreadAlive() ? SemaphoreWait::TimedOut : SemaphoreWait::Stopped;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  orvo::platform::MutexLock lock(mutex_);
+  while (count_ <= 0) {
+    if (!orvo::platform::WaitAliveStep(lock.native(), cv_, deadline))
+      return orvo::platform::ThreadAlive() ? SemaphoreWait::TimedOut : SemaphoreWait::Stopped;
+  }
   --count_;
   return SemaphoreWait::Acquired;
 }

@@ -1,10 +1,12 @@
 // A counting semaphore whose waits are bounded and end early when the
-// calling thread is asked to stop; its count can be set back.
+// calling thread is asked to stop; its count can be set back. Any thread
+// may call it; `mutex_` guards the count.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
+
+#include "platform/base/mutex.h"
 
 enum class SemaphoreWait { Acquired, TimedOut, Stopped };
 
@@ -15,7 +17,7 @@ class TimedSemaphore {
   SemaphoreWait Acquire(std::chrono::milliseconds timeout);
 
  private:
-  std::mutex mutex_;
+  orvo::platform::Mutex mutex_;
   std::condition_variable cv_;
-  int count_ = 0;
+  int count_ GUARDED_BY(mutex_) = 0;
 };

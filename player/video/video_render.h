@@ -80,6 +80,12 @@ class VideoRender : public MediaReceiver {
   virtual Status GetRenderFrame(double* time) = 0;
   virtual Status RenderFrame(int draw = 1) = 0;
   virtual Status ShowLastFrame() = 0;
+  // ShowLastFrame for a window's paint, which must not wait for a decode
+  // thread's drawing (the first pictures of sixteen new threads hold the
+  // drawing lock for tens of milliseconds each): while a picture is being
+  // drawn it answers at once, kStatusOk when a picture was drawn before,
+  // since the one being drawn reaches the window next.
+  virtual Status ShowLastFrameUnlessDrawing() { return ShowLastFrame(); }
   // Presents into `window`; fixed 1 with `rect` (screen coordinates) for
   // full screen, any other value for the window's client area.
   virtual Status SetDisplayWindow(HWND window, int fixed, const RECT* rect) = 0;

@@ -51,10 +51,10 @@ void FuzzConfigTexts(const uint8_t* data, size_t size) {
 }
 
 void FuzzSei(const uint8_t* data, size_t size) {
-  WalkSeiMetadata(data, static_cast<int>(size), [](uint16_t tag, const char* payload, int) {
-    if (tag == kSeiTagEvents) ReadCameraEventKeys(payload, 1);
-    if (tag == kSeiTagPowerStatus) {
-      const PowerStatus status = ReadPowerStatus(payload);
+  WalkSeiMetadata(data, static_cast<int>(size), [](const SeiMetadataBlock& block) {
+    if (block.tag == kSeiTagEvents) ReadCameraEventKeys(block.payload, 1);
+    if (block.tag == kSeiTagPowerStatus) {
+      const PowerStatus status = ReadPowerStatus(block.payload);
       if (status.level < -1 || status.level > kBatteryLevelMax) std::abort();
     }
   });

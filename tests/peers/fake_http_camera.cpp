@@ -17,17 +17,28 @@ constexpr std::size_t kHeaderLimit = 64 * 1024;
 
 std::string ReasonPhrase(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
   }
 }
 
@@ -55,7 +66,8 @@ bool ParseRequestHead(const std::string& head, HttpExchange& request) {
     if (lineEnd == std::string::npos || lineEnd == at) break;
     const std::string line = head.substr(at, lineEnd - at);
     const std::size_t colon = line.find(':');
-    if (colon != std::string::npos) request.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    if (colon != std::string::npos)
+      request.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
     at = lineEnd + 2;
   }
   return true;
@@ -119,10 +131,12 @@ struct FakeHttpCamera::Route {
   Handler handler;
 };
 
-FakeHttpCamera::FakeHttpCamera() : server_(std::make_unique<TcpPeerServer>([this](PeerConnection& c) { HandleConnection(c); })) {}
+FakeHttpCamera::FakeHttpCamera()
+    : server_(std::make_unique<TcpPeerServer>([this](PeerConnection& c) { HandleConnection(c); })) {}
 
 FakeHttpCamera::FakeHttpCamera(const TestCertificates& tls)
-    : secure_(true), server_(std::make_unique<TcpPeerServer>([this](PeerConnection& c) { HandleConnection(c); }, &tls)) {}
+    : secure_(true),
+      server_(std::make_unique<TcpPeerServer>([this](PeerConnection& c) { HandleConnection(c); }, &tls)) {}
 
 FakeHttpCamera::~FakeHttpCamera() { server_->Stop(); }
 
@@ -240,6 +254,12 @@ bool FakeHttpCamera::SendAnswer(const HttpAnswer& answer, PeerConnection& connec
   }
   head += "\r\n";
   if (!connection.Send(head)) return false;
+  if (answer.repeatBody) {
+    while (!connection.Stopping() && connection.Send(answer.body)) {
+    }
+    if (!connection.Stopping()) log_.AddClientClose(connection.BytesReceived());
+    return false;
+  }
 
   const std::size_t end = std::min({answer.body.size(), answer.stallAfter, answer.closeAfter});
   bool first = true;

@@ -30,9 +30,9 @@ namespace orvo::test {
 // A request as the fake received it.
 struct HttpExchange {
   std::string method;
-  std::string target;  // path and query as sent
-  std::string path;    // without the query
-  std::string version; // "HTTP/1.1" or "HTTP/1.0"
+  std::string target;   // path and query as sent
+  std::string path;     // without the query
+  std::string version;  // "HTTP/1.1" or "HTTP/1.0"
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
 
@@ -66,6 +66,9 @@ struct HttpAnswer {
   std::size_t closeAfter = kNever;
   // The fake closes the connection without answering at all.
   bool closeWithoutAnswer = false;
+  // The body is sent again and again without end until the client closes
+  // (counted as a client close) or the fake stops; use with UntilClose.
+  bool repeatBody = false;
 
   static HttpAnswer Ok(std::string body);
   static HttpAnswer Status(int status, std::string body = {});

@@ -53,8 +53,16 @@ HttpAnswer FaultAnswer(RecorderFault fault, std::string body) {
       return answer;
     }
     case RecorderFault::Stall: {
+      // No length: even an empty answer leaves the client waiting.
       HttpAnswer answer = HttpAnswer::Ok(std::move(body));
+      answer.framing = HttpAnswer::Framing::UntilClose;
       answer.stallAfter = 0;
+      return answer;
+    }
+    case RecorderFault::Flood: {
+      HttpAnswer answer = HttpAnswer::Ok(std::move(body));
+      answer.framing = HttpAnswer::Framing::UntilClose;
+      answer.repeatBody = true;
       return answer;
     }
     default:
@@ -95,8 +103,7 @@ RecorderFault FakeRecorder::FaultOf(RecorderRequest request) const {
   return found == faults_.end() ? RecorderFault::None : found->second;
 }
 
-std::string FakeRecorder::Records(const std::string& cmd, bool secondProtocol, int year, int month,
-                                  int32_t day) const {
+std::string FakeRecorder::Records(const std::string& cmd, bool secondProtocol, int year, int month, int32_t day) const {
   std::string record;
   if (cmd == "get_systime") {
     PutLE32(record, static_cast<uint32_t>(Clock()));
@@ -115,7 +122,7 @@ std::vector<int32_t> FakeRecorder::StreamSeconds(const std::string& cmd, int32_t
   if (time == 0) {
     // A block number, or (as the newest-slot request sends it) a time.
     start = recording_.IsRecorded(recording_.TimeOfBlock(blockNumber)) ? recording_.TimeOfBlock(blockNumber)
-                                                                        : static_cast<int32_t>(blockNumber);
+                                                                       : static_cast<int32_t>(blockNumber);
     // A block named with its size (a step forward) asks for the one after.
     if (dataSize > 0 && recording_.IsRecorded(start)) start += 1;
   }
@@ -165,19 +172,18 @@ void FakeRecorder::ServeOn(FakeHttpCamera& camera) {
 void FakeRecorder::ServeHttp(FakeHttpCamera& camera, bool secondCgi, const HttpExchange& request,
                              PeerConnection& connection) {
   if (secondCgi && !options_.secondProtocol) {
-    camera.SendAnswer(options_.notFoundWithBody ? HttpAnswer::Status(404, "<html>404 Not Found</html>")
-                                                : HttpAnswer::Status(404),
-                      connection);
+    camera.SendAnswer(
+        options_.notFoundWithBody ? HttpAnswer::Status(404, "<html>404 Not Found</html>") : HttpAnswer::Status(404),
+        connection);
     return;
   }
   const std::string cmd = QueryValue(request.target, "cmd");
   const RecorderRequest which = RequestOfCmd(cmd);
   const RecorderFault fault = FaultOf(which);
   if (which != RecorderRequest::Images) {
-    const std::string records =
-        Records(cmd, secondCgi, static_cast<int>(Number(QueryValue(request.target, "year"))),
-                static_cast<int>(Number(QueryValue(request.target, "month"))),
-                static_cast<int32_t>(Number(QueryValue(request.target, "daysec"))));
+    const std::string records = Records(cmd, secondCgi, static_cast<int>(Number(QueryValue(request.target, "year"))),
+                                        static_cast<int>(Number(QueryValue(request.target, "month"))),
+                                        static_cast<int32_t>(Number(QueryValue(request.target, "daysec"))));
     camera.SendAnswer(records.empty() ? HttpAnswer::Status(404) : FaultAnswer(fault, records), connection);
     return;
   }

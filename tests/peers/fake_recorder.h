@@ -38,13 +38,14 @@ enum class RecorderRequest { RecordCfg, VideoCfg, Clock, Month, Day, Images };
 
 enum class RecorderFault {
   None,
-  NotFound,          // 404 with a body (relay: refused with RESULT_CODE 404)
-  NotFoundEmpty,     // 404 without a body
-  Unauthorized,      // 401 even with credentials
-  Stall,             // headers (relay: nothing), then silence until the client closes
-  Close,             // the connection closes without an answer
-  BadMarker,         // streams: the second block has another marker
-  FrameTooLong,      // streams: the first frame (JPEG: block) is longer than its block may be
+  NotFound,       // 404 with a body (relay: refused with RESULT_CODE 404)
+  NotFoundEmpty,  // 404 without a body
+  Unauthorized,   // 401 even with credentials
+  Stall,          // headers (relay: nothing), then silence until the client closes
+  Flood,          // HTTP search answers: their records again and again until the client closes
+  Close,          // the connection closes without an answer
+  BadMarker,      // streams: the second block has another marker
+  FrameTooLong,   // streams: the first frame (JPEG: block) is longer than its block may be
 };
 
 class FakeRecorder {

@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
     orvo::test::MessageBoxRecorder::InstallDefault();
     orvo::test::InstallDefaultMenuChooser();
     result = RUN_ALL_TESTS();
+    // Widgets whose deletion a test left to the event loop go now, while
+    // the application lives: past its end nothing deletes them, and the
+    // leak check would report what they hold.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   std::error_code ignored;
   std::filesystem::remove_all(own, ignored);

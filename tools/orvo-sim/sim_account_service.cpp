@@ -114,7 +114,7 @@ void SimAccountService::SignIn(const HttpExchange& request, PeerConnection& conn
   }
   std::string session;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    orvo::platform::MutexLock lock(mutex_);
     std::random_device random;
     char id[64];
     std::snprintf(id, sizeof id, "sim-%d-%08x", ++nextSession_, random());
@@ -137,7 +137,7 @@ void SimAccountService::SignIn(const HttpExchange& request, PeerConnection& conn
 void SimAccountService::Lookup(const HttpExchange& request, PeerConnection& connection) {
   bool known = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    orvo::platform::MutexLock lock(mutex_);
     known = sessions_.count(LastSegment(request.path)) > 0;
   }
   if (request.method != "GET" || !known) return Reply(connection, 404, "");
@@ -147,7 +147,7 @@ void SimAccountService::Lookup(const HttpExchange& request, PeerConnection& conn
 void SimAccountService::SignOut(const HttpExchange& request, PeerConnection& connection) {
   bool known = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    orvo::platform::MutexLock lock(mutex_);
     known = sessions_.erase(LastSegment(request.path)) > 0;
   }
   if (request.method != "DELETE" || !known) return Reply(connection, 200, Refusal("Not signed in."));

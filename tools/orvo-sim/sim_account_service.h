@@ -1,16 +1,17 @@
 // The account service of the simulator: HTTPS on loopback with a test
 // certificate authority it makes, one demo account, and a device list that
 // points at the simulated cameras (direct H.264 cameras, and the relay
-// cameras through the streaming server).
+// cameras through the streaming server). The requests are answered on the
+// server's connection threads; `mutex_` guards the open sessions.
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 
 #include <json/json.h>
 
+#include "platform/base/mutex.h"
 #include "tests/peers/fake_http_camera.h"
 #include "tests/peers/test_certificates.h"
 
@@ -42,9 +43,9 @@ class SimAccountService {
   std::string devices_;
   orvo::test::TestCertificates certificates_;
   std::unique_ptr<orvo::test::FakeHttpCamera> server_;
-  std::mutex mutex_;
-  std::set<std::string> sessions_;
-  int nextSession_ = 0;
+  orvo::platform::Mutex mutex_;
+  std::set<std::string> sessions_ GUARDED_BY(mutex_);
+  int nextSession_ GUARDED_BY(mutex_) = 0;
 };
 
 // The form body's value of `key`, percent and plus decoded.

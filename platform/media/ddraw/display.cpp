@@ -2,16 +2,16 @@
 
 #include <QImage>
 #include <cstring>
-#include <mutex>
 
+#include "platform/base/mutex.h"
 #include "platform/ui/window/messages.h"
 #include "platform/ui/window/surface.h"
 
 namespace orvo::ddraw {
 namespace {
 
-std::mutex g_capsMutex;
-std::optional<DisplayCapabilities> g_testCaps;
+orvo::platform::Mutex g_capsMutex;
+std::optional<DisplayCapabilities> g_testCaps GUARDED_BY(g_capsMutex);
 
 // Blits into `dstRect` of the window surface, clipped by it: a destination
 // reaching past the surface is scaled whole into a scratch picture first.
@@ -52,13 +52,13 @@ BlitResult BlitClipped(HWND hwnd, const RECT& dstRect, BlitInto blitInto) {
 }  // namespace
 
 DisplayCapabilities QueryDisplayCapabilities() {
-  std::lock_guard lock(g_capsMutex);
+  orvo::platform::MutexLock lock(g_capsMutex);
   if (g_testCaps) return *g_testCaps;
   return DisplayCapabilities{false, true};
 }
 
 void SetDisplayCapabilitiesForTesting(std::optional<DisplayCapabilities> caps) {
-  std::lock_guard lock(g_capsMutex);
+  orvo::platform::MutexLock lock(g_capsMutex);
   g_testCaps = caps;
 }
 

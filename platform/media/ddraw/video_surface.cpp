@@ -67,7 +67,7 @@ int VideoSurface::Planes(uint8_t* address, uint8_t* planes[3], int pitches[3]) c
 
 LockResult VideoSurface::LockWrite(SurfaceLock* lock) {
   UMC::PlaneOwner released;  // given back outside the lock
-  std::lock_guard guard(mutex_);
+  orvo::platform::MutexLock guard(mutex_);
   if (writing_ || readers_ > 0) return LockResult::Busy;
   writing_ = true;
   released = std::move(adoptedOwner_);
@@ -78,7 +78,7 @@ LockResult VideoSurface::LockWrite(SurfaceLock* lock) {
 
 bool VideoSurface::AdoptPlanes(uint8_t* const planes[3], const int pitches[3], int width, int height,
                                UMC::PlaneOwner owner) {
-  std::lock_guard guard(mutex_);
+  orvo::platform::MutexLock guard(mutex_);
   if (!writing_ || format_ != UMC::YV12 || !owner || width != width_ || height != height_) return false;
   for (int i = 0; i < 3; ++i) {
     if (!planes[i] || pitches[i] < UMC::PlaneWidth(width_, layout_.plane[i])) return false;
@@ -93,14 +93,14 @@ bool VideoSurface::AdoptPlanes(uint8_t* const planes[3], const int pitches[3], i
 
 void VideoSurface::ReleaseAdopted() {
   UMC::PlaneOwner released;  // given back outside the lock
-  std::lock_guard guard(mutex_);
+  orvo::platform::MutexLock guard(mutex_);
   if (writing_ || readers_ > 0) return;
   released = std::move(adoptedOwner_);
   adoptedOwner_.reset();
 }
 
 LockResult VideoSurface::LockRead(SurfaceLock* lock) {
-  std::lock_guard guard(mutex_);
+  orvo::platform::MutexLock guard(mutex_);
   if (writing_) return LockResult::Busy;
   ++readers_;
   if (!adoptedOwner_) MakeOwnBlack();
@@ -109,14 +109,14 @@ LockResult VideoSurface::LockRead(SurfaceLock* lock) {
 }
 
 void VideoSurface::UnlockWrite() {
-  std::lock_guard guard(mutex_);
+  orvo::platform::MutexLock guard(mutex_);
   writing_ = false;
   // A writer that took no planes over wrote the own memory.
   if (!adoptedOwner_) ownReady_ = true;
 }
 
 void VideoSurface::UnlockRead() {
-  std::lock_guard guard(mutex_);
+  orvo::platform::MutexLock guard(mutex_);
   if (readers_ > 0) --readers_;
 }
 

@@ -5,7 +5,10 @@
 //
 // A surface is locked either by one writer or by readers (blits, copies);
 // a lock that cannot be had at once answers Busy, as a surface still being
-// drawn does, and the caller tries again.
+// drawn does, and the caller tries again. Any thread may lock; `mutex_`
+// guards the lock state and the own memory's readiness. The planes taken
+// over are changed only by the writer under `mutex_` and read by whoever
+// holds the surface locked.
 //
 // While locked for writing a YV12 surface may take over a decoded
 // picture's shared planes instead of having them copied in: it then
@@ -20,8 +23,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
+#include "platform/base/mutex.h"
 #include "platform/media/umc/color_format.h"
 #include "platform/media/umc/media_data.h"
 
@@ -72,16 +75,16 @@ class VideoSurface : public UMC::PlaneAdopter {
   UMC::ColorFormatLayout layout_;
   int pitch_ = 0;
   // The own memory: mapped at creation, black once `ownReady_`.
-  void MakeOwnBlack();
+  void MakeOwnBlack() REQUIRES(mutex_);
   struct Unmap {
     size_t bytes;
     void operator()(uint8_t* memory) const;
   };
   std::unique_ptr<uint8_t, Unmap> memory_;
-  bool ownReady_ = false;
-  std::mutex mutex_;
-  bool writing_ = false;
-  int readers_ = 0;
+  bool ownReady_ GUARDED_BY(mutex_) = false;
+  orvo::platform::Mutex mutex_;
+  bool writing_ GUARDED_BY(mutex_) = false;
+  int readers_ GUARDED_BY(mutex_) = 0;
   // Planes taken over (changed only by the writer).
   UMC::PlaneOwner adoptedOwner_;
   uint8_t* adopted_[3] = {};

@@ -2,16 +2,16 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 
+#include "platform/base/mutex.h"
 #include "platform/media/rtsp/rtsp_connection.h"
 
 namespace {
 
 struct Shared {
-  std::mutex mutex;
-  CHaldrunRtsp* instance = nullptr;
-  int users = 0;
+  orvo::platform::Mutex mutex;
+  CHaldrunRtsp* instance GUARDED_BY(mutex) = nullptr;
+  int users GUARDED_BY(mutex) = 0;
 };
 
 Shared& SharedInstance() {
@@ -20,9 +20,9 @@ Shared& SharedInstance() {
 }
 
 struct Connections {
-  std::mutex mutex;
-  RtspHandle next = 0;
-  std::map<RtspHandle, std::unique_ptr<orvo::rtsp::Connection>> open;
+  orvo::platform::Mutex mutex;
+  RtspHandle next GUARDED_BY(mutex) = 0;
+  std::map<RtspHandle, std::unique_ptr<orvo::rtsp::Connection>> open GUARDED_BY(mutex);
 };
 
 Connections& AllConnections() {
@@ -34,7 +34,7 @@ Connections& AllConnections() {
 
 CHaldrunRtsp* CHaldrunRtsp::GetInstance() {
   Shared& shared = SharedInstance();
-  std::lock_guard lock(shared.mutex);
+  orvo::platform::MutexLock lock(shared.mutex);
   if (!shared.instance) shared.instance = new CHaldrunRtsp;
   ++shared.users;
   return shared.instance;
@@ -42,7 +42,7 @@ CHaldrunRtsp* CHaldrunRtsp::GetInstance() {
 
 void CHaldrunRtsp::FreeInstance() {
   Shared& shared = SharedInstance();
-  std::lock_guard lock(shared.mutex);
+  orvo::platform::MutexLock lock(shared.mutex);
   if (shared.users == 0) return;
   if (--shared.users == 0) {
     delete shared.instance;
@@ -54,7 +54,7 @@ CHaldrunRtsp::~CHaldrunRtsp() {
   std::map<RtspHandle, std::unique_ptr<orvo::rtsp::Connection>> left;
   {
     Connections& connections = AllConnections();
-    std::lock_guard lock(connections.mutex);
+    orvo::platform::MutexLock lock(connections.mutex);
     left.swap(connections.open);
   }
   left.clear();  // each connection stops and is waited for
@@ -66,7 +66,7 @@ RtspHandle CHaldrunRtsp::Connect(const char* url, const char*, const char*, int,
   auto connection =
       std::make_unique<orvo::rtsp::Connection>(url, orvo::rtsp::Callbacks{onFrame, onStatus, onAlive, context});
   Connections& connections = AllConnections();
-  std::lock_guard lock(connections.mutex);
+  orvo::platform::MutexLock lock(connections.mutex);
   // Started under the lock, so a Disconnect with the new handle cannot come
   // before the connection is in the table.
   if (!connection->Start()) return 0;
@@ -79,7 +79,7 @@ void CHaldrunRtsp::Disconnect(RtspHandle handle) {
   std::unique_ptr<orvo::rtsp::Connection> connection;
   {
     Connections& connections = AllConnections();
-    std::lock_guard lock(connections.mutex);
+    orvo::platform::MutexLock lock(connections.mutex);
     auto found = connections.open.find(handle);
     if (found == connections.open.end()) return;
     connection = std::move(found->second);

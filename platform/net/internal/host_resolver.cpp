@@ -7,10 +7,10 @@
 #include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
+#include "platform/base/mutex.h"
 #include "platform/base/thread.h"
 
 namespace orvo::net {
@@ -41,13 +41,13 @@ bool ParseNumeric(const std::string& host, WORD port, ResolvedAddress& out) {
 }
 
 // Shared between the waiting caller and the lookup thread, which may outlive
-// the caller's interest.
+// the caller's interest; `mutex` guards the outcome.
 struct Lookup {
-  std::mutex mutex;
+  orvo::platform::Mutex mutex;
   std::condition_variable done_cv;
-  bool done = false;
-  bool found = false;
-  sockaddr_in address{};
+  bool done GUARDED_BY(mutex) = false;
+  bool found GUARDED_BY(mutex) = false;
+  sockaddr_in address GUARDED_BY(mutex){};
 };
 
 }  // namespace
@@ -67,7 +67,7 @@ bool ResolveHost(std::string_view host, WORD port, DWORD timeoutMs, ResolvedAddr
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* result = nullptr;
     const int rc = getaddrinfo(name.c_str(), nullptr, &hints, &result);
-    std::lock_guard<std::mutex> lock(lookup->mutex);
+    orvo::platform::MutexLock lock(lookup->mutex);
     if (rc == 0 && result && result->ai_addrlen >= sizeof(sockaddr_in)) {
       std::memcpy(&lookup->address, result->ai_addr, sizeof(sockaddr_in));
       lookup->found = true;
@@ -77,11 +77,14 @@ bool ResolveHost(std::string_view host, WORD port, DWORD timeoutMs, ResolvedAddr
     lookup->done_cv.notify_all();
   }).detach();
 
-  std::unique_lock<std::mutex> lock(lookup->mutex);
   const auto limit = timeoutMs ? std::chrono::milliseconds(timeoutMs) : std::chrono::hours(24 * 365);
-  if (!orvo::platform::WaitAlive(lock, lookup->done_cv, limit, [&] { return lookup->done; })) {
-    error = orvo::platform::ThreadAlive() ? SocketError::TimedOut : SocketError::Cancelled;
-    return false;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  orvo::platform::MutexLock lock(lookup->mutex);
+  while (!lookup->done) {
+    if (!orvo::platform::WaitAliveStep(lock.native(), lookup->done_cv, deadline)) {
+      error = orvo::platform::ThreadAlive() ? SocketError::TimedOut : SocketError::Cancelled;
+      return false;
+    }
   }
   if (!lookup->found) {
     error = SocketError::NameNotResolved;

@@ -16,11 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/base/debug_output.h"
+#include "platform/base/mutex.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/internal/wire.h"
 
@@ -113,7 +113,9 @@ bool AcceptedFromOtherProcess(std::uint32_t message) { return message == WM_CLOS
 
 // One published window: its socket, its listener thread, its servers and
 // the connections waiting for them. Servers hold the state, so a handler
-// still running when the publication ends finishes safely.
+// still running when the publication ends finishes safely. The listener and
+// the servers hand connections over under `queueMutex`, which guards the
+// queue, its full mark and the count of running servers.
 struct State {
   std::wstring className;
   std::wstring title;
@@ -124,11 +126,11 @@ struct State {
   int wakeFds[2] = {-1, -1};
   std::atomic<bool> stopping{false};
 
-  std::mutex queueMutex;  // guards the members below
+  orvo::platform::Mutex queueMutex;
   std::condition_variable queueChanged;
-  std::deque<int> pending;
-  bool full = false;  // said once until the queue drains
-  int runningServers = 0;
+  std::deque<int> pending GUARDED_BY(queueMutex);
+  bool full GUARDED_BY(queueMutex) = false;  // said once until the queue drains
+  int runningServers GUARDED_BY(queueMutex) = 0;
 };
 
 void Serve(std::shared_ptr<State> state, int fd) {
@@ -179,8 +181,8 @@ void ServeQueue(std::shared_ptr<State> state) {
   for (;;) {
     int fd = -1;
     {
-      std::unique_lock<std::mutex> lock(state->queueMutex);
-      state->queueChanged.wait(lock, [&] { return state->stopping || !state->pending.empty(); });
+      orvo::platform::MutexLock lock(state->queueMutex);
+      while (!state->stopping && state->pending.empty()) state->queueChanged.wait(lock.native());
       if (state->stopping) break;
       fd = state->pending.front();
       state->pending.pop_front();
@@ -188,7 +190,7 @@ void ServeQueue(std::shared_ptr<State> state) {
     }
     Serve(state, fd);
   }
-  std::lock_guard<std::mutex> lock(state->queueMutex);
+  orvo::platform::MutexLock lock(state->queueMutex);
   --state->runningServers;
   state->queueChanged.notify_all();
 }
@@ -201,7 +203,7 @@ void Listen(std::shared_ptr<State> state) {
     if (ready < 0 || fds[1].revents || state->stopping) return;
     const int fd = accept4(state->listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
-    std::lock_guard<std::mutex> lock(state->queueMutex);
+    orvo::platform::MutexLock lock(state->queueMutex);
     if (state->pending.size() >= kMaxPending) {
       if (!state->full) Trace("too many connections wait for a window; new ones are closed until they drain");
       state->full = true;
@@ -216,13 +218,16 @@ void Listen(std::shared_ptr<State> state) {
 class SocketPublication : public Publication {
  public:
   explicit SocketPublication(std::shared_ptr<State> state) : state_(std::move(state)) {
-    state_->runningServers = kServers;
+    {
+      orvo::platform::MutexLock lock(state_->queueMutex);
+      state_->runningServers = kServers;
+    }
     for (int i = 0; i < kServers; ++i) servers_.emplace_back(ServeQueue, state_);
     listener_ = std::thread(Listen, state_);
   }
   ~SocketPublication() override {
     {
-      std::lock_guard<std::mutex> lock(state_->queueMutex);
+      orvo::platform::MutexLock lock(state_->queueMutex);
       state_->stopping = true;
       state_->queueChanged.notify_all();
     }
@@ -233,19 +238,29 @@ class SocketPublication : public Publication {
     close(state_->listenFd);
     close(state_->wakeFds[0]);
     close(state_->wakeFds[1]);
-    std::unique_lock<std::mutex> lock(state_->queueMutex);
-    for (const int fd : state_->pending) close(fd);
-    state_->pending.clear();
-    // A server may still wait on a handler that never returns (a hung UI):
-    // it then finishes on its own, holding the state.
-    const bool ended =
-        state_->queueChanged.wait_for(lock, kServersStopWait, [&] { return state_->runningServers == 0; });
-    lock.unlock();
+    const bool ended = CloseQueueAndWaitForServers();
     if (!ended) Trace("a window's handler is still busy after its publication ended; left to finish");
     for (auto& server : servers_) ended ? server.join() : server.detach();
   }
 
  private:
+  // Closes the connections still waiting and waits (kServersStopWait at
+  // most) until every server has ended; false when some still run. A server
+  // may still wait on a handler that never returns (a hung UI): it then
+  // finishes on its own, holding the state.
+  bool CloseQueueAndWaitForServers() {
+    const auto deadline = Clock::now() + kServersStopWait;
+    orvo::platform::MutexLock lock(state_->queueMutex);
+    for (const int fd : state_->pending) close(fd);
+    state_->pending.clear();
+    while (state_->runningServers != 0) {
+      if (state_->queueChanged.wait_until(lock.native(), deadline) == std::cv_status::timeout) {
+        return state_->runningServers == 0;
+      }
+    }
+    return true;
+  }
+
   std::shared_ptr<State> state_;
   std::vector<std::thread> servers_;
   std::thread listener_;

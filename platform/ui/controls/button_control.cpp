@@ -1,5 +1,8 @@
 #include "platform/ui/controls/button_control.h"
 
+#include <algorithm>
+
+#include "platform/ui/controls/control_paint.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/window_class.h"
@@ -89,16 +92,27 @@ void CButton::Paint() {
   }
   CString caption;
   GetWindowText(caption);
+  if (captionFont_.GetSafeHandle()) dc.SelectObject(&captionFont_);
   DrawCaption(&dc, face, caption);
 }
 
 void CButton::DrawCaption(CDC* dc, const CRect& face, const CString& caption) {
   CRect area = face;
   dc->SetBkMode(TRANSPARENT);
+  if (GetStyle() & BS_MULTILINE) {
+    // Wrapped at the face's width; the lines centred as one block.
+    CRect needed = face;
+    dc->DrawText(caption, &needed, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+    area.top += std::max(0, (face.Height() - needed.Height()) / 2);
+    dc->DrawText(caption, &area, DT_CENTER | DT_WORDBREAK);
+    return;
+  }
   dc->DrawText(caption, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT font = 0; orvo::ui::DrawnControlFontMessage(this, captionFont_, message, wParam, lParam, &font))
+    return font;
   const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
   CRect client;
   GetClientRect(&client);

@@ -5,6 +5,9 @@
 // does not (answers 0) leaves the drawing to the button's own DrawItem, and
 // a double-click on it sends BN_DOUBLECLICKED.
 //
+// The caption is drawn in the font of WM_SETFONT (a DC's own without one),
+// wrapped at the face's width with BS_MULTILINE.
+//
 // CBitmapButton adds nothing the programs use; it is the base of picture
 // buttons that draw themselves.
 #pragma once
@@ -42,6 +45,7 @@ class CButton : public CWnd {
   bool tracking_ = false;  // left button went down on the button
   bool pushed_ = false;
   HBITMAP bitmap_ = nullptr;
+  CFont captionFont_;
 };
 
 class CBitmapButton : public CButton {};

@@ -71,6 +71,7 @@ void CCheckButton::PaintCheck() {
 }
 
 LRESULT CCheckButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT font = 0; orvo::ui::DrawnControlFontMessage(this, font_, message, wParam, lParam, &font)) return font;
   switch (message) {
     case WM_PAINT:
       PaintCheck();
@@ -80,12 +81,6 @@ LRESULT CCheckButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case BM_SETCHECK:
       SetCheck(static_cast<int>(wParam));
       return 0;
-    case WM_SETFONT:
-      orvo::ui::CopyFontFromHandle(reinterpret_cast<HFONT>(wParam), font_);
-      if (lParam) Invalidate(FALSE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_.GetSafeHandle());
     case WM_LBUTTONUP: {
       const DWORD kind = Kind();
       if (kind == BS_GROUPBOX) return 0;

@@ -81,6 +81,7 @@ void CComboBox::Insert(int at, const QString& text) {
 }
 
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT font = 0; host_.FontMessage(message, wParam, lParam, &font)) return font;
   if (!combo_) return CWnd::DefWindowProc(message, wParam, lParam);
   const auto text = [lParam] { return QString::fromWCharArray(lParam ? reinterpret_cast<LPCWSTR>(lParam) : L""); };
   const int index = static_cast<int>(static_cast<INT_PTR>(wParam));

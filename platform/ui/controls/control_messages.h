@@ -36,6 +36,7 @@ constexpr DWORD BS_OWNERDRAW = 0x000B;
 constexpr DWORD BS_TYPEMASK = 0x000F;
 constexpr DWORD BS_BITMAP = 0x0080;
 constexpr DWORD BS_CENTER = 0x0300;
+constexpr DWORD BS_MULTILINE = 0x2000;
 constexpr UINT BM_GETSTATE = 0x00F2;
 constexpr UINT BM_SETIMAGE = 0x00F7;
 constexpr LRESULT BST_PUSHED = 0x0004;

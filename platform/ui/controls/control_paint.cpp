@@ -16,6 +16,18 @@ void CopyFontFromHandle(HFONT font, CFont& into) {
                   f.family().toStdWString().c_str());
 }
 
+bool DrawnControlFontMessage(CWnd* control, CFont& font, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  *result = 0;
+  if (message == WM_GETFONT) {
+    *result = reinterpret_cast<LRESULT>(font.GetSafeHandle());
+    return true;
+  }
+  if (message != WM_SETFONT) return false;
+  CopyFontFromHandle(reinterpret_cast<HFONT>(wParam), font);
+  if (lParam) control->Invalidate(FALSE);
+  return true;
+}
+
 void PaintControlBackground(CWnd* control, CDC& dc, const CRect& client) {
   constexpr COLORREF kDialogFace = RGB(240, 240, 240);
   dc.SetBkMode(OPAQUE);

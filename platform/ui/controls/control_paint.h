@@ -11,6 +11,10 @@ namespace orvo::ui {
 
 // Makes `into` a font like `font` (null: `into` is emptied).
 void CopyFontFromHandle(HFONT font, CFont& into);
+// WM_SETFONT and WM_GETFONT of a control that draws its text itself in its
+// copy `font` (a redraw when WM_SETFONT asks for one); true when `message`
+// was one of them, its answer in *result.
+bool DrawnControlFontMessage(CWnd* control, CFont& font, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 // Asks the parent of `control` for its colours (WM_CTLCOLORSTATIC with
 // `dc`) and fills `client`: a solid brush with its colour; no brush and an
 // opaque mode with the dialog face; otherwise (a null brush, or the

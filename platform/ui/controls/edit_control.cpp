@@ -121,10 +121,13 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+      // EN_CHANGE goes out inside setText, and the parent's handler may
+      // destroy the edit and free this object.
+      const HWND self = m_hWnd;
       line_->setText(QString::fromWCharArray(text ? text : L""));
       // The caret goes to the start, so a text wider than the field shows
       // its beginning, as a desktop edit's does.
-      line_->setCursorPosition(0);
+      if (IsWindow(self)) line_->setCursorPosition(0);
       return TRUE;
     }
     case WM_GETTEXT: {

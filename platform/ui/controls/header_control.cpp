@@ -6,6 +6,9 @@
 #include <QTreeWidget>
 #include <cstring>
 
+#include "platform/ui/controls/control_paint.h"
+#include "platform/ui/gdi/font_handle.h"
+
 CHeaderCtrl::CHeaderCtrl() = default;
 
 CHeaderCtrl::~CHeaderCtrl() {
@@ -99,6 +102,14 @@ LRESULT CHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ShowImage(index);
       return TRUE;
     }
+    case WM_SETFONT:
+      // The header row's text; the list's own font reaches it unless the
+      // header was given one of its own.
+      orvo::ui::CopyFontFromHandle(reinterpret_cast<HFONT>(wParam), font_);
+      tree_->header()->setFont(font_.GetSafeHandle() ? font_.GetSafeHandle()->font : QFont());
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_.GetSafeHandle());
     default:
       return CWnd::DefWindowProc(message, wParam, lParam);
   }

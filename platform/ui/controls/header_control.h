@@ -12,6 +12,7 @@
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/image_list.h"
 #include "platform/ui/controls/live_widget.h"
+#include "platform/ui/gdi/gdi_objects.h"
 #include "platform/ui/window/wnd.h"
 
 class QTreeWidget;
@@ -78,6 +79,7 @@ class CHeaderCtrl : public CWnd {
 
   orvo::ui::LiveWidget<QTreeWidget> tree_{this};
   HIMAGELIST images_ = nullptr;
+  CFont font_;
   CImageList* imageListObject_ = nullptr;
   std::vector<Extra> extras_;
 };

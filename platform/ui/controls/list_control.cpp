@@ -270,9 +270,14 @@ UINT CListCtrl::StateOf(QTreeWidgetItem* item) const {
 BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
   QTreeWidgetItem* row = Item(item);
   if (!row) return FALSE;
+  // Each change is reported as it happens, and the parent's LVN_ITEMCHANGED
+  // handler may destroy the list and free this object: the window is asked
+  // after before anything of it is read.
+  const HWND self = m_hWnd;
   if (mask & LVIS_SELECTED) row->setSelected((state & LVIS_SELECTED) != 0);
-  if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
-    tree_->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+  if (!IsWindow(self)) return TRUE;
+  if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) tree_->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+  if (!IsWindow(self)) return TRUE;
   if ((mask & LVIS_STATEIMAGEMASK) && (exStyle_ & LVS_EX_CHECKBOXES))
     row->setCheckState(0, (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? Qt::Checked : Qt::Unchecked);
   return TRUE;
@@ -340,8 +345,9 @@ bool CListCtrl::HorizontalBarShown() const {
 }
 
 LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!tree_) return CWnd::DefWindowProc(message, wParam, lParam);
   LRESULT result = 0;
+  if (host_.FontMessage(message, wParam, lParam, &result)) return result;
+  if (!tree_) return CWnd::DefWindowProc(message, wParam, lParam);
   if (host_.DefaultMessage(message, wParam, lParam, &result)) {
     if (message == WM_SIZE) UpdateScrollBars();
     return result;

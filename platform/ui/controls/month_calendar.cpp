@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QTextCharFormat>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -57,12 +58,15 @@ void CMonthCalCtrl::Notify(UINT code) {
 void CMonthCalCtrl::OnClicked(const QDate&) { Notify(MCN_SELECT); }
 
 // Scrolling keeps the day: the 31st becomes the last day of a shorter month.
+// The parent hears MCN_SELCHANGE inside setSelectedDate and may destroy the
+// calendar and free this object there.
 void CMonthCalCtrl::OnPageChanged(int year, int month) {
+  const HWND self = m_hWnd;
   const QDate selected = calendar_->selectedDate();
   const QDate first(year, month, 1);
   const QDate moved(year, month, std::min(selected.day(), first.daysInMonth()));
   if (moved != selected) calendar_->setSelectedDate(moved);
-  if (IsWindow(m_hWnd)) AskDayStates();
+  if (IsWindow(self)) AskDayStates();
 }
 
 int CMonthCalCtrl::ShownMonths(SYSTEMTIME* first) const {
@@ -100,8 +104,10 @@ void CMonthCalCtrl::AskDayStates() {
   ask.nmhdr.code = MCN_GETDAYSTATE;
   ask.cDayState = ShownMonths(&ask.stStart);
   ask.prgDayState = states;
-  orvo::ui::NotifyParent(m_hWnd, &ask.nmhdr);
-  if (IsWindow(m_hWnd) && ask.prgDayState) ApplyDayStates(ask.stStart, ask.cDayState, ask.prgDayState);
+  // The parent may destroy the calendar and free this object while it answers.
+  const HWND self = m_hWnd;
+  orvo::ui::NotifyParent(self, &ask.nmhdr);
+  if (IsWindow(self) && ask.prgDayState) ApplyDayStates(ask.stStart, ask.cDayState, ask.prgDayState);
 }
 
 void CMonthCalCtrl::ApplyDayStates(const SYSTEMTIME& first, int count, const MONTHDAYSTATE* states) {
@@ -122,17 +128,22 @@ bool CMonthCalCtrl::IsBold(const SYSTEMTIME& date) const {
 }
 
 void CMonthCalCtrl::ScrollMonths(int months) {
-  if (months > 0) {
-    for (int i = 0; i < months; ++i) calendar_->showNextMonth();
-  } else {
-    for (int i = 0; i < -months; ++i) calendar_->showPreviousMonth();
+  // Each month's change is reported, and the parent may delete this object.
+  const HWND self = m_hWnd;
+  for (int i = 0; i < std::abs(months) && IsWindow(self); ++i) {
+    if (months > 0) {
+      calendar_->showNextMonth();
+    } else {
+      calendar_->showPreviousMonth();
+    }
   }
 }
 
 void CMonthCalCtrl::ClickDay(const SYSTEMTIME& date) {
   // What a click does: select (reported as a change) and report the click.
+  const HWND self = m_hWnd;
   calendar_->setSelectedDate(ToQDate(date));
-  if (IsWindow(m_hWnd)) emit calendar_->clicked(ToQDate(date));
+  if (IsWindow(self)) emit calendar_->clicked(ToQDate(date));
 }
 
 BOOL CMonthCalCtrl::SetCurSel(const SYSTEMTIME& date) {
@@ -220,6 +231,7 @@ BOOL CMonthCalCtrl::SizeMinReq() {
 }
 
 LRESULT CMonthCalCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT font = 0; host_.FontMessage(message, wParam, lParam, &font)) return font;
   if (!calendar_) return CWnd::DefWindowProc(message, wParam, lParam);
   switch (message) {
     case MCM_GETCURSEL:
@@ -227,9 +239,12 @@ LRESULT CMonthCalCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case MCM_SETCURSEL: {
       const auto* date = reinterpret_cast<const SYSTEMTIME*>(lParam);
       if (!date || !ToQDate(*date).isValid()) return FALSE;
+      const HWND self = m_hWnd;
       quiet_ = true;
       calendar_->setSelectedDate(ToQDate(*date));
-      quiet_ = false;
+      // A new month asks the parent for its day states, and the parent may
+      // free this object meanwhile.
+      if (IsWindow(self)) quiet_ = false;
       return TRUE;
     }
     case MCM_SETRANGE: {

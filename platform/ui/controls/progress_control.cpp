@@ -22,6 +22,7 @@ BOOL CProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 // Every change answers the position before it; positions stay in range.
 LRESULT CProgressCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT font = 0; host_.FontMessage(message, wParam, lParam, &font)) return font;
   if (!bar_) return CWnd::DefWindowProc(message, wParam, lParam);
   const int previous = bar_->value();
   const auto set = [this, previous](int position) {

@@ -105,6 +105,7 @@ CHARFORMAT CRichEditCtrl::CharFormatAt(int position) const {
 
 LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
+  if (host_.FontMessage(message, wParam, lParam, &result)) return result;
   if (edit_ && host_.DefaultMessage(message, wParam, lParam, &result)) return result;
   return CWnd::DefWindowProc(message, wParam, lParam);
 }

@@ -37,6 +37,7 @@ void CSliderCtrl::SetRange(int minimum, int maximum, BOOL redraw) {
 }
 
 LRESULT CSliderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT font = 0; host_.FontMessage(message, wParam, lParam, &font)) return font;
   if (!slider_) return CWnd::DefWindowProc(message, wParam, lParam);
   switch (message) {
     case TBM_GETPOS:

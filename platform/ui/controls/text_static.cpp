@@ -50,6 +50,7 @@ void CTextStatic::Paint() {
 }
 
 LRESULT CTextStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT font = 0; orvo::ui::DrawnControlFontMessage(this, font_, message, wParam, lParam, &font)) return font;
   switch (message) {
     case WM_PAINT:
       Paint();
@@ -59,12 +60,6 @@ LRESULT CTextStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Invalidate(FALSE);
       return result;
     }
-    case WM_SETFONT:
-      orvo::ui::CopyFontFromHandle(reinterpret_cast<HFONT>(wParam), font_);
-      if (lParam) Invalidate(FALSE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_.GetSafeHandle());
     case STM_SETIMAGE:
       return wParam == 0 ? reinterpret_cast<LRESULT>(SetBitmap(reinterpret_cast<HBITMAP>(lParam))) : 0;
     case STM_GETIMAGE:

@@ -5,8 +5,8 @@
 #include <QString>
 #include <cmath>
 #include <map>
-#include <mutex>
 
+#include "platform/base/mutex.h"
 #include "platform/ui/gdi/font_handle.h"
 #include "platform/ui/gdi/font_substitution.h"
 #include "platform/ui/gdi/gdi_constants.h"
@@ -17,9 +17,9 @@ namespace {
 constexpr int kDefaultCellHeight = 16;
 
 double CellToEmRatio(const QFont& font) {
-  static std::mutex mutex;
-  static std::map<QString, double> ratios;
-  std::lock_guard lock(mutex);
+  static orvo::platform::Mutex mutex;
+  static std::map<QString, double> ratios GUARDED_BY(mutex);
+  orvo::platform::MutexLock lock(mutex);
   auto it = ratios.find(font.family());
   if (it != ratios.end()) return it->second;
   QFont probe(font);

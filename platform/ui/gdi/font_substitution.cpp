@@ -22,8 +22,13 @@ std::wstring SubstituteFontFace(const std::wstring& face) {
       // Same advance widths as the Windows face, so fixed layouts (the
       // live page's clock) keep their room.
       {L"arial", L"Liberation Sans"},
-      {L"ms sans serif", L"DejaVu Sans"},
-      {L"ms shell dlg", L"DejaVu Sans"},
+      // The dialog templates' face: the desktop shows it as its sans serif
+      // UI face, whose letters and digits are as wide as Arial's, so the
+      // texts the programs put into template-sized controls fit here as
+      // they do there (DejaVu Sans is about 15% wider).
+      {L"ms shell dlg", L"Liberation Sans"},
+      {L"ms sans serif", L"Liberation Sans"},
+      {L"microsoft sans serif", L"Liberation Sans"},
       {L"ms shell dlg 2", L"DejaVu Sans"},
       {L"tahoma", L"DejaVu Sans"},
       {L"", L"DejaVu Sans"},

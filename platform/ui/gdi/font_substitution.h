@@ -1,5 +1,5 @@
 // Substitution of the Windows font faces the programs name by faces this
-// system ships (DejaVu, Noto CJK). Unknown faces pass unchanged and are left
+// system ships (Liberation, DejaVu, Noto CJK). Unknown faces pass unchanged and are left
 // to the font matcher.
 #pragma once
 

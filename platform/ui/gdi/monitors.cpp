@@ -5,18 +5,18 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 
+#include "platform/base/mutex.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/window/wnd.h"
 
 namespace orvo::ui {
 namespace {
 
-std::mutex g_mutex;
-MonitorSet g_testSet;
+orvo::platform::Mutex g_mutex;
+MonitorSet g_testSet GUARDED_BY(g_mutex);
 // A monitor handle stays the same while its device stays attached.
-std::map<std::wstring, std::uintptr_t> g_handles;
+std::map<std::wstring, std::uintptr_t> g_handles GUARDED_BY(g_mutex);
 
 RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
@@ -37,7 +37,7 @@ std::vector<MonitorDescription> ScreensOfTheWindowSystem() {
 }
 
 HMONITOR HandleOf(const MonitorDescription& m) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   auto [it, added] = g_handles.emplace(m.device, g_handles.size() + 1);
   return reinterpret_cast<HMONITOR>(it->second);
 }
@@ -79,14 +79,14 @@ HMONITOR Fallback(const std::vector<MonitorDescription>& monitors, const RECT& r
 std::vector<MonitorDescription> CurrentMonitors() {
   MonitorSet set;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    orvo::platform::MutexLock lock(g_mutex);
     set = g_testSet;
   }
   return set ? set() : ScreensOfTheWindowSystem();
 }
 
 void SetMonitorSetForTesting(MonitorSet set) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   g_testSet = std::move(set);
 }
 

@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <atomic>
-#include <mutex>
+
+#include "platform/base/mutex.h"
 
 namespace orvo::gdi {
 namespace {
@@ -40,8 +41,8 @@ struct Cache {
 // Glyph runs hold font engines, which the application releases when it
 // ends: a cache made before that is abandoned rather than freed.
 std::atomic<int> g_generation{0};
-std::mutex g_registerMutex;
-int g_registeredGeneration = -1;
+orvo::platform::Mutex g_registerMutex;
+int g_registeredGeneration GUARDED_BY(g_registerMutex) = -1;
 
 struct ThreadCache {
   Cache* cache = nullptr;
@@ -65,7 +66,7 @@ Cache* ThisThreadsCache() {
   if (t_cache.cache && t_cache.cache->generation != generation) t_cache.cache = nullptr;
   if (!t_cache.cache) {
     {
-      std::lock_guard lock(g_registerMutex);
+      orvo::platform::MutexLock lock(g_registerMutex);
       if (g_registeredGeneration != generation) {
         qAddPostRoutine(ReleaseOnApplicationEnd);
         g_registeredGeneration = generation;

@@ -5,6 +5,7 @@
 
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/thread_rules.h"
 #include "platform/ui/window/window_registry.h"
 #include "platform/ui/window/wnd.h"
 
@@ -52,6 +53,7 @@ void NoteQtFocus(HWND hwnd) {
 }  // namespace orvo::ui
 
 HWND SetFocus(HWND hwnd) {
+  orvo::ui::CheckWindowThread("SetFocus");
   if (hwnd && !IsWindow(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;

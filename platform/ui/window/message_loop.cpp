@@ -4,13 +4,16 @@
 #include <QEvent>
 #include <QObject>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 
 #include "platform/base/debug_output.h"
+#include "platform/base/mutex.h"
 #include "platform/base/thread.h"
 #include "platform/ui/window/internal/dispatch.h"
 #include "platform/ui/window/internal/posted_queue.h"
@@ -22,18 +25,22 @@
 namespace orvo::ui {
 namespace {
 
+// Messages sent from other threads wait in one queue for the UI thread;
+// the queue and each message's outcome are guarded by g_sentMutex, and the
+// sender waits on g_sentDone for the outcome.
+orvo::platform::Mutex g_sentMutex;
+std::condition_variable g_sentDone;
+
 struct SentMessage {
   HWND hwnd;
   UINT msg;
   WPARAM wParam;
   LPARAM lParam;
-  LRESULT result = 0;
-  enum class State { Pending, Done, NotDelivered } state = State::Pending;
+  LRESULT result GUARDED_BY(g_sentMutex) = 0;
+  enum class State { Pending, Done, NotDelivered } state GUARDED_BY(g_sentMutex) = State::Pending;
 };
 
-std::mutex g_sentMutex;
-std::condition_variable g_sentDone;
-std::deque<std::shared_ptr<SentMessage>> g_sentQueue;
+std::deque<std::shared_ptr<SentMessage>> g_sentQueue GUARDED_BY(g_sentMutex);
 std::atomic<bool> g_loopEnded{false};
 std::atomic<void (*)()> g_beforeSendQueued{nullptr};
 
@@ -53,10 +60,29 @@ QObject* TheDispatcher() {
 }
 
 void Complete(const std::shared_ptr<SentMessage>& m, SentMessage::State state, LRESULT result) {
-  std::lock_guard<std::mutex> lock(g_sentMutex);
+  orvo::platform::MutexLock lock(g_sentMutex);
   m->result = result;
   m->state = state;
   g_sentDone.notify_all();
+}
+
+// A worker's wait for its sent message, in steps that watch its alive
+// flag: once asked to stop it takes the message back if the UI thread has
+// not begun to serve it (false). A message being served is waited for,
+// since its handler may still read what lParam points to.
+bool WaitForSent(orvo::platform::MutexLock& lock, const std::shared_ptr<SentMessage>& m) REQUIRES(g_sentMutex) {
+  while (m->state == SentMessage::State::Pending) {
+    if (!orvo::platform::ThreadAlive()) {
+      if (const auto it = std::find(g_sentQueue.begin(), g_sentQueue.end(), m); it != g_sentQueue.end()) {
+        g_sentQueue.erase(it);
+        return false;
+      }
+      while (m->state == SentMessage::State::Pending) g_sentDone.wait(lock.native());
+      break;
+    }
+    g_sentDone.wait_for(lock.native(), std::chrono::milliseconds(50));
+  }
+  return true;
 }
 
 }  // namespace
@@ -73,7 +99,7 @@ void ServeSentMessages() {
   for (;;) {
     std::shared_ptr<SentMessage> next;
     {
-      std::lock_guard<std::mutex> lock(g_sentMutex);
+      orvo::platform::MutexLock lock(g_sentMutex);
       if (g_sentQueue.empty()) return;
       next = g_sentQueue.front();
       g_sentQueue.pop_front();
@@ -87,12 +113,12 @@ void ServeSentMessages() {
 void SetBeforeSendQueuedHook(void (*hook)()) { g_beforeSendQueued = hook; }
 
 std::size_t PendingSendCount() {
-  std::lock_guard<std::mutex> lock(g_sentMutex);
+  orvo::platform::MutexLock lock(g_sentMutex);
   return g_sentQueue.size();
 }
 
 void CancelSendsTo(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(g_sentMutex);
+  orvo::platform::MutexLock lock(g_sentMutex);
   for (auto it = g_sentQueue.begin(); it != g_sentQueue.end();) {
     if ((*it)->hwnd == hwnd) {
       (*it)->state = SentMessage::State::NotDelivered;
@@ -108,7 +134,7 @@ void EndUiLoop() {
   g_loopEnded = true;
   orvo::platform::RequestShutdown();
   ClosePostedQueue();
-  std::lock_guard<std::mutex> lock(g_sentMutex);
+  orvo::platform::MutexLock lock(g_sentMutex);
   for (auto& m : g_sentQueue) m->state = SentMessage::State::NotDelivered;
   g_sentQueue.clear();
   g_sentDone.notify_all();
@@ -135,13 +161,16 @@ bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
   {
     // The window is looked up under the queue's lock: a destruction either
     // came before (not delivered now) or cancels this entry after.
-    std::lock_guard<std::mutex> lock(g_sentMutex);
+    orvo::platform::MutexLock lock(g_sentMutex);
     if (g_loopEnded || !WindowExists(hwnd)) return false;
     g_sentQueue.push_back(m);
   }
   QueueUiThreadCall(dispatcher, &ServeSentMessages);
-  std::unique_lock<std::mutex> lock(g_sentMutex);
-  g_sentDone.wait(lock, [&] { return m->state != SentMessage::State::Pending; });
+  orvo::platform::MutexLock lock(g_sentMutex);
+  if (!WaitForSent(lock, m)) {
+    OutputDebugStringW(L"SendMessage withdrawn: the sending thread was asked to stop\n");
+    return false;
+  }
   if (m->state != SentMessage::State::Done) return false;
   if (result) *result = m->result;
   return true;

@@ -9,7 +9,10 @@
 // - SendMessageW on the window's own (UI) thread calls the handler directly.
 //   From another thread it blocks until the UI thread handled it, and returns
 //   at once, "not delivered", when the window is destroyed first or the UI
-//   loop has ended. SendMessageDelivered tells the two apart.
+//   loop has ended, and within about 100 ms of the sending thread's alive
+//   flag being cleared while the UI thread has not begun to serve it (a
+//   message being served is waited for: its handler may still read what
+//   lParam points to). SendMessageDelivered tells the two apart.
 #pragma once
 
 #include <functional>

@@ -6,6 +6,7 @@
 
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/internal/dispatch.h"
+#include "platform/ui/window/thread_rules.h"
 #include "platform/ui/window/window_registry.h"
 #include "platform/ui/window/wnd.h"
 
@@ -105,6 +106,7 @@ void NoteMouseLeft(HWND hwnd) {
 using namespace orvo::ui;
 
 HWND SetCapture(HWND hwnd) {
+  CheckWindowThread("SetCapture");
   Listen();
   if (!IsWindow(hwnd)) return nullptr;
   const HWND previous = g_capture.exchange(hwnd);
@@ -116,6 +118,7 @@ HWND SetCapture(HWND hwnd) {
 }
 
 BOOL ReleaseCapture() {
+  CheckWindowThread("ReleaseCapture");
   const HWND previous = g_capture.exchange(nullptr);
   if (!previous) return TRUE;
   if (QWidget* old = WidgetFor(previous)) old->releaseMouse();
@@ -129,6 +132,7 @@ HWND GetCapture() {
 }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* request) {
+  CheckWindowThread("TrackMouseEvent");
   if (!request) return FALSE;
   Listen();
   const HWND hwnd = request->hwndTrack;

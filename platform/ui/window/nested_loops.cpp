@@ -24,6 +24,8 @@ NestedLoopScope::~NestedLoopScope() {
   }
 }
 
+int NestedLoopDepth() { return g_depth; }
+
 void DisposeWidget(QWidget* widget) {
   if (g_depth > 0) {
     g_parked.emplace_back(widget);

@@ -72,32 +72,37 @@ void PresentPending() {
 
 }  // namespace
 
+bool SurfaceMutex::FreeForCurrentThread() { return depth_ == 0 || owner_ == std::this_thread::get_id(); }
+
 void SurfaceMutex::lock() {
-  std::unique_lock<std::mutex> guard(mutex_);
-  const auto self = std::this_thread::get_id();
-  released_.wait(guard, [&] { return depth_ == 0 || owner_ == self; });
-  owner_ = self;
+  orvo::platform::MutexLock guard(mutex_);
+  while (!FreeForCurrentThread()) released_.wait(guard.native());
+  owner_ = std::this_thread::get_id();
   ++depth_;
 }
 
 bool SurfaceMutex::try_lock() { return try_lock_for(std::chrono::milliseconds(0)); }
 
 bool SurfaceMutex::try_lock_for(std::chrono::milliseconds timeout) {
-  std::unique_lock<std::mutex> guard(mutex_);
-  const auto self = std::this_thread::get_id();
-  if (!released_.wait_for(guard, timeout, [&] { return depth_ == 0 || owner_ == self; })) return false;
-  owner_ = self;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  orvo::platform::MutexLock guard(mutex_);
+  while (!FreeForCurrentThread()) {
+    if (released_.wait_until(guard.native(), deadline) == std::cv_status::timeout && !FreeForCurrentThread()) {
+      return false;
+    }
+  }
+  owner_ = std::this_thread::get_id();
   ++depth_;
   return true;
 }
 
 bool SurfaceMutex::HeldByCurrentThread() {
-  std::lock_guard<std::mutex> guard(mutex_);
+  orvo::platform::MutexLock guard(mutex_);
   return depth_ > 0 && owner_ == std::this_thread::get_id();
 }
 
 void SurfaceMutex::unlock() {
-  std::lock_guard<std::mutex> guard(mutex_);
+  orvo::platform::MutexLock guard(mutex_);
   if (--depth_ == 0) {
     owner_ = std::thread::id();
     released_.notify_all();

@@ -13,6 +13,7 @@
 
 #include <QImage>
 
+#include "platform/base/mutex.h"
 #include "platform/base/thread_annotations.h"
 #include "platform/base/wintypes.h"
 
@@ -20,7 +21,8 @@ namespace orvo::ui {
 
 // A recursive lock with timed waits, built on a plain mutex and a condition
 // variable so that every hand-over is visible to the thread checker (the
-// library's timed recursive mutex waits through a call it cannot see).
+// library's timed recursive mutex waits through a call it cannot see). The
+// plain mutex guards the owner and the depth.
 class CAPABILITY("mutex") SurfaceMutex {
  public:
   void lock() ACQUIRE();
@@ -30,10 +32,13 @@ class CAPABILITY("mutex") SurfaceMutex {
   bool HeldByCurrentThread();
 
  private:
-  std::mutex mutex_;
+  // Whether the calling thread may take the lock now.
+  bool FreeForCurrentThread() REQUIRES(mutex_);
+
+  orvo::platform::Mutex mutex_;
   std::condition_variable released_;
-  std::thread::id owner_;
-  int depth_ = 0;
+  std::thread::id owner_ GUARDED_BY(mutex_);
+  int depth_ GUARDED_BY(mutex_) = 0;
 };
 
 class SurfaceLock;

@@ -1,22 +1,22 @@
 #include <map>
-#include <mutex>
 #include <string>
 
+#include "platform/base/mutex.h"
 #include "platform/ui/window/internal/window_classes.h"
 #include "platform/ui/window/window_class.h"
 
 namespace {
 
-std::mutex g_mutex;
+orvo::platform::Mutex g_mutex;
 // The standard dialog class and the default window class take double-clicks.
-std::map<std::wstring, UINT> g_classes{{L"#32770", CS_DBLCLKS | CS_SAVEBITS}, {L"", CS_DBLCLKS}};
+std::map<std::wstring, UINT> g_classes GUARDED_BY(g_mutex){{L"#32770", CS_DBLCLKS | CS_SAVEBITS}, {L"", CS_DBLCLKS}};
 
 }  // namespace
 
 namespace orvo::ui {
 
 UINT WindowClassStyle(const std::wstring& className) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   auto it = g_classes.find(className);
   return it == g_classes.end() ? 0 : it->second;
 }
@@ -25,7 +25,7 @@ UINT WindowClassStyle(const std::wstring& className) {
 
 BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* info) {
   if (!className || !info) return FALSE;
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   auto it = g_classes.find(className);
   if (it == g_classes.end()) return FALSE;
   info->lpszClassName = className;
@@ -35,7 +35,7 @@ BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* info) {
 
 BOOL AfxRegisterClass(WNDCLASSW* info) {
   if (!info || !info->lpszClassName) return FALSE;
-  std::lock_guard<std::mutex> lock(g_mutex);
+  orvo::platform::MutexLock lock(g_mutex);
   g_classes[info->lpszClassName] = info->style;
   return TRUE;
 }

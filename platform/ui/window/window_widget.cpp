@@ -10,6 +10,7 @@
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/internal/dispatch.h"
 #include "platform/ui/window/internal/key_map.h"
+#include "platform/ui/window/internal/passed_input.h"
 #include "platform/ui/window/virtual_keys.h"
 #include "platform/ui/window/window_class.h"
 #include "platform/ui/window/window_registry.h"
@@ -170,7 +171,11 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) { SendButton(Press::Up,
 
 void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) { SendButton(Press::DoubleClick, event); }
 
-void WindowWidget::mouseMoveEvent(QMouseEvent* event) { SendMouse(WM_MOUSEMOVE, 0, event); }
+void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
+  // A move a hosted widget left unused comes up here; its control heard it.
+  if (InputPassedAlready(QEvent::MouseMove)) return;
+  SendMouse(WM_MOUSEMOVE, 0, event);
+}
 
 void WindowWidget::wheelEvent(QWheelEvent* event) {
   if (!owner_ || !hwnd_) return;
@@ -200,7 +205,8 @@ void WindowWidget::SendChars(HWND target, const QString& text) {
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
-  if (!owner_ || !hwnd_) return;
+  // A key a hosted widget left unused comes up here; its control heard it.
+  if (!owner_ || !hwnd_ || InputPassedAlready(QEvent::KeyPress)) return;
   const HWND target = KeyTarget(hwnd_);
   const UINT vk = VirtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
   if (vk != 0 && DispatchInput(MSG{target, WM_KEYDOWN, vk, KeyFlags(event, vk, false)})) {

@@ -34,6 +34,7 @@ CWnd* CWnd::SetParent(CWnd* parent) {
 }
 
 void CWnd::SetTopMost(BOOL topMost) {
+  orvo::ui::CheckWindowThread("CWnd::SetTopMost");
   exStyle_ = topMost ? (exStyle_ | WS_EX_TOPMOST) : (exStyle_ & ~WS_EX_TOPMOST);
   if (!widget_ || !widget_->isWindow()) return;
   const bool visible = widget_->isVisible();

@@ -269,8 +269,12 @@ void CLayoutDlg::PlayAllTiles() {
 }
 
 void CLayoutDlg::StopAllTiles() {
+  // Every view is asked to stop at once and none is waited for here: their
+  // threads end together, on their own, and each view waits for its own
+  // before it plays again or goes. Sixteen stops in turn held the window
+  // for seconds.
   for (int i = 0; i < CellCount(); ++i)
-    if (m_pCells[i].GetSafeHwnd() && m_pCells[i].View()) m_pCells[i].View()->Stop();
+    if (m_pCells[i].GetSafeHwnd() && m_pCells[i].View()) m_pCells[i].View()->RequestStop();
 }
 
 int CLayoutDlg::PlayingTileCount() const {

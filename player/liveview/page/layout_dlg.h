@@ -30,6 +30,7 @@ class CLayoutDlg : public CDialog {
   // After the owner moved this window over a monitor.
   void EnterFullScreen();
   void PlayAllTiles();
+  // Stops every view without waiting for its threads (RequestStop).
   void StopAllTiles();
   // Stores the record in cell `index` (the selected one when negative) and
   // plays its view.

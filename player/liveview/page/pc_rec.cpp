@@ -1,15 +1,14 @@
 #include "player/liveview/page/pc_rec.h"
 
-#include <mutex>
-
 #include "platform/base/debug_output.h"
+#include "platform/base/mutex.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/spawn.h"
 
 namespace {
 
-std::mutex openerLock;
-UrlOpener testOpener;
+orvo::platform::Mutex openerLock;
+UrlOpener testOpener GUARDED_BY(openerLock);
 
 }  // namespace
 
@@ -50,7 +49,7 @@ bool OpenPcRecAddress(const CString& settingsPath) {
     return false;
   }
   {
-    std::lock_guard lock(openerLock);
+    orvo::platform::MutexLock lock(openerLock);
     if (testOpener) return testOpener(address);
   }
   if (orvo::sys::SpawnDetached({"xdg-open", CStringA(address).GetString()}) < 0) {
@@ -61,6 +60,6 @@ bool OpenPcRecAddress(const CString& settingsPath) {
 }
 
 void SetUrlOpenerForTesting(UrlOpener opener) {
-  std::lock_guard lock(openerLock);
+  orvo::platform::MutexLock lock(openerLock);
   testOpener = std::move(opener);
 }

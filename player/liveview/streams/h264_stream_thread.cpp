@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
+#include "platform/base/textconv.h"
 #include "platform/ui/window/messages.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/streams/live_decode_pipeline.h"
@@ -21,7 +23,7 @@ class StreamRun {
   bool Alive() const { return start_.lease.Alive() && IsWindow(context_.window); }
 
   // Reads until the stream ends; the last status.
-  int Run(LiveStreamSource& source) {
+  int Run(StreamSource& source) {
     std::vector<uint8_t> buffer(LIVE_READ_BUFFER_SIZE);
     int emptyReads = 0;
     while (Alive()) {
@@ -55,8 +57,13 @@ class StreamRun {
       } else if (IsPictureKind(kind)) {
         Picture(payload, size);
       }
-    } catch (const std::exception&) {
-      // A record that could not be handled: the next read follows.
+    } catch (const std::exception& e) {
+      // A record that could not be handled: the next read follows. It may
+      // happen to every picture, so the line is limited.
+      static orvo::platform::DiagRateLimit unhandled(3, 10000);
+      unhandled.Line(orvo::platform::DiagLevel::kWarning, {},
+                     L"H.264 stream: a record could not be handled (" + orvo::platform::NarrowToWide(e.what()) +
+                         L"); the next read follows");
     }
   }
 

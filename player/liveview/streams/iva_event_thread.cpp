@@ -45,6 +45,9 @@ void ReadStream(const IvaThreadStart& start, CHttpFile& file) {
 UINT IvaEventThread(LPVOID param) {
   std::unique_ptr<IvaThreadStart> start(static_cast<IvaThreadStart*>(param));
   if (!start || !start->context) return 0;
+  // Its reads end soon after its slot is stopped, as the stream thread's do:
+  // a stop waits for this thread too.
+  start->lease.Bind();
   CString url;
   url.Format(L"http://%s/user/iva-event.cgi", start->hostPort.GetString());
   CInternetSession session;

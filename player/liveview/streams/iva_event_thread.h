@@ -5,7 +5,8 @@
 // 16 bits, type in the low 16 bits).
 //
 // It runs on the slot of the view's current stream reader and ends with it
-// (the lease is shared, never released here), when the view's window goes,
+// (the lease is shared and bound as its alive flag, never released here:
+// the stop reaches its blocking reads), when the view's window goes,
 // on a wrong header, an over-long payload, five empty reads in a row or an
 // HTTP failure. It holds the view's shared context, so the store outlives
 // it.

@@ -27,7 +27,7 @@ SYSTEMTIME LocalTimeNow() {
 
 // Copies the newest JPEG out of the ring; 0 when there is none to take.
 int TakeNewestJpeg(MjpegStreamState& state, uint8_t* out) {
-  std::lock_guard lock(state.ringLock);
+  orvo::platform::MutexLock lock(state.ringLock);
   const int channel = state.channel.load();
   if (channel < 0 || channel > 4 || !state.newJpeg || state.readIndex == -1) return 0;
   state.newJpeg = false;
@@ -39,7 +39,7 @@ int TakeNewestJpeg(MjpegStreamState& state, uint8_t* out) {
 void Decode(MjpegStreamState& state, const uint8_t* jpeg, int length, uint8_t* scratch) {
   int width = 0, height = 0;
   if (!DecodeJpegToBgr(jpeg, length, scratch, kMjpegDecodeBufferBytes, &width, &height)) return;
-  std::lock_guard lock(state.pictureLock);
+  orvo::platform::MutexLock lock(state.pictureLock);
   const int stride = (width * 3 + 3) & ~3;
   std::memcpy(state.decodeBuffer.get(), scratch, static_cast<std::size_t>(stride) * height);
   state.width = width;
@@ -55,7 +55,7 @@ void QueueNote(MjpegStreamState& state, const uint8_t* jpeg, int length) {
   DecodedNote note;
   note.keys = ReadCameraEventKeys(JpegCommentEventText(jpeg, length), state.channel.load());
   note.time = LocalTimeNow();
-  std::lock_guard lock(state.notesLock);
+  orvo::platform::MutexLock lock(state.notesLock);
   // A window thread held up for seconds loses the oldest notes, never memory.
   if (state.notes.size() >= kMjpegMaxPendingNotes) state.notes.pop_front();
   state.notes.push_back(note);
@@ -66,8 +66,12 @@ void QueueNote(MjpegStreamState& state, const uint8_t* jpeg, int length) {
 MjpegStreamState::MjpegStreamState(std::shared_ptr<ViewCounters> viewCounters) : counters(std::move(viewCounters)) {}
 
 void MjpegStreamState::AllocateBuffers() {
-  if (ring) return;
-  ring.reset(new uint8_t[static_cast<std::size_t>(kMjpegRingSlots) * kMjpegMaxJpegBytes]());
+  {
+    orvo::platform::MutexLock lock(ringLock);
+    if (ring) return;
+    ring.reset(new uint8_t[static_cast<std::size_t>(kMjpegRingSlots) * kMjpegMaxJpegBytes]());
+  }
+  orvo::platform::MutexLock lock(pictureLock);
   decodeBuffer.reset(new uint8_t[kMjpegDecodeBufferBytes]());
   jpegCopy.reset(new uint8_t[kMjpegMaxJpegBytes]());
 }

@@ -96,7 +96,7 @@ bool NextMjpegAddress(CString& address, int attempt, bool motionSetup) {
 }
 
 void MjpegStreamState::StoreJpeg(const uint8_t* jpeg, int length, const std::string& timeText) {
-  std::lock_guard lock(ringLock);
+  orvo::platform::MutexLock lock(ringLock);
   if (writeIndex < 0 || writeIndex >= kMjpegRingSlots) writeIndex = 0;
   std::memcpy(ring.get() + static_cast<std::size_t>(writeIndex) * kMjpegMaxJpegBytes, jpeg, length);
   lengths[writeIndex] = length;
@@ -112,7 +112,7 @@ UINT MjpegReaderThread(LPVOID param) {
   std::unique_ptr<MjpegReaderStart> start(static_cast<MjpegReaderStart*>(param));
   start->lease.Bind();
   {
-    std::lock_guard lock(start->state->ringLock);
+    orvo::platform::MutexLock lock(start->state->ringLock);
     if (start->state->writeIndex < 0 || start->state->writeIndex >= kMjpegRingSlots) start->state->writeIndex = 0;
   }
   CInternetSession session;

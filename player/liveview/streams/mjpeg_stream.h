@@ -3,17 +3,19 @@
 // they end, even when the view goes first. The reader fills the ring of
 // eight JPEGs; the decode thread takes the newest, decodes it into the
 // decode buffer and queues what its comment said; the window thread takes
-// the picture and the notes. The locks guard exactly those hand-overs.
+// the picture and the notes. The locks (Mutex, GUARDED_BY) guard exactly
+// those hand-overs: ringLock the ring, pictureLock the decoded picture,
+// notesLock the notes.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "platform/base/cstring.h"
+#include "platform/base/mutex.h"
 #include "platform/base/thread.h"
 #include "platform/base/wintypes.h"
 #include "platform/ui/window/messages.h"
@@ -46,26 +48,28 @@ struct MjpegStreamState {
   std::atomic<int> channel{1};
 
   // The ring, its indices and the part's time text (reader -> decode thread).
-  std::mutex ringLock;
-  std::unique_ptr<uint8_t[]> ring;  // kMjpegRingSlots x kMjpegMaxJpegBytes
-  std::array<int, kMjpegRingSlots> lengths{};
-  int writeIndex = -1;
-  int readIndex = -1;
-  bool newJpeg = false;
-  std::string headerTime;
+  orvo::platform::Mutex ringLock;
+  std::unique_ptr<uint8_t[]> ring GUARDED_BY(ringLock);  // kMjpegRingSlots x kMjpegMaxJpegBytes
+  std::array<int, kMjpegRingSlots> lengths GUARDED_BY(ringLock){};
+  int writeIndex GUARDED_BY(ringLock) = -1;
+  int readIndex GUARDED_BY(ringLock) = -1;
+  bool newJpeg GUARDED_BY(ringLock) = false;
+  std::string headerTime GUARDED_BY(ringLock);
 
   // The decoded picture (decode thread -> window thread).
-  std::mutex pictureLock;
-  std::unique_ptr<uint8_t[]> decodeBuffer;  // BGR rows, stride (width x 3 + 3) & ~3
-  int width = 0, height = 0, size = 0;
-  bool pictureReady = false;
-  bool newPicture = false;
-  std::unique_ptr<uint8_t[]> jpegCopy;  // the last decoded JPEG
-  int jpegCopyLength = 0;
+  orvo::platform::Mutex pictureLock;
+  std::unique_ptr<uint8_t[]> decodeBuffer GUARDED_BY(pictureLock);  // BGR rows, stride (width x 3 + 3) & ~3
+  int width GUARDED_BY(pictureLock) = 0;
+  int height GUARDED_BY(pictureLock) = 0;
+  int size GUARDED_BY(pictureLock) = 0;
+  bool pictureReady GUARDED_BY(pictureLock) = false;
+  bool newPicture GUARDED_BY(pictureLock) = false;
+  std::unique_ptr<uint8_t[]> jpegCopy GUARDED_BY(pictureLock);  // the last decoded JPEG
+  int jpegCopyLength GUARDED_BY(pictureLock) = 0;
 
   // Notes of taken JPEGs, oldest first (decode thread -> window thread).
-  std::mutex notesLock;
-  std::deque<DecodedNote> notes;
+  orvo::platform::Mutex notesLock;
+  std::deque<DecodedNote> notes GUARDED_BY(notesLock);
 
   // The decode thread runs while this holds its token.
   std::atomic<int> decodeRunning{0};

@@ -13,7 +13,7 @@ MjpegViewStream::~MjpegViewStream() = default;
 
 void MjpegViewStream::PrepareReader() {
   {
-    std::lock_guard lock(state_->pictureLock);
+    orvo::platform::MutexLock lock(state_->pictureLock);
     state_->pictureReady = false;
   }
   state_->AllocateBuffers();
@@ -42,8 +42,14 @@ void MjpegViewStream::StartDecodeThread(HWND view) {
 }
 
 void MjpegViewStream::StopDecodeThread() {
-  state_->decodeRunning = 0;
-  if (!decodeThread_) return;
+  AskDecodeThreadToStop();
+  WaitForStoppedDecodeThread();
+}
+
+void MjpegViewStream::AskDecodeThreadToStop() { state_->decodeRunning = 0; }
+
+void MjpegViewStream::WaitForStoppedDecodeThread() {
+  if (!decodeThread_ || state_->decodeRunning.load() != 0) return;
   WaitForStoppedThread(decodeThread_, ThreadSlotTable::kStopWaitMs);
   decodeThread_.reset();
 }
@@ -52,14 +58,14 @@ void MjpegViewStream::SetChannel(int channel) { state_->channel = channel; }
 
 void MjpegViewStream::ResetPicture() {
   state_->channel = 1;
-  std::lock_guard lock(state_->pictureLock);
+  orvo::platform::MutexLock lock(state_->pictureLock);
   state_->newPicture = false;
   state_->pictureReady = false;
 }
 
 std::deque<DecodedNote> MjpegViewStream::TakeNotes() {
   std::deque<DecodedNote> notes;
-  std::lock_guard lock(state_->notesLock);
+  orvo::platform::MutexLock lock(state_->notesLock);
   notes.swap(state_->notes);
   return notes;
 }
@@ -67,7 +73,7 @@ std::deque<DecodedNote> MjpegViewStream::TakeNotes() {
 bool MjpegViewStream::TakePicture() {
   bool hasPicture;
   {
-    std::lock_guard lock(state_->pictureLock);
+    orvo::platform::MutexLock lock(state_->pictureLock);
     if (state_->newPicture) {
       const int stride = (state_->width * 3 + 3) & ~3;
       std::memcpy(paintBuffer_.get(), state_->decodeBuffer.get(), static_cast<std::size_t>(stride) * state_->height);
@@ -77,13 +83,13 @@ bool MjpegViewStream::TakePicture() {
     }
     hasPicture = state_->pictureReady && paintWidth_ > 0;
   }
-  std::lock_guard lock(state_->ringLock);
+  orvo::platform::MutexLock lock(state_->ringLock);
   headerTime_ = CString(state_->headerTime.c_str());
   return hasPicture;
 }
 
 bool MjpegViewStream::CopyMotionHeader(BYTE* out) const {
-  std::lock_guard lock(state_->pictureLock);
+  orvo::platform::MutexLock lock(state_->pictureLock);
   const BYTE* header = FindMotionHeader(state_->jpegCopy.get(), state_->jpegCopyLength);
   if (!header) return false;
   std::memcpy(out, header, kMotionHeaderBytes);

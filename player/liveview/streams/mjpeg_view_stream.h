@@ -37,6 +37,11 @@ class MjpegViewStream {
   // ending is waited for first, so two never run.
   void StartDecodeThread(HWND view);
   void StopDecodeThread();
+  // StopDecodeThread in two steps: the thread is asked to end at once and
+  // waited for later (by the second step, or by the next start).
+  void AskDecodeThreadToStop();
+  void WaitForStoppedDecodeThread();
+  bool DecodeThreadRunning() const { return decodeThread_ && decodeThread_->IsRunning(); }
   // The decode thread started last (null before the first).
   CWinThreadPtr DecodeThread() const { return decodeThread_; }
 

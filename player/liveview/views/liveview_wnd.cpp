@@ -175,14 +175,25 @@ void CLiveviewWnd::Play() {
 }
 
 void CLiveviewWnd::Stop() {
+  RequestStop();
+  WaitForStoppedThreads();
+}
+
+void CLiveviewWnd::RequestStop() {
   if (m_mode != VIEW_MODE_LIVE || m_viewState != VIEW_PLAYING) return;
   KillTimer(TIMER_STATISTICS);
   m_viewState = VIEW_STOPPED;
   UpdateStatusText();
   UnregisterThread();
-  StopDecodeThread();
+  m_mjpeg.AskDecodeThreadToStop();
   Invalidate();
 }
+
+// The reader ends on its own once unregistered (the table waits for it when
+// the view goes); the decode thread is waited for here.
+void CLiveviewWnd::WaitForStoppedThreads() { m_mjpeg.WaitForStoppedDecodeThread(); }
+
+bool CLiveviewWnd::ThreadsRunning() const { return m_threads.AnyRunning() || m_mjpeg.DecodeThreadRunning(); }
 
 void CLiveviewWnd::SetOption(int n, BOOL on) {
   if (n < 1 || n > 32) return;
@@ -320,7 +331,7 @@ void CLiveviewWnd::HandleEventMask(int mask) {
         if (mask & bit) SetTimer(EventTimer(bit), kEventTimerPeriodMs);
     if (mask & EVENT_TEMPERATURE) ReloadTemperatureIcon(IDB_TEMPERATURE_ALARM);
   }
-  const int newBits = mask & ~m_previousEvents;
+  const int newBits = NewEventBits(mask);
   CWnd* parent = GetParent();
   if (newBits != 0 && GetSafeHwnd() && parent) ::PostMessageW(parent->GetSafeHwnd(), WM_CAMERA_EVENT, newBits, 0);
   m_previousEvents = mask;

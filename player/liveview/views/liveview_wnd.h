@@ -83,6 +83,16 @@ class CLiveviewWnd : public CWnd {
   virtual void ClearMotionCells();
   // ----------------------------------------------------------------------
 
+  // Stop in two steps, so that many views stop together: RequestStop does
+  // what Stop does but waits for nothing (the view's threads are asked to
+  // end and end on their own, within about 100 ms); WaitForStoppedThreads
+  // waits for the threads so asked. Stop is the two in turn. A view asked
+  // to stop waits for its threads before it plays again and when it goes.
+  virtual void RequestStop();
+  virtual void WaitForStoppedThreads();
+  // True while a thread this view started has not ended.
+  bool ThreadsRunning() const;
+
   // Set-up by the cell, before the window is created.
   void SetConnection(const CString& host, const CString& port, const CString& rtspPort, int nameDisplay, UINT options,
                      const CameraRecord& camera, const CString& scheme, const CString& relayAddress, int relayPort,
@@ -115,6 +125,7 @@ class CLiveviewWnd : public CWnd {
   void UnregisterThread() { m_threads.UnregisterCurrent(); }
   BOOL StopThread(int slot) { return m_threads.Stop(slot); }
   ThreadSlotTable& Threads() { return m_threads; }
+  const ThreadSlotTable& Threads() const { return m_threads; }
 
   // Starts a Motion-JPEG reader for `channel` (and the decode thread);
   // 1 when started.
@@ -186,6 +197,8 @@ class CLiveviewWnd : public CWnd {
   // Or-s a new event mask into the event word, runs the timers and tells
   // the parent about newly set bits.
   void HandleEventMask(int mask);
+  // The bits of a new event mask that were clear in the previous one.
+  int NewEventBits(int mask) const { return mask & ~m_previousEvents; }
   void DrawPicture(CDC* target, const RECT& targetRect);
   void DrawOverlay(CDC* dc, int width, int height);
   // The motion cells over a picture of `width` x `height` (liveview_motion_grid.cpp).

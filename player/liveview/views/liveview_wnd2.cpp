@@ -180,7 +180,7 @@ int CLiveviewWnd2::Connect() {
     handed->lease.Release();
     delete handed;
     Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: no stream thread could be started");
-    return 1;
+    return 0;
   }
   Threads().Attach(slot, thread);
   m_streamThread = thread;
@@ -382,6 +382,7 @@ void CLiveviewWnd2::Start() {
 
 void CLiveviewWnd2::Play() {
   if (ViewState() == VIEW_PLAYING) return;
+  WaitForStoppedThreads();
   Resume();
   Connect();
 }
@@ -401,24 +402,21 @@ void CLiveviewWnd2::Resume() {
   if (IsEditingPrivacyMask()) RequestPrivacyMasks();
 }
 
-void CLiveviewWnd2::Stop() {
+void CLiveviewWnd2::RequestStop() {
   // A stopped view never restarts by itself: a reconnect or watchdog timer
   // left from a failure goes too.
   KillTimer(TIMER_RTSP_WATCHDOG);
   KillTimer(TIMER_RECONNECT);
   if (ViewState() == VIEW_STOPPED) return;
-  StopStream();
+  m_context->playing = 0;
+  // The stream or decode thread and the analytics thread end with the slot.
+  UnregisterThread(Threads().current());
+  if (Scheme() == L"http") SetDeviceStatus(0);
+  DisconnectRtsp();
   MarkStopped();
 }
 
-void CLiveviewWnd2::StopStream() {
-  if (ViewState() == VIEW_STOPPED) return;
-  m_context->playing = 0;
-  StopThread(Threads().current());
-  StopIvaEventThread(Threads().current());
-  if (Scheme() == L"http") SetDeviceStatus(0);
-  DisconnectRtsp();
-}
+void CLiveviewWnd2::WaitForStoppedThreads() { Threads().WaitForStopped(); }
 
 void CLiveviewWnd2::MarkStopped() {
   if (ViewState() == VIEW_STOPPED) return;
@@ -463,7 +461,11 @@ void CLiveviewWnd2::SetSelected(int flag) {
 // --- Painting -----------------------------------------------------------------
 
 void CLiveviewWnd2::OnPaint() {
-  if (auto renderer = Renderer(); renderer && renderer->ShowLastFrame() == UMC::kStatusOk) {
+  // The privacy zones are drawn over the picture: that paint waits for it.
+  auto show = [this](UMC::VideoRender& renderer) {
+    return IsEditingPrivacyMask() ? renderer.ShowLastFrame() : renderer.ShowLastFrameUnlessDrawing();
+  };
+  if (auto renderer = Renderer(); renderer && show(*renderer) == UMC::kStatusOk) {
     if (IsEditingPrivacyMask()) {
       CClientDC dc(this);
       DrawPrivacyZones(dc);

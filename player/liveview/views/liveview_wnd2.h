@@ -59,12 +59,16 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   void ShowFullView(int left, int top, int right, int bottom) override;
   void SaveSnapshot() override;
   void Play() override;
-  void Stop() override;
+  void RequestStop() override;
+  void WaitForStoppedThreads() override;
   void SetSelected(int flag) override;
   void Start() override;
   BOOL GetFrameImage(BYTE** data, int* size) override;
   void SetOption(int n, BOOL on) override;
-  // Starts the stream of the current scheme; 1 once a slot was taken.
+  // Starts the stream of the current scheme: 1 once a slot was taken (a
+  // scheme without a reader to start takes one too), 0 when the camera's
+  // fields are missing, no slot is free or no stream thread could be
+  // started.
   virtual int Connect();
 
   BOOL DestroyWindow() override;
@@ -158,7 +162,6 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   bool IvaEventThreadEnded();
 
   bool CheckConnectionFields() const;
-  void StopStream();
   void MarkStopped();
   void Resume();
   void UpdateStatistics();

@@ -34,16 +34,16 @@ LRESULT CLiveviewWnd2::OnFrameRendered(WPARAM, LPARAM) {
 
 void CLiveviewWnd2::ParseSeiMetadata() {
   const std::vector<uint8_t> unit = m_context->LastFrame();
-  WalkSeiMetadata(unit.data(), static_cast<int>(unit.size()), [this](uint16_t tag, const char* payload, int length) {
-    switch (tag) {
+  WalkSeiMetadata(unit.data(), static_cast<int>(unit.size()), [this](const SeiMetadataBlock& block) {
+    switch (block.tag) {
       case kSeiTagEvents:
-        ParseEventText(payload);
+        ParseEventText(block.payload);
         break;
       case kSeiTagMotionAreas:
-        ParseMotionAreas(payload, length);
+        ParseMotionAreas(block.payload, block.length);
         break;
       case kSeiTagPowerStatus:
-        if (Renderer()) ParsePowerStatus(payload);
+        if (Renderer()) ParsePowerStatus(block.payload);
         break;
       default:
         break;  // analytics blocks come through the analytics stream

@@ -85,7 +85,7 @@ class JpegRequestRun {
     if (decoded) {
       if (!request_.Alive()) return false;
       {
-        std::lock_guard lock(shared.mutex);
+        orvo::platform::MutexLock lock(shared.mutex);
         shared.width = width;
         shared.height = height;
         // The picture changes places with the shared buffer, no copy; the
@@ -102,7 +102,7 @@ class JpegRequestRun {
       request_.AnnouncePicture();
     } else if (request_.mode == PLAYBACK_MODE_STEP_FORWARD || request_.mode == PLAYBACK_MODE_STEP_BACKWARD) {
       {
-        std::lock_guard lock(shared.mutex);
+        orvo::platform::MutexLock lock(shared.mutex);
         shared.lastHeader = piece.block;
       }
       request_.Post(WM_PLAYBACK_STEP_AGAIN, request_.mode);

@@ -1,7 +1,6 @@
 #include "player/playback/views/playback_analytics.h"
 
 #include <climits>
-#include <mutex>
 
 #include "player/video/parsers/sei_metadata.h"
 
@@ -49,15 +48,13 @@ void ReadIvaRecords(const uint8_t* data, std::size_t length, IvaReport& report) 
 
 void StoreFrameAnalytics(const uint8_t* frame, std::size_t size, IvaMetadataStore& store) {
   IvaReport report;
-  WalkSeiMetadata(frame, size > INT_MAX ? INT_MAX : static_cast<int>(size),
-                  [&report](uint16_t tag, const char* payload, int length) {
-                    if (tag == kSeiTagAnalytics && length > 0)
-                      ReadIvaRecords(reinterpret_cast<const uint8_t*>(payload), static_cast<std::size_t>(length),
-                                     report);
-                  });
+  WalkSeiMetadata(frame, size > INT_MAX ? INT_MAX : static_cast<int>(size), [&report](const SeiMetadataBlock& block) {
+    if (block.tag == kSeiTagAnalytics && block.length > 0)
+      ReadIvaRecords(reinterpret_cast<const uint8_t*>(block.payload), static_cast<std::size_t>(block.length), report);
+  });
   {
     // Counters this frame does not carry are unset, not the last frame's.
-    std::lock_guard guard(store.lock.native());
+    orvo::platform::RecursiveMutexLock guard(store.lock);
     store.ResetCounters();
   }
   store.ReplaceWithReport(report);

@@ -21,7 +21,7 @@ UMC::Status PlaybackDecoder::SetUp(int selector) {
   status = output_.Init(params_.info.width, params_.info.height, UMC::YV12, 8);
   if (status != UMC::kStatusOk) return status;
   {
-    std::lock_guard lock(shared_->mutex);
+    orvo::platform::MutexLock lock(shared_->mutex);
     shared_->width = params_.info.width;
     shared_->height = params_.info.height;
   }

@@ -23,7 +23,7 @@ void CPlaybackWnd::DrawPicture(CDC* target, const RECT& targetRect) {
   bool hasFrame = false;
   CString timeText;
   {
-    std::lock_guard lock(m_shared->mutex);
+    orvo::platform::MutexLock lock(m_shared->mutex);
     if (m_shared->newFrame) {
       // The decoded picture changes places with the one painted last: no
       // copy; the thread takes the old buffer for a later picture.

@@ -29,13 +29,17 @@ constexpr std::chrono::milliseconds kStopCheckStep{100};
 }  // namespace
 
 void PlaybackRequest::AnnouncePicture() const {
-  std::unique_lock lock(shared->mutex);
-  const uint64_t number = ++shared->picturesAnnounced;
-  lock.unlock();
+  uint64_t number = 0;
+  {
+    orvo::platform::MutexLock lock(shared->mutex);
+    number = ++shared->picturesAnnounced;
+  }
   Post(WM_PLAYBACK_PICTURE, static_cast<LPARAM>(number));
-  lock.lock();
-  orvo::platform::WaitAlive(lock, shared->pictureTaken, kPictureHandOver,
-                            [&] { return shared->picturesTaken >= number || !Alive(); });
+  const auto deadline = std::chrono::steady_clock::now() + kPictureHandOver;
+  orvo::platform::MutexLock lock(shared->mutex);
+  while (shared->picturesTaken < number && Alive()) {
+    if (!orvo::platform::WaitAliveStep(lock.native(), shared->pictureTaken, deadline)) return;
+  }
 }
 
 void PlaybackRequest::PauseWhileAlive(DWORD ms) const {
@@ -44,10 +48,11 @@ void PlaybackRequest::PauseWhileAlive(DWORD ms) const {
   // The view's Stop ends it at once; anything else that ends the request
   // within one step.
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  std::unique_lock lock(shared->mutex);
+  orvo::platform::MutexLock lock(shared->mutex);
   while (Alive()) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= end) return;
-    shared->requestStopped.wait_for(lock, std::min<std::chrono::steady_clock::duration>(end - now, kStopCheckStep));
+    shared->requestStopped.wait_for(lock.native(),
+                                    std::min<std::chrono::steady_clock::duration>(end - now, kStopCheckStep));
   }
 }

@@ -3,19 +3,19 @@
 // ends, even when the view goes first. Threads never touch the window:
 // they write here and post to it.
 //
-// Threads: `mutex` guards the picture, header and text fields; the
-// renderer slot and the analytics store carry their own locks; the rest
-// are atomics.
+// Threads: `mutex` guards the picture, header, text, frame list and
+// picture hand-over fields (GUARDED_BY); the renderer slot and the
+// analytics store carry their own locks; the rest are atomics.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "platform/base/cstring.h"
+#include "platform/base/mutex.h"
 #include "platform/base/thread.h"
 #include "platform/base/wintypes.h"
 #include "player/playback/parsers/block_stream.h"
@@ -64,24 +64,24 @@ struct PlaybackShared {
 
   bool Option(int n) const { return (options.load() & (1u << (n - 1))) != 0; }
 
-  mutable std::mutex mutex;
-  BlockHeader lastHeader;
-  int width = 320;
-  int height = 240;
+  mutable orvo::platform::Mutex mutex;
+  BlockHeader lastHeader GUARDED_BY(mutex);
+  int width GUARDED_BY(mutex) = 320;
+  int height GUARDED_BY(mutex) = 240;
   // JPEG view: top-down BGR rows, each padded to four bytes, at the start
   // of a buffer of PLAYBACK_PICTURE_BYTES that the thread and the view
   // trade for their own (empty before the first picture).
-  std::vector<uint8_t> picture;
-  bool newFrame = false;
-  bool hasFrame = false;
-  std::vector<uint8_t> lastData;  // the last shown JPEG or coded frame
-  CString timeText;
-  std::vector<QueuedFrame> frameList;
+  std::vector<uint8_t> picture GUARDED_BY(mutex);
+  bool newFrame GUARDED_BY(mutex) = false;
+  bool hasFrame GUARDED_BY(mutex) = false;
+  std::vector<uint8_t> lastData GUARDED_BY(mutex);  // the last shown JPEG or coded frame
+  CString timeText GUARDED_BY(mutex);
+  std::vector<QueuedFrame> frameList GUARDED_BY(mutex);
   // Pictures announced to the view and taken by it: a thread goes on only
   // once the view has taken its picture, so the page reads each shown
   // picture's time (and the view paints it) before the next one comes.
-  uint64_t picturesAnnounced = 0;
-  uint64_t picturesTaken = 0;
+  uint64_t picturesAnnounced GUARDED_BY(mutex) = 0;
+  uint64_t picturesTaken GUARDED_BY(mutex) = 0;
   std::condition_variable pictureTaken;
   // Told when the view stops its current request: ends the thread's pause.
   std::condition_variable requestStopped;

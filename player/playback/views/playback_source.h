@@ -2,24 +2,16 @@
 // over HTTP, or the relay server, which is asked with RELAY_CMD_GET_IMAGES
 // and the request text, sends the stream as one message per piece (each
 // acknowledged with RELAY_CMD_ACK) and is told RELAY_CMD_STOP_IMAGES at
-// the end.
+// the end. A relay server without messages sends the raw stream.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
+#include "player/core/stream_source.h"
 #include "player/playback/views/playback_shared.h"
 
-class PlaybackSource {
- public:
-  virtual ~PlaybackSource() = default;
-  // Up to `capacity` bytes: the count read, 0 at the end of the stream,
-  // -1 when reading failed.
-  virtual int Read(uint8_t* buffer, int capacity) = 0;
-};
-
 struct PlaybackSourceOpening {
-  std::unique_ptr<PlaybackSource> source;  // null when the request failed
+  std::unique_ptr<StreamSource> source;     // null when the request failed
   int status = PLAYBACK_END_NO_CONNECTION;  // HTTP status or relay result code
 };
 

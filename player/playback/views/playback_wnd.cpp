@@ -54,24 +54,24 @@ void CPlaybackWnd::SetOverlayOption(int n, int on) {
 }
 
 BlockHeader CPlaybackWnd::LastHeader() const {
-  std::lock_guard lock(m_shared->mutex);
+  orvo::platform::MutexLock lock(m_shared->mutex);
   return m_shared->lastHeader;
 }
 
 CString CPlaybackWnd::TimeText() const {
-  std::lock_guard lock(m_shared->mutex);
+  orvo::platform::MutexLock lock(m_shared->mutex);
   return m_shared->timeText;
 }
 
 int CPlaybackWnd::GetCurrentFrameTime() const { return LastHeader().time; }
 
 int CPlaybackWnd::GetLastJpegSize() const {
-  std::lock_guard lock(m_shared->mutex);
+  orvo::platform::MutexLock lock(m_shared->mutex);
   return static_cast<int>(m_shared->lastData.size());
 }
 
 void CPlaybackWnd::GetFrameSize(int out[2]) const {
-  std::lock_guard lock(m_shared->mutex);
+  orvo::platform::MutexLock lock(m_shared->mutex);
   out[0] = m_shared->width;
   out[1] = m_shared->height;
 }
@@ -80,13 +80,13 @@ void CPlaybackWnd::Stop() {
   m_threads.UnregisterCurrent();
   // Taking the lock orders the cleared flag before a pausing thread's next
   // look at it, so the wake-up is not lost.
-  { std::lock_guard lock(m_shared->mutex); }
+  { orvo::platform::MutexLock lock(m_shared->mutex); }
   m_shared->requestStopped.notify_all();
 }
 
 void CPlaybackWnd::StopRequest() {
   Stop();
-  std::lock_guard lock(m_shared->mutex);
+  orvo::platform::MutexLock lock(m_shared->mutex);
   m_shared->newFrame = false;
 }
 
@@ -153,7 +153,7 @@ int CPlaybackWnd::Play(const SYSTEMTIME& requested, int mode, int flag) {
                       m_cgiName.GetString(), block);
   StartBusyAnimation();
   {
-    std::lock_guard lock(m_shared->mutex);
+    orvo::platform::MutexLock lock(m_shared->mutex);
     m_shared->hasFrame = false;
   }
   return StartRequest(&JpegPlaybackThread, std::move(request)) ? 1 : 0;
@@ -197,7 +197,7 @@ LRESULT CPlaybackWnd::OnPicture(WPARAM id, LPARAM number) {
     RepaintForPicture();
     if (m_host && m_host->HostWindow()) SendMessageW(m_host->HostWindow(), WM_PLAYBACK_FRAME_SHOWN, 0, 0);
   }
-  std::lock_guard lock(m_shared->mutex);
+  orvo::platform::MutexLock lock(m_shared->mutex);
   m_shared->picturesTaken = std::max<uint64_t>(m_shared->picturesTaken, static_cast<uint64_t>(number));
   m_shared->pictureTaken.notify_all();
   return 0;

@@ -171,7 +171,7 @@ int CPlaybackWnd2::StepBackwardByBlock() {
 int CPlaybackWnd2::StepThroughQueuedFrames(const SYSTEMTIME& time, std::size_t& queued) {
   bool queuedStep = false;
   {
-    std::lock_guard lock(Shared()->mutex);
+    orvo::platform::MutexLock lock(Shared()->mutex);
     queued = Shared()->frameList.size();
     queuedStep = queued > 1 && queued > static_cast<std::size_t>(std::max(Shared()->stepCount.load(), 0));
     if (!queuedStep) Shared()->frameList.clear();

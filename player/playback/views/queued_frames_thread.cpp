@@ -22,7 +22,7 @@ int DecodeQueuedFrames(const PlaybackRequest& request) {
   PlaybackShared& shared = *request.shared;
   std::vector<QueuedFrame> frames;
   {
-    std::lock_guard lock(shared.mutex);
+    orvo::platform::MutexLock lock(shared.mutex);
     const std::size_t count = std::min<std::size_t>(shared.frameList.size(), std::max(shared.stepCount.load(), 0));
     frames.assign(shared.frameList.begin(), shared.frameList.begin() + static_cast<std::ptrdiff_t>(count));
   }
@@ -47,7 +47,7 @@ int DecodeQueuedFrames(const PlaybackRequest& request) {
       break;
     }
     shown = &frame;
-    std::lock_guard lock(shared.mutex);
+    orvo::platform::MutexLock lock(shared.mutex);
     shared.lastData.assign(frame.data.begin(), frame.data.begin() + static_cast<std::ptrdiff_t>(length));
     shared.lastHeader.time = static_cast<int32_t>(frame.header.time);
     shared.lastHeader.hundredths = frame.header.hundredths;

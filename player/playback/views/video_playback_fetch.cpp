@@ -26,7 +26,7 @@ class VideoRequestRun {
   explicit VideoRequestRun(const PlaybackRequest& request)
       : request_(request), decoder_(request.shared, request.faceName) {}
 
-  int Run(PlaybackSource& source) {
+  int Run(StreamSource& source) {
     std::vector<uint8_t> buffer(kReadBufferSize);
     BlockStreamReader reader(BlockStreamReader::Payload::Frames);
     auto handle = [this](const StreamPiece& piece) { return HandleFrame(piece); };
@@ -37,7 +37,8 @@ class VideoRequestRun {
       if (read < 1) break;
       if (!reader.Feed(buffer.data(), static_cast<std::size_t>(read), handle)) break;
     }
-    if (reader.failed()) OutputDebugStringW(L"[Playback] bad block or frame in the recorder's stream; the stream ends\n");
+    if (reader.failed())
+      OutputDebugStringW(L"[Playback] bad block or frame in the recorder's stream; the stream ends\n");
     if (decodeFailed_) OutputDebugStringW(L"[Playback] a recorded frame could not be decoded; the stream ends\n");
     return status;
   }
@@ -51,7 +52,7 @@ class VideoRequestRun {
     const bool oneFrame = request_.mode != PLAYBACK_MODE_PLAY;
     PlaybackShared& shared = *request_.shared;
     if (oneFrame) {
-      std::lock_guard lock(shared.mutex);
+      orvo::platform::MutexLock lock(shared.mutex);
       shared.frameList.clear();
       shared.frameList.push_back({piece.frame, std::vector<uint8_t>(piece.data, piece.data + piece.size)});
     }
@@ -64,7 +65,7 @@ class VideoRequestRun {
     }
     if (result == PlaybackDecoder::Result::NeedMore) return true;
     {
-      std::lock_guard lock(shared.mutex);
+      orvo::platform::MutexLock lock(shared.mutex);
       shared.lastData.assign(piece.data, piece.data + piece.size);
       shared.lastHeader = piece.block;
       shared.lastHeader.time = static_cast<int32_t>(piece.frame.time);

@@ -80,7 +80,7 @@ int WalkSeiMetadata(const uint8_t* unit, int length, const SeiBlockReader& reade
     if (!data) break;
     copy.assign(data, data + n);
     copy.push_back('\0');
-    reader(tag, copy.data(), n);
+    reader(SeiMetadataBlock{tag, copy.data(), n});
     ++blocks;
   }
   return blocks;

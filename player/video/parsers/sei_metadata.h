@@ -31,9 +31,17 @@ uint16_t ReadUInt16LE(const uint8_t*& cursor);
 int FindLastByteOfPattern16(const uint8_t* data, int length, uint16_t pattern);
 int FindFirstByteOfPattern32(const uint8_t* data, int length, uint32_t pattern);
 
+// One metadata block as the walk hands it to a reader: its tag and its
+// payload, copied and zero-terminated.
+struct SeiMetadataBlock {
+  uint16_t tag = 0;
+  const char* payload = nullptr;
+  int length = 0;  // bytes of the payload, the terminating zero not counted
+};
+
 // Walks the metadata blocks of the unit's SEI user data, handing each
-// known block's payload, copied and zero-terminated, to `reader`. Stops at
-// the first unknown tag, at a block that does not fit the payload, or when
-// the payload is used up. Returns the number of blocks handed over.
-using SeiBlockReader = std::function<void(uint16_t tag, const char* payload, int length)>;
+// known block to `reader`. Stops at the first unknown tag, at a block that
+// does not fit the payload, or when the payload is used up. Returns the
+// number of blocks handed over.
+using SeiBlockReader = std::function<void(const SeiMetadataBlock& block)>;
 int WalkSeiMetadata(const uint8_t* unit, int length, const SeiBlockReader& reader);

@@ -16,7 +16,11 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <json/reader.h>
 
@@ -30,6 +34,7 @@
 #include "tests/devicemanager/screens_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_window.h"
+#include "tests/support/xvfb_display.h"
 
 using orvo::test::FakeAccountService;
 using orvo::test::HttpAnswer;
@@ -232,22 +237,52 @@ TEST_F(DeviceListWindow, ClosingClosesTheRunningPlayerAndSignsOut) {
   window->DestroyWindow();
 }
 
-TEST_F(DeviceListWindow, ASignalClosesTheProgramAndSignsOutWithoutAsking) {
+// A signal and the loss of the display end the program as a close does,
+// without the question: the player it runs closes and the operator is
+// signed out while the network is still whole.
+TEST_F(DeviceListWindow, ASignalOrALostDisplayClosesThePlayersAndSignsOutWithoutAsking) {
   service.Answer("/en/signout/session-9", HttpAnswer::Ok("{\"result\":\"ok\"}"));
-  orvo::test::ChildProcess program({ORVO_SIGNED_IN_HELPER, std::to_string(service.port()), service.CaFile()});
-  std::string line;
-  ASSERT_TRUE(program.ReadLine(line, std::chrono::seconds(30)));
-  ASSERT_EQ(line, "ready");
-  program.Signal(SIGTERM);
-  // The question would end unanswered with the program's loops: only the
-  // sign-out made without asking reaches the service.
-  ASSERT_TRUE(program.ReadLine(line, std::chrono::seconds(60)));
-  EXPECT_EQ(line, "closed");
-  EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 0);
-  const auto requests = service.server().Requests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].method, "DELETE");
-  EXPECT_EQ(requests[0].path, "/en/signout/session-9");
+  enum class End { Signal, LostDisplay };
+  for (const End end : {End::Signal, End::LostDisplay}) {
+    SCOPED_TRACE(end == End::Signal ? "SIGTERM" : "lost display");
+    std::optional<orvo::test::XvfbDisplay> display;
+    std::vector<std::string> environment;
+    if (end == End::LostDisplay) {
+      display.emplace();
+      if (!display->running()) GTEST_SKIP() << "no Xvfb to show the window on";
+      environment = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display->name()};
+    }
+    const size_t requestsBefore = service.server().Requests().size();
+    orvo::test::ChildProcess player({ORVO_BIN_DIR "/OrvoPlayer", "{\"NUM_CAMERAS\":0,\"Cameras\":null}"});
+    ASSERT_TRUE(player.started());
+    ASSERT_TRUE(PumpUntil([] { return !orvo::ipc::FindWindows(L"KPX_CCTV", nullptr).empty(); }));
+    const std::string errorPath = program.path() + "/signed-in-errors.txt";
+    orvo::test::ChildProcess signedIn({ORVO_SIGNED_IN_HELPER, std::to_string(service.port()), service.CaFile()},
+                                      environment, errorPath);
+    std::string line;
+    ASSERT_TRUE(signedIn.ReadLine(line, std::chrono::seconds(30)));
+    ASSERT_EQ(line, "ready");
+    if (end == End::Signal) {
+      signedIn.Signal(SIGTERM);
+    } else {
+      display->Cut();
+    }
+    // The question would end unanswered with the program's loops: only the
+    // sign-out made without asking reaches the service.
+    ASSERT_TRUE(signedIn.ReadLine(line, std::chrono::seconds(60)));
+    EXPECT_EQ(line, "closed");
+    EXPECT_EQ(signedIn.Wait(), 0);
+    EXPECT_EQ(player.Wait(), 0);
+    EXPECT_TRUE(orvo::ipc::FindWindows(L"KPX_CCTV", nullptr).empty());
+    const auto requests = service.server().Requests();
+    ASSERT_EQ(requests.size(), requestsBefore + 1);
+    EXPECT_EQ(requests.back().method, "DELETE");
+    EXPECT_EQ(requests.back().path, "/en/signout/session-9");
+    std::ifstream in(errorPath);
+    const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+  }
 }
 
 TEST_F(DeviceListWindow, AStartReplyThatDoesNotParseIsReportedAndSignsOut) {

@@ -1,15 +1,12 @@
 // The end of the program: workers the layer started are waited for before
 // the program's loop function returns, so none outlives the statics; a
-// signal closes the program through its close path; a lost display (the
-// window system's library then calls exit()) stops the workers before
-// anything is destroyed.
+// signal and a lost display close the program through its close path.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -54,10 +51,6 @@ std::vector<std::string> LinesUntilTheEnd(ChildProcess& program) {
   return lines;
 }
 
-int CountOf(const std::vector<std::string>& lines, const std::string& wanted) {
-  return static_cast<int>(std::count(lines.begin(), lines.end(), wanted));
-}
-
 bool NoSanitizerReport(const std::string& errors) {
   return errors.find("Sanitizer") == std::string::npos && errors.find("runtime error") == std::string::npos;
 }
@@ -97,7 +90,22 @@ TEST(ProgramExit, ASignalClosesTheProgramThroughItsClosePath) {
   }
 }
 
-TEST(ProgramExit, ALostDisplayStopsTheWorkersBeforeAnythingIsDestroyed) {
+// exit() on the UI thread before the loop ended stops the workers before
+// any static goes, those first made after the program began too, and tells
+// no window.
+TEST(ProgramExit, ExitBeforeTheEndOfTheLoopStopsTheWorkersFirst) {
+  ErrorFile errors;
+  ChildProcess program({ORVO_PROGRAM_END_HELPER, "exit"}, {}, errors.path());
+  const std::vector<std::string> lines = LinesUntilTheEnd(program);
+  const std::vector<std::string> expected = {"ready", "worker ended", "worker ended", "worker ended"};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(program.Wait(), 1);
+  const std::string text = errors.Text();
+  EXPECT_NE(text.find("through exit() before its loop ended"), std::string::npos) << text;
+  EXPECT_TRUE(NoSanitizerReport(text)) << text;
+}
+
+TEST(ProgramExit, ALostDisplayClosesTheProgramThroughItsClosePath) {
   orvo::test::XvfbDisplay display;
   if (!display.running()) GTEST_SKIP() << "no Xvfb to show windows on";
   ErrorFile errors;
@@ -106,13 +114,13 @@ TEST(ProgramExit, ALostDisplayStopsTheWorkersBeforeAnythingIsDestroyed) {
   ASSERT_TRUE(program.ReadLine(line, std::chrono::seconds(30)));
   ASSERT_EQ(line, "ready");
   display.Cut();
-  const std::vector<std::string> lines = LinesUntilTheEnd(program);
-  EXPECT_EQ(CountOf(lines, "end session"), 1);
-  EXPECT_EQ(CountOf(lines, "worker ended"), 3);
-  EXPECT_EQ(CountOf(lines, "static destroyed under a running worker"), 0);
-  // The toolkit ends the process with exit(1) from inside the box's loop.
-  EXPECT_EQ(program.Wait(), 1);
+  // As on a signal: the window system's library never gets to end the
+  // process with exit(1) from inside the box's loop.
+  const std::vector<std::string> expected = {"end session",  "box returned", "window destroyed",
+                                             "worker ended", "worker ended", "worker ended"};
+  EXPECT_EQ(LinesUntilTheEnd(program), expected);
+  EXPECT_EQ(program.Wait(), 0);
   const std::string text = errors.Text();
-  EXPECT_NE(text.find("through exit(1)"), std::string::npos) << text;
+  EXPECT_NE(text.find("The display is gone: the program closes"), std::string::npos) << text;
   EXPECT_TRUE(NoSanitizerReport(text)) << text;
 }

@@ -14,25 +14,13 @@
 #include "player/liveview/page/liveview_dlg.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/resource.h"
+#include "tests/player/app/main_dialog_rig.h"
 #include "tests/support/test_window.h"
 
 namespace {
 
-// Runs the dialog modally; `script` runs inside the modal loop and must end
-// the dialog. Returns DoModal's result.
-INT_PTR RunModal(CKPX_CCTVDlg& dialog, const std::function<void()>& script) {
-  QTimer::singleShot(0, script);
-  return dialog.DoModal();
-}
-
-void AddCameras(CKPX_CCTVDlg& dialog, int count) {
-  for (int i = 0; i < count; ++i) {
-    CString fields[kCameraFieldCount];
-    fields[0].Format(L"cam%d", i);
-    fields[17] = i % 2 ? L"false" : L"true";  // PlaybackSupport
-    dialog.AppendCamera(fields, L"true");
-  }
-}
+using orvo::test::AddCameras;
+using orvo::test::RunModal;
 
 class MainDialogTest : public testing::Test {
  protected:
@@ -149,13 +137,7 @@ TEST_F(MainDialogTest, SwitchesPagesOnceEachWayAndReplaysTheTiles) {
 TEST_F(MainDialogTest, PageButtonsSwitchToPlaybackAndBack) {
   CKPX_CCTVDlg dialog;
   AddCameras(dialog, 2);
-  // Inside the script the queued messages are taken and dispatched here.
-  const auto deliverUntil = [](const std::function<bool()>& done) {
-    return orvo::test::PumpUntil([&] {
-      for (MSG msg; PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&msg);
-      return done();
-    });
-  };
+  const auto deliverUntil = orvo::test::DeliverUntil;
   RunModal(dialog, [&] {
     dialog.LivePage()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SHOW_PLAYBACK, BN_CLICKED), 0);
     EXPECT_TRUE(deliverUntil([&] { return dialog.Mode() == 2; }));

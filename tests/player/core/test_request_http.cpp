@@ -42,6 +42,38 @@ TEST(HttpRecordsRequest, ReassemblesRecordsSplitAcrossReadsAndDropsATrailingPart
   EXPECT_EQ(r.reserved, 0);
 }
 
+// A reply that never ends is read only as far as the records the request
+// can use, then the connection is closed.
+TEST(HttpRecordsRequest, AnEndlessReplyIsReadNoFurtherThanTheUsableRecords) {
+  FakeHttpCamera camera;
+  std::string body;
+  for (int i = 0; i < 512; ++i) body += "rec" + std::to_string(10000 + i);  // 8-byte records
+  HttpAnswer answer = HttpAnswer::Ok(body);
+  answer.framing = HttpAnswer::Framing::UntilClose;
+  answer.repeatBody = true;
+  camera.Answer("/flood", answer);
+  struct Case {
+    int expected;
+    int count;  // records kept
+  } cases[] = {{1, 1}, {3, 3}, {0, RECORD_BUFFER_SIZE / 8}};
+  int closes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ResultWindow window(8);
+    HttpRequestParams* params =
+        NewHttpParams(camera.BaseUrl() + L"/flood", window.hwnd(), WM_RECORDS_RESULT, kDayIndexKind, 8);
+    params->ExpectedRecords = c.expected;
+    WorkerRun run(HttpGetRecordsThread, params);
+    ASSERT_TRUE(window.WaitForResult());
+    EXPECT_EQ(window.result().status, REQUEST_OK);
+    ASSERT_EQ(window.result().count, c.count);
+    std::string kept;
+    while (kept.size() < window.result().data.size()) kept += body;
+    EXPECT_EQ(window.result().data, kept.substr(0, static_cast<std::size_t>(c.count) * 8));
+    EXPECT_TRUE(camera.WaitForClientCloses(++closes));
+  }
+}
+
 TEST(HttpRequests, AStalledAnswerFailsAfterTheReceiveTimeOut) {
   FakeHttpCamera camera;
   HttpAnswer answer = HttpAnswer::Ok(std::string(64, 'x'));

@@ -1,5 +1,5 @@
 // A live view's full view seen from a test: the view with its full-screen
-// host exposed, and a run of ShowFullView that ends the dialog as soon as
+// host and its threads exposed, and a run of ShowFullView that ends the dialog as soon as
 // it shows the wanted picture (or after a time-out).
 #pragma once
 
@@ -17,6 +17,7 @@ template <class View>
 struct FullViewProbe : View {
   using View::FullScreenHost;
   using View::FullView;
+  using View::Threads;
 };
 
 // Calls view.ShowFullView(rect); true when the dialog showed a pixel for

@@ -37,11 +37,15 @@ struct ViewRig {
     camera.MacAddress = L"00:11:22:33:44:55";
     view->SetConnection(L"127.0.0.1", L"1", L"1", 1, 0x0D, camera, L"http", L"127.0.0.1", relay.port());
   }
-  void Play(const char* profile = "primary") {
+  // The view's window, set up as the cell does, not yet playing.
+  void Create(const char* profile = "primary") {
     view->SetCameraName(L"Gate");
     view->CreateEx(0, L"LiveviewWnd2", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, &cell, 106);
     view->SetCredentials(camera.UserId, camera.Password);
     view->SetProfile(CString(profile));
+  }
+  void Play(const char* profile = "primary") {
+    Create(profile);
     view->Play();
   }
   HWND hwnd() const { return view->GetSafeHwnd(); }

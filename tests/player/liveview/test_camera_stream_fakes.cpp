@@ -51,8 +51,8 @@ std::vector<Record> SplitRecords(const std::string& bytes) {
 std::string EventTextOf(const std::string& payload) {
   std::string text;
   WalkSeiMetadata(reinterpret_cast<const uint8_t*>(payload.data()), static_cast<int>(payload.size()),
-                  [&](uint16_t tag, const char* data, int) {
-                    if (tag == kSeiTagEvents) text = data;
+                  [&](const SeiMetadataBlock& block) {
+                    if (block.tag == kSeiTagEvents) text = block.payload;
                   });
   return text;
 }

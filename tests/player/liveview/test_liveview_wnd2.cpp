@@ -12,6 +12,7 @@
 #include "common/language_string_ids.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
+#include "platform/base/thread.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window/timers.h"
 #include "player/core/parsers/relay_message.h"
@@ -221,6 +222,23 @@ TEST(LiveviewWnd2, ContextMenuChoicesReachTheView) {
 
 // The camera closing the stream is passed on to the cell; the restart
 // timer connects again.
+TEST(LiveviewWnd2, ConnectReportsAStreamThreadThatCouldNotStart) {
+  FakeHttpCamera camera;
+  camera.Serve(kH264StreamPath,
+               RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold}));
+  ViewRig rig(camera.port(), 1);
+  rig.Create();
+  orvo::platform::RefuseThreadStartsForTesting(true);
+  const int connected = rig.view->Connect();
+  orvo::platform::RefuseThreadStartsForTesting(false);
+  EXPECT_EQ(connected, 0);
+  EXPECT_FALSE(rig.view->Threads().IsAlive(rig.view->Threads().current()));
+  // Its slot was given back: playing later starts the stream.
+  rig.view->Play();
+  EXPECT_TRUE(rig.ShowsRed());
+  rig.Destroy();
+}
+
 TEST(LiveviewWnd2, ClosedStreamReconnectsOnTheRestartTimer) {
   FakeHttpCamera camera;
   camera.Serve(kH264StreamPath, RecordStreamHandler(LiveRecords(RedPictures(3))));

@@ -66,7 +66,9 @@ struct AnalyticsCamera {
 // "ckbx" for both: the view asks for the stream, the store gets the
 // report (the box 0 wide skipped), the cell hears of the event, and the
 // box shows in yellow. Turned off, no box shows, also on the renderer made
-// for the next parameter sets; turned on again, it shows again.
+// for the next parameter sets; turned on again, it shows again. The camera
+// holds the analytics stream open without another report: the view's end
+// still ends its thread (the stop reaches the blocking read).
 TEST(LiveviewWnd2Analytics, ConfigurationTurnsAnalyticsOnAndBoxesShowInThePicture) {
   AnalyticsCamera analytics(IvaConfigText("ckbx", "ckbx"));
   ViewRig& rig = *analytics.rig;
@@ -90,7 +92,10 @@ TEST(LiveviewWnd2Analytics, ConfigurationTurnsAnalyticsOnAndBoxesShowInThePictur
 
   rig.view->ToggleIvaDisplay();
   EXPECT_TRUE(PumpUntil([&] { return YellowPixels(rig.Surface()) > 20; }));
+  const CWinThreadPtr analyticsThread = rig.view->Threads().AnalyticsThread(rig.view->Threads().current());
+  ASSERT_TRUE(analyticsThread);
   rig.Destroy();
+  EXPECT_EQ(WaitForThread(analyticsThread, 0), WAIT_OBJECT_0);
 }
 
 // Only "ckbx" for both turns analytics on (the answer handed over as the

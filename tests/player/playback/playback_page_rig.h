@@ -56,7 +56,7 @@ class RecordingView : public PlaybackView {
   void SetFrameRate(int) override {}
   void SetCaption(const CString& caption) override { g_log.caption = caption; }
   void SetViewRect(const RECT&) override {}
-  void SetOwnerDialog(CPlaybackDlg*) override {}
+  void SetOwnerDialog(PlaybackViewHost*) override {}
   BOOL CreateViewWindow(CWnd* parent, const RECT& rect, UINT id) override {
     window_ = std::make_unique<TestWindow>(L"OrvoTestWindow", WS_CHILD | WS_VISIBLE, parent, rect, id);
     return TRUE;

@@ -186,5 +186,20 @@ TEST(Export, TheOperatorsStopEndsTheExportWithTheFramesSoFar) {
   EXPECT_EQ(stalled.rig.dialog->LastOutcome(), EXPORT_STOPPED);
 }
 
+// The minutes box is editable: a typed number counts as 1 to 60.
+TEST(Export, ATypedNegativeNumberOfMinutesExportsOneMinute) {
+  FakeRecorder recorder(ExportRecording(), RecorderOptions{});
+  FakeHttpCamera camera;
+  recorder.ServeOn(camera);
+  ExportRig rig;
+  rig.Prepare(RecorderCamera(L"Gate", camera.port()));
+  static_cast<CComboBox*>(rig.dialog->GetDlgItem(118))->SetWindowText(L"-400000000");
+  rig.dialog->OnStart();
+  ASSERT_TRUE(rig.dialog->IsRunning());
+  ASSERT_TRUE(PumpUntil([&] { return !rig.dialog->IsRunning(); }, std::chrono::seconds(30)));
+  EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_ENDED);
+  EXPECT_EQ(rig.dialog->WrittenFrames(), kOneMinuteExportFrames);
+}
+
 }  // namespace
 }  // namespace orvo::test

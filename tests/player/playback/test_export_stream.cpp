@@ -13,7 +13,9 @@ constexpr int32_t kStart = 1709625600;
 
 struct RecordingSink : ExportFrameSink {
   void OpenWriter(double frameRate) override { rates.push_back(frameRate); }
-  void WriteFrame(const CVideoFrame& frame) override { written.emplace_back(reinterpret_cast<char*>(frame.Data), frame.Size); }
+  void WriteFrame(const CVideoFrame& frame) override {
+    written.emplace_back(reinterpret_cast<char*>(frame.Data), frame.Size);
+  }
   bool Running() override { return running; }
   std::vector<double> rates;
   std::vector<std::string> written;
@@ -130,6 +132,39 @@ TEST(ExportStream, AStopEndsTheStreamAndTheFramesSoFarAreWritten) {
   EXPECT_EQ(sink.written, (std::vector<std::string>{"a", "b"}));
   ASSERT_EQ(sink.rates.size(), 1u);
   EXPECT_DOUBLE_EQ(sink.rates[0], 2 / 0.2);
+}
+
+// Large frames reach the byte bound of the warm-up long before its frame
+// count: the writer opens there with the rate of the frames that arrived,
+// and nothing stays kept once the stream ends.
+TEST(ExportStream, TheWarmUpHoldsAtMostItsBytesAndTheRateComesFromWhatArrived) {
+  struct BoundSink : RecordingSink {
+    ExportStreamParser* parser = nullptr;
+    std::size_t keptAtOpen = 0;
+    void OpenWriter(double frameRate) override {
+      keptAtOpen = parser->keptBytes();
+      RecordingSink::OpenWriter(frameRate);
+    }
+    void WriteFrame(const CVideoFrame& frame) override { written.emplace_back(1, static_cast<char>(frame.Data[0])); }
+  } sink;
+  ExportStreamParser parser(kStart, 60, EXPORT_WARM_UP_DIRECT, sink);
+  sink.parser = &parser;
+  const std::size_t frameBytes = EXPORT_MAX_FRAME;
+  const int framesToBound = static_cast<int>((EXPORT_WARM_UP_BYTES + frameBytes - 1) / frameBytes);
+  for (int i = 0; i < framesToBound + 4; ++i) {
+    SCOPED_TRACE(i);
+    // Five frames a second.
+    const std::string block =
+        Block({{kStart + i / 5, (i % 5) * 20, std::string(frameBytes, static_cast<char>('a' + i % 26))}});
+    ASSERT_TRUE(Feed(parser, block, 1 << 20));
+    EXPECT_LE(parser.keptBytes(), EXPORT_WARM_UP_BYTES);
+    EXPECT_EQ(sink.rates.size(), i + 1 >= framesToBound ? 1u : 0u);
+  }
+  EXPECT_GE(sink.keptAtOpen + frameBytes, EXPORT_WARM_UP_BYTES);
+  EXPECT_DOUBLE_EQ(sink.rates[0], framesToBound / ((framesToBound - 1) * 0.2));
+  EXPECT_EQ(sink.written.size(), static_cast<std::size_t>(framesToBound + 4));
+  EXPECT_EQ(sink.written[framesToBound + 3], std::string(1, static_cast<char>('a' + (framesToBound + 3) % 26)));
+  EXPECT_EQ(parser.keptBytes(), 0u);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The export's stretch of the day, its request and its file name.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
+#include "platform/base/textconv.h"
 #include "player/playback/export_request.h"
 #include "player/playback/export_stretch.h"
 #include "player/playback/parsers/utc_time.h"
@@ -41,7 +43,14 @@ TEST(ExportStretch, EndsAndTotalsFollowTheChosenMinutesAndTheRecordedDay) {
       {"across an hour", At(10, 59, 30), 10, 11, 57, 600, 60 * 5, L"10:59:30 ~ 11:09:30"},
       {"clamped to the end of the day", At(23, 55, 0), 10, 24, 0, 300, 30 * 5, L"23:55:00 ~ 24:00:00"},
       {"a whole hour", At(0, 0, 0), 60, 1, 0, 3600, 360 * 5, L"00:00:00 ~ 01:00:00"},
+      // The minutes box is editable: typed numbers count as 1 to 60, before
+      // any arithmetic (minutes x 6 overflowed for large negatives).
       {"a typed number above the choice", At(0, 0, 0), 500, 1, 0, 3600, 360 * 5, L"00:00:00 ~ 01:00:00"},
+      {"the largest typed number", At(0, 0, 0), INT_MAX, 1, 0, 3600, 360 * 5, L"00:00:00 ~ 01:00:00"},
+      {"a large negative number", At(10, 0, 0), -400000000, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
+      {"no minutes", At(10, 0, 0), 0, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
+      {"a typed negative number", At(10, 0, 0), -5, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
+      {"the smallest typed number", At(10, 0, 0), INT_MIN, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,10 +71,8 @@ TEST(ExportStretch, EndsAtTheLastRecordedSlotAndFailsWithoutFramesOrAfterTheEnd)
   EXPECT_EQ(stretch.endHour, 8);
   EXPECT_EQ(stretch.endSlot, 59);  // the last recorded slot is where it ends
   EXPECT_EQ(stretch.totalFrames, 29 * 5);
-  EXPECT_FALSE(ComputeStretch(*morning, At(9, 0, 0), 10, stretch));   // start after the end
-  EXPECT_FALSE(ComputeStretch(*morning, At(7, 0, 0), 10, stretch));   // nothing recorded in it
-  EXPECT_FALSE(ComputeStretch(*morning, At(8, 0, 0), 0, stretch));    // no length
-  EXPECT_FALSE(ComputeStretch(*morning, At(8, 0, 0), -5, stretch));   // a typed negative number
+  EXPECT_FALSE(ComputeStretch(*morning, At(9, 0, 0), 10, stretch));  // start after the end
+  EXPECT_FALSE(ComputeStretch(*morning, At(7, 0, 0), 10, stretch));  // nothing recorded in it
 }
 
 TEST(ExportRequest, TheRecordersUrlOrTheRelayBodyFromARecordedStart) {
@@ -74,16 +81,16 @@ TEST(ExportRequest, TheRecordersUrlOrTheRelayBodyFromARecordedStart) {
   camera.MacAddress = L"00:11:22:33:44:55";
   const SYSTEMTIME start = At(8, 0, 30);
   const int32_t time = kDay + 8 * 3600 + 30;
-  EXPECT_EQ(std::wstring(BuildExportRequest(*day, start, camera, L"127.0.0.1:8080", L"nph-2dbcmd.cgi", L"u", L"p")
-                             .GetString()),
+  EXPECT_EQ(std::wstring(
+                BuildExportRequest(*day, start, camera, L"127.0.0.1:8080", L"nph-2dbcmd.cgi", L"u", L"p").GetString()),
             L"http://127.0.0.1:8080/user/nph-2dbcmd.cgi?cmd=get_images&time=" + std::to_wstring(time) + L"&type=1");
   EXPECT_TRUE(BuildExportRequest(*day, At(9, 0, 0), camera, L"h", L"c", L"u", L"p").IsEmpty());
   camera.UseStreamingServer = L"yes";
   camera.RelayEnabled = L"true";
   const std::wstring body(BuildExportRequest(*day, start, camera, L"h", L"c", L"admin", L"secret").GetString());
-  for (const std::wstring& member : std::initializer_list<std::wstring>{L"\"APP\" : \"orvocms\"", L"\"CAMID\" : \"00:11:22:33:44:55\"",
-                                     L"\"DATETIME\" : " + std::to_wstring(time), L"\"ID\" : \"admin\"",
-                                     L"\"PW\" : \"secret\""}) {
+  for (const std::wstring& member : std::initializer_list<std::wstring>{
+           L"\"APP\" : \"orvocms\"", L"\"CAMID\" : \"00:11:22:33:44:55\"", L"\"DATETIME\" : " + std::to_wstring(time),
+           L"\"ID\" : \"admin\"", L"\"PW\" : \"secret\""}) {
     EXPECT_NE(body.find(member), std::wstring::npos) << member;
   }
 }
@@ -103,10 +110,43 @@ TEST(ExportRequest, CameraNamesBecomeOneFileNameInsideTheFolder) {
   for (const Case& c : cases) {
     const CString name = ExportFileName(c.caption, start);
     EXPECT_EQ(std::wstring(name.GetString()), c.name);
-    EXPECT_EQ(std::wstring(ExportFilePath(L"/home/u/Records", name).GetString()), L"/home/u/Records/" + std::wstring(c.name));
+    EXPECT_EQ(std::wstring(ExportFilePath(L"/home/u/Records", name).GetString()),
+              L"/home/u/Records/" + std::wstring(c.name));
   }
+  EXPECT_EQ(std::wstring(ExportFileName(L"Gate 1", start, 2).GetString()), L"Gate 1_2024-03-05 08-05-07 (2).avi");
   EXPECT_TRUE(ExportFilePath(L"/home/u/Records", L"../x.avi").IsEmpty());
   EXPECT_TRUE(ExportFilePath(L"", L"x.avi").IsEmpty());
+}
+
+// A long camera name is cut between characters so the whole file name,
+// with its number, fits the file system's limit.
+TEST(ExportRequest, LongCameraNamesAreCutToFitTheFileNameLimit) {
+  const SYSTEMTIME start = At(8, 5, 7);
+  struct Case {
+    const char* name;
+    std::wstring caption;
+    int number;
+    std::wstring rest;
+  };
+  const Case cases[] = {
+      {"one-byte characters", std::wstring(300, L'a'), 1, L"_2024-03-05 08-05-07.avi"},
+      {"two-byte characters", std::wstring(300, L'\u00e9'), 1, L"_2024-03-05 08-05-07.avi"},
+      {"three-byte characters, numbered", std::wstring(300, L'\u6c34'), 12, L"_2024-03-05 08-05-07 (12).avi"},
+      {"four-byte characters", std::wstring(300, L'\U0001F3A5'), 999, L"_2024-03-05 08-05-07 (999).avi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring name(ExportFileName(c.caption.c_str(), start, c.number).GetString());
+    const std::string bytes = orvo::platform::WideToNarrow(name);
+    EXPECT_LE(bytes.size(), static_cast<std::size_t>(NAME_MAX));
+    const std::size_t charBytes = orvo::platform::WideToNarrow(c.caption.substr(0, 1)).size();
+    EXPECT_GT(bytes.size() + charBytes, static_cast<std::size_t>(NAME_MAX));  // no whole character more fits
+    ASSERT_GE(name.size(), c.rest.size());
+    EXPECT_EQ(name.substr(name.size() - c.rest.size()), c.rest);
+    const std::wstring kept = name.substr(0, name.size() - c.rest.size());
+    EXPECT_EQ(kept, c.caption.substr(0, kept.size()));  // whole characters of the caption
+  }
+  EXPECT_EQ(std::wstring(ExportFileName(L"Gate", start, 1).GetString()), L"Gate_2024-03-05 08-05-07.avi");
 }
 
 }  // namespace

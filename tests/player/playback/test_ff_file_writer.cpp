@@ -2,6 +2,8 @@
 // codec, frame count and duration, and the raw fallback.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -22,9 +24,11 @@ constexpr int kRate = 15;
 const std::vector<AccessUnit>& Units() {
   static const std::vector<AccessUnit> units = EncodeH264(
       {.width = 64, .height = 48, .fps = kRate, .frames = kFrames, .gop = 10}, [](AVFrame* frame, int index) {
-        for (int y = 0; y < frame->height; ++y) std::memset(frame->data[0] + y * frame->linesize[0], index * 8, frame->width);
+        for (int y = 0; y < frame->height; ++y)
+          std::memset(frame->data[0] + y * frame->linesize[0], index * 8, frame->width);
         for (int p = 1; p < 3; ++p) {
-          for (int y = 0; y < frame->height / 2; ++y) std::memset(frame->data[p] + y * frame->linesize[p], 128, frame->width / 2);
+          for (int y = 0; y < frame->height / 2; ++y)
+            std::memset(frame->data[p] + y * frame->linesize[p], 128, frame->width / 2);
         }
       });
   return units;
@@ -166,6 +170,49 @@ TEST(ClipWriter, RefusesWhatHasNoStreamAndWritesNothingBeforeOpen) {
   writer.Close();
   EXPECT_EQ(writer.Open((folder.path() + "/missing/clip.avi").c_str(), ExportParam()), -1);
   writer.Close();
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A clip that must be new takes a free name only: an existing file keeps
+// its bytes, a link is not followed; the clip it makes is the same AVI.
+TEST(ClipWriter, ANewClipNeverTruncatesAFileOrFollowsALink) {
+  ProgramFolder folder;
+  const std::string taken = folder.path() + "/taken.avi";
+  const std::string outside = folder.path() + "/outside.txt";
+  const std::string link = folder.path() + "/link.avi";
+  const std::string dangling = folder.path() + "/dangling.avi";
+  std::ofstream(taken) << "earlier clip";
+  std::ofstream(outside) << "not ours";
+  ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
+  ASSERT_EQ(symlink((folder.path() + "/nowhere.txt").c_str(), dangling.c_str()), 0);
+  for (const std::string& path : {taken, link, dangling}) {
+    SCOPED_TRACE(path);
+    FFFileWriter writer;
+    EXPECT_EQ(writer.OpenNew(path.c_str(), ExportParam()), FILE_WRITER_NAME_TAKEN);
+    EXPECT_EQ(writer.Close(), 0);
+  }
+  EXPECT_EQ(Contents(taken), "earlier clip");
+  EXPECT_EQ(Contents(outside), "not ours");
+  EXPECT_NE(access((folder.path() + "/nowhere.txt").c_str(), F_OK), 0);
+
+  const std::string fresh = folder.path() + "/fresh.avi";
+  FFFileWriter writer;
+  ASSERT_EQ(writer.OpenNew(fresh.c_str(), ExportParam()), 0);
+  WriteUnits(writer);
+  EXPECT_EQ(writer.Close(), 0);
+  const ClipInfo info = ProbeClip(fresh);
+  ASSERT_TRUE(info.opened);
+  EXPECT_EQ(info.codec, AV_CODEC_ID_H264);
+  EXPECT_EQ(info.packets, kFrames);
+  EXPECT_EQ(info.decodedPictures, kFrames);
+  EXPECT_NEAR(info.seconds, double(kFrames) / kRate, 1.0 / kRate);
+
+  // A folder that is not there: a failure, not a taken name.
+  EXPECT_EQ(writer.OpenNew((folder.path() + "/missing/clip.avi").c_str(), ExportParam()), -1);
 }
 
 }  // namespace

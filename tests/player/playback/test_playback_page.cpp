@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -15,6 +15,7 @@
 
 #include "player/core/player_messages.h"
 #include "player/playback/playback_dlg.h"
+#include "player/playback/views/playback_shared.h"
 #include "tests/peers/fake_recorder.h"
 #include "tests/player/playback/playback_page_rig.h"
 #include "tests/player/playback/search_rig.h"
@@ -91,6 +92,10 @@ TEST_F(PlaybackPageTest, ChoosingACameraShowsItsRecordedDay) {
   // The recorder's date; the month marks the recorded day; the day fills
   // both graphs.
   EXPECT_EQ(page.DateCaption(), CString(L"2024-03-05"));
+  // The date field below the caption writes the day the same way.
+  CString fieldText;
+  page.DatePickerControl().GetEditCtrl()->GetWindowText(fieldText);
+  EXPECT_EQ(std::wstring(fieldText.GetString()), std::wstring(page.DateCaption().GetString()));
   EXPECT_EQ(page.Search().Block().MonthDayStarts[5], kMarch5);
   EXPECT_EQ(page.Search().Block().MonthDayStarts[4], 0);
   std::vector<int> day(24, 0);
@@ -169,37 +174,67 @@ TEST_F(PlaybackPageTest, AFailedRequestLeavesThePageStoppedAndNotBusy) {
   CPlaybackDlg& page = PageShowingHall();
   ASSERT_FALSE(g_log.playedBlocks.empty());
   page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
-  ASSERT_EQ(page.PlayState(), PLAYBACK_PLAYING);
+  ASSERT_EQ(page.PlaybackState(), PLAYBACK_PLAYING);
 
   // The next refresh fails: the recorder closes on every month request.
   recorder_.SetFault(RecorderRequest::Month, RecorderFault::Close);
   page.BusyAnimation().Play(0, static_cast<UINT>(-1), static_cast<UINT>(-1));
   page.Search().RequestMonth();
-  ASSERT_TRUE(Wait([&] { return page.PlayState() == PLAYBACK_STOPPED; }));
+  ASSERT_TRUE(Wait([&] { return page.PlaybackState() == PLAYBACK_STOPPED; }));
   EXPECT_FALSE(page.BusyAnimation().IsPlaying());
   EXPECT_GE(g_log.stops, 1);
 }
 
-TEST_F(PlaybackPageTest, OnlyTheCurrentRequestsEndStopsPlaying) {
+TEST_F(PlaybackPageTest, TheEndOfThePlayingRequestStopsThePageAndAFailureShowsWhy) {
   CPlaybackDlg& page = PageShowingHall();
   ASSERT_FALSE(g_log.playedBlocks.empty());
+  CWnd* view = page.View()->Window();
 
-  const int older = page.CurrentPlayRequest();
   page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
-  ASSERT_EQ(page.PlayState(), PLAYBACK_PLAYING);
+  ASSERT_EQ(page.PlaybackState(), PLAYBACK_PLAYING);
   // Play while playing does nothing.
   page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
   EXPECT_EQ(g_log.plays, 1);
 
-  // A thread of an older request ends from another thread: nothing changes.
-  std::thread([&] { page.StreamEnded(older, 0); }).join();
-  PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-  EXPECT_EQ(page.PlayState(), PLAYBACK_PLAYING);
-
-  std::thread([&] { page.StreamEnded(page.CurrentPlayRequest(), IDS_PLAYBACK_CONNECTION_FAILED); }).join();
-  ASSERT_TRUE(Wait([&] { return page.PlayState() == PLAYBACK_STOPPED; }));
+  // The view reports its request's failure: the page stops, the busy
+  // animation ends, and the view steps aside for the reason.
+  page.BusyAnimation().Play(0, static_cast<UINT>(-1), static_cast<UINT>(-1));
+  page.SendMessage(WM_PLAYBACK_REQUEST_ENDED, 0, PLAYBACK_END_READ_FAILED);
+  EXPECT_EQ(page.PlaybackState(), PLAYBACK_STOPPED);
   EXPECT_EQ(page.Search().StatusTextId(), IDS_PLAYBACK_CONNECTION_FAILED);
   EXPECT_FALSE(page.BusyAnimation().IsPlaying());
+  EXPECT_FALSE(view->GetStyle() & WS_VISIBLE);
+
+  // Play again: the view is back; a normal end stops without hiding it.
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
+  ASSERT_EQ(page.PlaybackState(), PLAYBACK_PLAYING);
+  EXPECT_TRUE(view->GetStyle() & WS_VISIBLE);
+  page.SendMessage(WM_PLAYBACK_REQUEST_ENDED, 0, PLAYBACK_END_NORMAL);
+  EXPECT_EQ(page.PlaybackState(), PLAYBACK_STOPPED);
+  EXPECT_TRUE(view->GetStyle() & WS_VISIBLE);
+}
+
+// The picture a chosen camera shows is asked for without playing: Stop
+// ends that request too, and its connection closes at once rather than at
+// the recorder's idle limit.
+TEST_F(PlaybackPageTest, StopEndsThePictureRequestOfAChosenCameraAgainstAStalledRecorder) {
+  CPlaybackDlg::SetViewFactory(nullptr);  // the program's own views
+  recorder_.SetFault(RecorderRequest::Images, RecorderFault::Stall);
+  recorder_.ServeOn(camera_);
+  AddCamera(RecorderCamera(L"Hall", camera_.port()));
+  CPlaybackDlg& page = Page();
+  Choose(page, 0);
+  const std::string picture =
+      "/user/nph-2dbcmd.cgi?cmd=get_images&time=" + std::to_string(kMarch5 + 13 * 3600 + 1210) + "&datasize=0&type=1";
+  ASSERT_TRUE(Wait([&] { return camera_.RequestCount(picture) == 1; }));
+  ASSERT_EQ(page.PlaybackState(), PLAYBACK_IDLE);
+  ASSERT_EQ(camera_.ClientCloses(), 0);
+
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_STOP, BN_CLICKED));
+  // Well inside the ten seconds after which the stall would end by itself.
+  EXPECT_TRUE(camera_.WaitForClientCloses(1, std::chrono::seconds(5)));
+  EXPECT_TRUE(Wait([&] { return page.View() && page.View()->ThreadsIdle(); }));
+  EXPECT_EQ(page.PlaybackState(), PLAYBACK_IDLE);
 }
 
 TEST_F(PlaybackPageTest, AClickOnATimelineSelectsTheTimeUnderIt) {
@@ -210,7 +245,8 @@ TEST_F(PlaybackPageTest, AClickOnATimelineSelectsTheTimeUnderIt) {
     int x;
     int hour, minute, second;
   };
-  const Case cases[] = {{true, 100, 6, -1, -1}, {false, 100, -1, 16, 40}, {false, 359, -1, 59, 50}, {true, 359, 23, -1, -1}};
+  const Case cases[] = {
+      {true, 100, 6, -1, -1}, {false, 100, -1, 16, 40}, {false, 359, -1, 59, 50}, {true, 359, 23, -1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.dayGraph ? "day" : "hour") << " x " << c.x);
     C2DPushGraph& graph = c.dayGraph ? page.DayGraphControl() : page.HourGraphControl();

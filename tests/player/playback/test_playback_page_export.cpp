@@ -1,11 +1,17 @@
 // The playback page's export button with the program's export window,
 // against the recorder fake directly and through the relay server: the
 // page hands its search data to the export dialog, which writes the clip;
-// a refusal ends the dialog's busy state.
+// a refusal ends the dialog's busy state; a clip file that cannot be made
+// or written says so and leaves nothing behind; clips never replace a file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -15,7 +21,9 @@
 #include "platform/base/textconv.h"
 #include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
+#include "player/playback/export_request.h"
 #include "player/playback/make_avi_export.h"
+#include "player/playback/parsers/utc_time.h"
 #include "player/video/snapshot_folder.h"
 #include "tests/peers/fake_recorder.h"
 #include "tests/player/playback/export_recording.h"
@@ -176,6 +184,119 @@ TEST_F(PlaybackPageExportTest, ARecorderThatRefusesTheStreamEndsTheDialogsBusySt
   struct stat info {};
   EXPECT_NE(stat(platform::WideToNarrow(dialog->OutputPath().GetString()).c_str(), &info), 0);
   EXPECT_EQ(foldersShown_, 0);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0;
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// For its life, files of this process cannot grow past `bytes`: a write
+// past it fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*previous_)(int) = nullptr;
+};
+
+// A clip file that cannot be created, or whose writing fails, ends the
+// export with the text that says so: no "done", no percentage, no folder
+// shown and no file left that claims to hold the stretch.
+TEST_F(PlaybackPageExportTest, AClipFileThatCannotBeMadeOrWrittenEndsWithItsTextAndLeavesNothing) {
+  FakeRecorder recorder(ExportRecording(), RecorderAt0805());
+  FakeHttpCamera camera;
+  recorder.ServeOn(camera);
+  CPlaybackDlg& page = PageShowing(RecorderCamera(L"Hall", camera.port()));
+  struct Case {
+    const char* name;
+    bool missingFolder;
+    rlim_t sizeLimit;  // 0: none
+    ExportOutcome outcome;
+    UINT text;
+  } cases[] = {
+      {"no records folder", true, 0, EXPORT_FILE_NOT_CREATED, IDS_LANG_CANNOT_CREATE_FILE},
+      {"the disk takes no more", false, 48 * 1024, EXPORT_WRITE_FAILED, IDS_LANG_FAILED_TRY_AGAIN},
+  };
+  CMakeAviDlg* dialog = OpenExportAt0800(page);
+  ASSERT_NE(dialog, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = folder_.path() + (c.missingFolder ? "/missing" : "");
+    dialog->SetRecordsFolderForTesting(CString(platform::NarrowToWide(folder).c_str()));
+    {
+      std::unique_ptr<FileSizeLimit> limit;
+      if (c.sizeLimit) limit = std::make_unique<FileSizeLimit>(c.sizeLimit);
+      ASSERT_NO_FATAL_FAILURE(Export(*dialog));
+    }
+    EXPECT_EQ(dialog->LastOutcome(), c.outcome);
+    const std::wstring text = LanguageText(c.text);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(TextOf<CTextStatic>(dialog->GetDlgItem(IDC_EXPORT_STATUS)), text);
+    EXPECT_EQ(TextOf<CTextStatic>(dialog->GetDlgItem(IDC_EXPORT_PERCENT)), L"0%");
+    EXPECT_TRUE(dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
+    EXPECT_TRUE(dialog->GetDlgItem(IDC_EXPORT_START)->IsWindowVisible());
+    EXPECT_FALSE(Exists(folder + "/Hall_2024-03-05 08-00-00.avi"));
+    EXPECT_FALSE(Exists(platform::WideToNarrow(dialog->OutputPath().GetString())));
+  }
+  EXPECT_EQ(foldersShown_, 0);
+}
+
+// A second export of one camera and start keeps the first clip and takes
+// the next free number; a link of that name is neither followed nor
+// replaced. A camera name too long for a file name is cut to fit.
+TEST_F(PlaybackPageExportTest, ClipsNeverReplaceAFileOrFollowALink) {
+  FakeRecorder recorder(ExportRecording(), RecorderAt0805());
+  FakeHttpCamera camera;
+  recorder.ServeOn(camera);
+  const std::wstring longName(300, L'\u00e9');  // 600 bytes of UTF-8
+  CPlaybackDlg& page = PageShowing(RecorderCamera(longName.c_str(), camera.port()));
+  const std::string outside = folder_.path() + "/outside.txt";
+  std::ofstream(outside) << "not a clip";
+  // The name of the second clip is a link to a file outside the clips.
+  const CString second = ExportFileName(longName.c_str(), UtcSystemTime(kExportStart), 2);
+  ASSERT_EQ(symlink(outside.c_str(), (folder_.path() + "/" + platform::WideToNarrow(second.GetString())).c_str()), 0);
+  CMakeAviDlg* dialog = OpenExportAt0800(page);
+  ASSERT_NE(dialog, nullptr);
+  std::vector<std::string> clips;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_NO_FATAL_FAILURE(Export(*dialog));
+    EXPECT_EQ(dialog->LastOutcome(), EXPORT_ENDED);
+    EXPECT_EQ(TextOf<CTextStatic>(dialog->GetDlgItem(IDC_EXPORT_STATUS)), LanguageText(IDS_LANG_DONE));
+    const std::string path = platform::WideToNarrow(dialog->OutputPath().GetString());
+    clips.push_back(path);
+    const std::string name = path.substr(folder_.path().size() + 1);
+    EXPECT_LE(name.size(), static_cast<std::size_t>(NAME_MAX));
+    EXPECT_EQ(name.rfind(platform::WideToNarrow(longName.substr(0, 100)), 0), 0u);
+    const std::string end = run == 0 ? "_2024-03-05 08-00-00.avi" : "_2024-03-05 08-00-00 (3).avi";
+    EXPECT_EQ(name.substr(name.size() - end.size()), end);
+  }
+  const std::string first = Contents(clips[0]);
+  for (const std::string& clip : clips) {
+    const ClipInfo info = ProbeClip(clip);
+    ASSERT_TRUE(info.opened) << clip;
+    EXPECT_EQ(info.decodedPictures, kOneMinuteExportFrames);
+  }
+  EXPECT_EQ(Contents(clips[1]), first);  // the same stretch, the first clip whole
+  EXPECT_EQ(Contents(outside), "not a clip");
 }
 
 }  // namespace

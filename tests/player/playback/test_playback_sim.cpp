@@ -218,7 +218,7 @@ TEST_P(PlaybackWithSimulator, PlaysStepsAndFollowsTheSpeed) {
   page().SendMessage(WM_TIMELINE_SELECT, 0, 0);
   SetSpeedPosition(7);
   Click(IDC_PLAYBACK_PLAY);
-  ASSERT_EQ(page().PlayState(), PLAYBACK_PLAYING);
+  ASSERT_EQ(page().PlaybackState(), PLAYBACK_PLAYING);
   constexpr int kFast = 12;
   uint64_t counted = Pictures();
   const double slowestMs = kPictureMsAtSpeedOne / SpeedOfSliderPosition(1);
@@ -242,7 +242,7 @@ TEST_P(PlaybackWithSimulator, PlaysStepsAndFollowsTheSpeed) {
 
   // Stop: the stream ends and the page is stopped.
   Click(IDC_PLAYBACK_STOP);
-  EXPECT_EQ(page().PlayState(), PLAYBACK_STOPPED);
+  EXPECT_EQ(page().PlaybackState(), PLAYBACK_STOPPED);
   ASSERT_TRUE(WaitUntilIdle());
   const int32_t stopped = ShownTime();
   ExpectShowing(stopped);
@@ -258,7 +258,7 @@ TEST_P(PlaybackWithSimulator, PlaysStepsAndFollowsTheSpeed) {
   ExpectShowing(first + 1);
   Step(IDC_PLAYBACK_STEP_BACKWARD);
   ExpectShowing(first);
-  EXPECT_EQ(page().PlayState(), PLAYBACK_STOPPED);
+  EXPECT_EQ(page().PlaybackState(), PLAYBACK_STOPPED);
 }
 
 INSTANTIATE_TEST_SUITE_P(RecorderKinds, PlaybackWithSimulator, testing::ValuesIn(kCases),

@@ -41,7 +41,7 @@ TEST(PlaybackWnd2, PlayRendersTheFramesInOrderWithTheirAnalytics) {
   expected.Format(L"/user/nph-2dbcmd.cgi?cmd=get_images&time=%d&type=1", kPlaybackStart);
   EXPECT_EQ(CString(requests.back().target.c_str()), expected);
   IvaMetadataStore& store = const_cast<PlaybackShared&>(*view.Shared()).analytics;
-  std::lock_guard lock(store.lock.native());
+  orvo::platform::RecursiveMutexLock lock(store.lock);
   ASSERT_NE(store.objects, nullptr);
   EXPECT_EQ(store.objects->id, 7);
   EXPECT_EQ(store.in, 11);

@@ -15,9 +15,9 @@
 namespace orvo::test {
 namespace {
 
-constexpr int32_t kMarch5 = 1709596800;   // 2024-03-05 00:00 UTC
-constexpr int32_t kMarch2 = 1709337600;   // 2024-03-02 00:00 UTC
-constexpr int32_t kFeb28 = 1709078400;    // 2024-02-28 00:00 UTC
+constexpr int32_t kMarch5 = 1709596800;                    // 2024-03-05 00:00 UTC
+constexpr int32_t kMarch2 = 1709337600;                    // 2024-03-02 00:00 UTC
+constexpr int32_t kFeb28 = 1709078400;                     // 2024-02-28 00:00 UTC
 constexpr int32_t kClock = kMarch5 + 13 * 3600 + 25 * 60;  // 13:25, in the recorded hour
 
 // Recorded: 01:00:00-01:00:30 and 13:20:00-13:20:20 (marked) on 5 March,
@@ -130,6 +130,20 @@ TEST(RecordSearch, TheClockChoosesTheViewAndTheDayFillsTheTimelines) {
       EXPECT_EQ(seen, c.targets);
     }
   }
+}
+
+// Clock, month and day answers that never end: the search reads the one
+// record it uses of each, closes the connection and shows the day as usual.
+TEST(RecordSearch, RecorderAnswersThatNeverEndAreReadUpToTheirFirstRecord) {
+  const SyntheticRecording recording = MakeRecording();
+  DirectRecorder direct(recording, Recorder(true, 2));
+  for (RecorderRequest request : {RecorderRequest::Clock, RecorderRequest::Month, RecorderRequest::Day})
+    direct.recorder.SetFault(request, RecorderFault::Flood);
+  SearchRig rig;
+  ASSERT_NO_FATAL_FAILURE(SearchUntilShown(rig, RecorderCamera(L"Hall", direct.camera.port())));
+  EXPECT_EQ(rig.viewKinds, std::vector<int32_t>{2});
+  ExpectDayShown(rig);
+  EXPECT_TRUE(direct.camera.WaitForClientCloses(3));
 }
 
 TEST(RecordSearch, ThroughTheRelayServerTheRequestsCarryTheCameraAndTheDate) {

@@ -60,9 +60,10 @@ TEST(RecorderFake, VideoBlocksAreFramesWithAKeyFrameFirstAndAnalyticsInEach) {
     const auto* unit = reinterpret_cast<const uint8_t*>(block.data()) + at + kFrameHeaderBytes;
     ASSERT_LE(at + kFrameHeaderBytes + length, block.size());
     std::vector<uint16_t> tags;
-    WalkSeiMetadata(unit, static_cast<int>(length), [&](uint16_t tag, const char* payload, int size) {
-      tags.push_back(tag);
-      EXPECT_EQ(std::string(payload, static_cast<std::size_t>(size)), AnalyticsRecords(RecordedAnalytics{}));
+    WalkSeiMetadata(unit, static_cast<int>(length), [&](const SeiMetadataBlock& block) {
+      tags.push_back(block.tag);
+      EXPECT_EQ(std::string(block.payload, static_cast<std::size_t>(block.length)),
+                AnalyticsRecords(RecordedAnalytics{}));
     });
     EXPECT_EQ(tags, std::vector<uint16_t>{0x5A05});
     // The key frame's parameter sets lead the block.

@@ -30,10 +30,10 @@ struct Seen {
 
 Seen Walk(const Bytes& unit) {
   Seen seen;
-  WalkSeiMetadata(unit.data(), static_cast<int>(unit.size()), [&](uint16_t tag, const char* p, int n) {
-    seen.tags.push_back(tag);
-    seen.payloads.emplace_back(p, static_cast<size_t>(n));
-    EXPECT_EQ(p[n], '\0') << "copied and terminated";
+  WalkSeiMetadata(unit.data(), static_cast<int>(unit.size()), [&](const SeiMetadataBlock& block) {
+    seen.tags.push_back(block.tag);
+    seen.payloads.emplace_back(block.payload, static_cast<size_t>(block.length));
+    EXPECT_EQ(block.payload[block.length], '\0') << "copied and terminated";
   });
   return seen;
 }

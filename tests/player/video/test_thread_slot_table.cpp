@@ -57,4 +57,33 @@ TEST(ThreadSlotTable, StopEndsASleepingThreadWithinTheBound) {
   EXPECT_FALSE(table.AnyAlive());
 }
 
+// Unregistering asks without waiting; WaitForStopped then waits for every
+// thread so asked, the readers and the analytics threads of their slots,
+// and leaves a slot still alive with its thread.
+TEST(ThreadSlotTable, WaitForStoppedWaitsForTheAskedThreadsOnly) {
+  ThreadSlotTable table;
+  const auto start = [&](int slot) { return AfxBeginThread(SleepUntilStopped, new SlotLease(table.Lease(slot))); };
+  const int asked = table.Register();
+  table.Attach(asked, start(asked));
+  table.AnalyticsThread(asked) = start(asked);
+  const int kept = table.Register();
+  table.Attach(kept, start(kept));
+  const CWinThreadPtr askedReader = table.Thread(asked), askedAnalytics = table.AnalyticsThread(asked);
+
+  table.Unregister(asked);
+  EXPECT_FALSE(table.IsAlive(asked));
+  EXPECT_EQ(table.Thread(asked), askedReader) << "kept until waited for";
+  table.WaitForStopped();
+  EXPECT_FALSE(askedReader->IsRunning());
+  EXPECT_FALSE(askedAnalytics->IsRunning());
+  EXPECT_EQ(table.Thread(asked), nullptr);
+  EXPECT_EQ(table.AnalyticsThread(asked), nullptr);
+  EXPECT_TRUE(table.IsAlive(kept));
+  EXPECT_TRUE(table.Thread(kept)->IsRunning());
+  EXPECT_TRUE(table.AnyRunning());
+
+  table.StopAll();
+  EXPECT_FALSE(table.AnyRunning());
+}
+
 }  // namespace

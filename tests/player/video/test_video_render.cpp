@@ -57,7 +57,9 @@ class HeldDrawRender : public UMC::BLTVideoRender {
     if (!held_) {
       held_ = true;
       drawing.set_value();
-      releasing_.wait_for(kConditionWait);
+      // Longer than a test waits for a call: a call that waits for this
+      // draw is seen waiting, not let through when the hold runs out.
+      releasing_.wait_for(2 * kConditionWait);
     }
     return UMC::BLTVideoRender::DrawBuffer(index);
   }
@@ -271,8 +273,9 @@ TEST(VideoRender, EveryDrawHoldsTheDrawingLock) {
 }
 
 // The view's window thread sets the overlay after every picture (event
-// word, temperature and statistics lines, icons, battery): with 16 tiles it
-// must not wait for each tile's decode thread to finish drawing.
+// word, temperature and statistics lines, icons, battery) and paints the
+// view: with 16 tiles it must not wait for each tile's decode thread to
+// finish drawing.
 TEST(VideoRender, OverlaySettersDoNotWaitForAPictureBeingDrawn) {
   orvo::test::BasicRenderRig<HeldDrawRender> rig(64, 48);
   const auto units = Stream(64, 48, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]), 1);
@@ -296,6 +299,7 @@ TEST(VideoRender, OverlaySettersDoNotWaitForAPictureBeingDrawn) {
       {"SetSelected", [&] { r.SetSelected(1); }},
       {"SetZoomRect", [&] { r.SetZoomRect(0, 0, 10, 10); }},
       {"OverlaySnapshot", [&] { r.OverlaySnapshot(); }},
+      {"ShowLastFrameUnlessDrawing", [&] { r.ShowLastFrameUnlessDrawing(); }},
   };
   std::vector<std::future<void>> done;
   for (const auto& call : calls) done.push_back(std::async(std::launch::async, call.second));

@@ -22,6 +22,9 @@ class NestedLoopScope {
   NestedLoopScope& operator=(const NestedLoopScope&) = delete;
 };
 
+// How many of those loops run now (0 outside any).
+int NestedLoopDepth();
+
 // Deletes the widget of a destroyed window at a safe point.
 void DisposeWidget(QWidget* widget);
 

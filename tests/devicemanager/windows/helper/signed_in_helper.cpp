@@ -1,12 +1,14 @@
 // The device manager as it is once signed in, for the test of its end on a
 // signal: its device list window opens on an empty list for the session
 // "session-9" of the account service at 127.0.0.1:<port>, whose authority
-// is the PEM file <CA file>. It says "ready" when the window is about to
-// run and "closed" when the window's loop has ended.
+// is the PEM file <CA file>. It says "ready" once the window is up and its
+// loop runs, and "closed" when the window's loop has ended.
 // Arguments: <port> <CA file>.
 #include <cstdio>
 #include <sstream>
 #include <string>
+
+#include <QTimer>
 
 #include "devicemanager/account/api_request.h"
 #include "devicemanager/app/orvo_device_manager_app.h"
@@ -38,7 +40,8 @@ class SignedInApp : public COrvoDeviceManagerApp {
     COrvoDeviceManagerDlg devices(m_strSettingsPath, m_strProgramFolder);
     m_pMainWnd = &devices;
     if (devices.LoadDeviceList(L"{\"result\":\"ok\",\"camera_list\":[]}") != 0) return FALSE;
-    Say("ready");
+    // Ready once the window is up and its loop runs.
+    QTimer::singleShot(0, [] { Say("ready"); });
     devices.DoModal();
     m_pMainWnd = nullptr;
     Say("closed");

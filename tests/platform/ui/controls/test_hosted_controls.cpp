@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <string>
@@ -15,9 +17,13 @@
 #include "platform/ui/controls/list_control.h"
 #include "platform/ui/controls/month_calendar.h"
 #include "platform/ui/controls/progress_control.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window/input.h"
+#include "platform/ui/window/virtual_keys.h"
+#include "tests/platform/ui/controls/closing_page.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/test_dialogs.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -49,6 +55,49 @@ void Type(QWidget* widget, int key, const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QCoreApplication::sendEvent(widget, &press);
 }
+
+// A pointer move with no button down, as the window system delivers it.
+void Move(QWidget* widget, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &move);
+}
+
+// A control that records the key and mouse messages it gets.
+template <class Control>
+class Recording : public Control {
+ public:
+  int Count(UINT message) const {
+    return static_cast<int>(
+        std::count_if(seen.begin(), seen.end(), [&](const MSG& m) { return m.message == message; }));
+  }
+  std::vector<WPARAM> Keys() const {
+    std::vector<WPARAM> keys;
+    for (const MSG& m : seen)
+      if (m.message == WM_KEYDOWN) keys.push_back(m.wParam);
+    return keys;
+  }
+  std::vector<MSG> seen;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYDOWN || message == WM_CHAR || message == WM_MOUSEMOVE || message == WM_MOUSEHOVER ||
+        message == WM_MOUSELEAVE) {
+      seen.push_back(MSG{this->GetSafeHwnd(), message, wParam, lParam});
+    }
+    return Control::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A page that counts the keys its PreTranslateMessage sees.
+class KeyCountingPage : public TestWindow {
+ public:
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message == WM_KEYDOWN) ++keysSeen;
+    return FALSE;
+  }
+  int keysSeen = 0;
+};
 
 TEST(HostedEdit, KeysPassTheLayerBeforeTheQtField) {
   SwallowingPage page;
@@ -200,59 +249,147 @@ TEST(HostedEdit, APageDeletedInsideTheKeyHandlersMessageBoxEndsTheKeySafely) {
   EXPECT_TRUE(line.isNull());
 }
 
-// A modeless page that closes when its list's selection changes and
-// deletes itself once its window is gone.
-class SelfClosingListPage : public TestWindow {
- public:
-  SelfClosingListPage() {
-    list.Create(WS_VISIBLE | LVS_REPORT, RECT{0, 0, 100, 80}, this, 5);
-    list.InsertColumn(0, L"name");
-    for (int i = 0; i < 3; ++i) list.InsertItem(i, L"row");
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_ITEMCHANGED) {
-      DestroyWindow();
-      return 0;
-    }
-    return TestWindow::WindowProc(message, wParam, lParam);
-  }
-  void PostNcDestroy() override { delete this; }
-  CListCtrl list;
-};
+using ListClosingPage = orvo::test::ClosingPage<CListCtrl>;
+
+ListClosingPage* NewListPage(DWORD exStyle) {
+  auto* page = new ListClosingPage(LVN_ITEMCHANGED);
+  page->control.Create(WS_VISIBLE | LVS_REPORT, RECT{0, 0, 100, 80}, page, 5);
+  page->control.SetExtendedStyle(exStyle);
+  page->control.InsertColumn(0, L"name");
+  for (int i = 0; i < 3; ++i) page->control.InsertItem(i, L"row");
+  return page;
+}
 
 TEST(HostedList, APageDeletingItselfOnASelectionChangeEndsTheNotificationSafely) {
-  auto* page = new SelfClosingListPage();
+  auto* page = NewListPage(0);
   const HWND hwnd = page->GetSafeHwnd();
-  page->list.tree()->topLevelItem(0)->setSelected(true);  // as a click would
+  page->control.tree()->topLevelItem(0)->setSelected(true);  // as a click would
   EXPECT_FALSE(IsWindow(hwnd));
 }
 
-// An edit that records the mouse messages it gets.
-class MouseEdit : public CEdit {
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_MOUSEMOVE || message == WM_MOUSEHOVER || message == WM_MOUSELEAVE) seen.push_back(message);
-    return CEdit::WindowProc(message, wParam, lParam);
+// SetItemState changes the selection, the focus and the check one after
+// another; the first change reported may already have deleted the list.
+TEST(HostedList, APageDeletingItselfWhileSetItemStateReportsEndsTheCallSafely) {
+  struct Case {
+    DWORD exStyle;
+    UINT state;
+    UINT mask;
+  };
+  const Case cases[] = {
+      {0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED},
+      {LVS_EX_CHECKBOXES, LVIS_SELECTED | INDEXTOSTATEIMAGEMASK(2), LVIS_SELECTED | LVIS_STATEIMAGEMASK},
+  };
+  for (const Case& c : cases) {
+    auto* page = NewListPage(c.exStyle);
+    const HWND hwnd = page->GetSafeHwnd();
+    EXPECT_TRUE(page->control.SetItemState(1, c.state, c.mask));
+    EXPECT_FALSE(IsWindow(hwnd)) << c.exStyle;
   }
+}
 
- public:
-  int Count(UINT message) const { return static_cast<int>(std::count(seen.begin(), seen.end(), message)); }
-  std::vector<UINT> seen;
-};
+TEST(HostedEdit, APageDeletingItselfOnTheChangeOfSetWindowTextEndsTheCallSafely) {
+  auto* page = new orvo::test::ClosingPage<CEdit>(EN_CHANGE);
+  ASSERT_TRUE(page->control.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, page, 7));
+  const HWND hwnd = page->GetSafeHwnd();
+  page->control.SetWindowText(L"gone");
+  EXPECT_FALSE(IsWindow(hwnd));
+}
 
 TEST(HostedEdit, MouseTrackingFollowsThePointerOverTheHostedField) {
   TestWindow page;
-  MouseEdit edit;
+  Recording<CEdit> edit;
   ASSERT_TRUE(edit.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, &page, 7));
-  QLineEdit* line = edit.lineEdit();
-  QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), QPointF(line->mapToGlobal(QPoint(4, 4))), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(line, &move);
+  Move(edit.lineEdit(), QPoint(4, 4));
   ASSERT_EQ(edit.Count(WM_MOUSEMOVE), 1);
   TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, edit.GetSafeHwnd(), 20};
   ASSERT_TRUE(TrackMouseEvent(&request));
   ASSERT_TRUE(orvo::test::PumpUntil([&] { return edit.Count(WM_MOUSEHOVER) == 1; }));
   EXPECT_EQ(edit.Count(WM_MOUSELEAVE), 0);  // the pointer is still over it
+}
+
+// The rows of a list are the tree's viewport, a widget inside the hosted one.
+TEST(HostedList, PointerMovesOverTheRowsReachTheListAndMouseTrackingFollowsThem) {
+  TestWindow page;
+  Recording<CListCtrl> list;
+  ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, RECT{0, 0, 160, 120}, &page, 5));
+  list.InsertColumn(0, L"name", LVCFMT_LEFT, 100);
+  for (int i = 0; i < 3; ++i) list.InsertItem(i, L"row");
+  page.ShowWindow(SW_SHOW);
+  QWidget* rows = list.tree()->viewport();
+  Move(rows, QPoint(10, 12));
+  ASSERT_EQ(list.Count(WM_MOUSEMOVE), 1);
+  const QPoint inList = rows->mapTo(list.widget(), QPoint(10, 12));
+  EXPECT_EQ(list.seen.back().lParam, MAKELPARAM(inList.x(), inList.y()));
+  TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, list.GetSafeHwnd(), 20};
+  ASSERT_TRUE(TrackMouseEvent(&request));
+  ASSERT_TRUE(orvo::test::PumpUntil([&] { return list.Count(WM_MOUSEHOVER) == 1; }));
+  EXPECT_EQ(list.Count(WM_MOUSELEAVE), 0);
+}
+
+// Qt hands a key the field leaves unused (F5, Enter, Esc) on to the
+// control's own window; the layer has heard it already.
+TEST(HostedEdit, EveryKeyReachesTheLayerOnceWhetherTheFieldUsesItOrNot) {
+  struct Case {
+    int key;
+    const char* text;
+    WPARAM vk;
+    int chars;
+  };
+  const Case cases[] = {
+      {Qt::Key_F5, "", VK_F1 + 4, 0},
+      {Qt::Key_Return, "\r", VK_RETURN, 1},
+      {Qt::Key_Escape, "\x1b", VK_ESCAPE, 1},
+      {Qt::Key_A, "a", 'A', 1},
+  };
+  for (const Case& c : cases) {
+    KeyCountingPage page;
+    Recording<CEdit> edit;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, &page, 7));
+    Type(edit.lineEdit(), c.key, QString::fromLatin1(c.text));
+    EXPECT_EQ(page.keysSeen, 1) << c.vk;
+    EXPECT_EQ(edit.Keys(), std::vector<WPARAM>{c.vk});
+    EXPECT_EQ(edit.Count(WM_CHAR), c.chars) << c.vk;
+  }
+}
+
+// A dialog opened by a notification while the key that caused it is still
+// on its way through Qt runs a loop of its own: keys typed there are new.
+TEST(HostedEdit, KeysTypedInADialogTheFieldsChangeOpenedReachTheLayer) {
+  orvo::test::ScopedTestDialogs dialogs;
+  TestWindow page;
+  CEdit first;
+  ASSERT_TRUE(first.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, &page, 7));
+  CDialog dialog(orvo::test::kTestDialogId, &page);
+  Recording<CEdit> second;
+  page.onMessage = [&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    if (message != WM_COMMAND || wParam != MAKEWPARAM(7, EN_CHANGE)) return 0;
+    QTimer::singleShot(0, [&] {
+      second.Create(WS_VISIBLE, RECT{0, 0, 100, 20}, &dialog, 8);
+      Type(second.lineEdit(), Qt::Key_B, "b");
+      dialog.EndDialog(IDOK);
+    });
+    dialog.DoModal();
+    return 0;
+  };
+  Type(first.lineEdit(), Qt::Key_A, "a");
+  EXPECT_EQ(second.Keys(), std::vector<WPARAM>{'B'});
+}
+
+// An editable combo box's field is a widget inside the hosted one; keys
+// reach it there or through the box, which hands them on to the field.
+TEST(HostedCombo, KeysTypedIntoAnEditableComboPassTheLayerOnceEach) {
+  KeyCountingPage page;
+  Recording<CComboBox> combo;
+  ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWN, RECT{0, 0, 120, 24}, &page, 9));
+  QLineEdit* field = combo.combo()->lineEdit();
+  ASSERT_TRUE(field);
+  Type(field, Qt::Key_A, "a");
+  Type(combo.combo(), Qt::Key_B, "b");
+  Type(field, Qt::Key_F5);  // used by neither
+  EXPECT_EQ(combo.Keys(), (std::vector<WPARAM>{'A', 'B', VK_F1 + 4}));
+  EXPECT_EQ(combo.Count(WM_CHAR), 2);
+  EXPECT_EQ(page.keysSeen, 3);
+  EXPECT_EQ(field->text(), QString("ab"));
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTableView>
+#include <functional>
 
 #include "platform/ui/controls/month_calendar.h"
 #include "platform/ui/locale_dates.h"
+#include "tests/platform/ui/controls/closing_page.h"
 #include "tests/support/test_dates.h"
 #include "tests/support/test_window.h"
 
@@ -122,6 +124,34 @@ TEST_F(MonthCalendarTest, NeighbouringMonthsDaysAreDrawnInTheTrailingColour) {
   EXPECT_GT(trailingPixels(1, 0), 0);  // a December day
   EXPECT_GT(trailingPixels(6, 6), 0);  // a February day
   EXPECT_EQ(trailingPixels(3, 2), 0);  // a January day
+}
+
+// Every way the calendar reports (a click, a scroll that moves the
+// selection, the day states it asks for) may end with its page deleted.
+TEST(MonthCalendarPage, DeletedInsideTheCalendarsReportEndsTheCallSafely) {
+  struct Case {
+    const char* name;
+    UINT code;
+    std::function<void(CMonthCalCtrl&)> act;
+  };
+  const Case cases[] = {
+      {"click", MCN_SELCHANGE, [](CMonthCalCtrl& c) { c.ClickDay(Date(2024, 1, 10)); }},
+      {"scroll on", MCN_SELCHANGE, [](CMonthCalCtrl& c) { c.ScrollMonths(1); }},
+      {"scroll two back", MCN_SELCHANGE, [](CMonthCalCtrl& c) { c.ScrollMonths(-2); }},
+      {"day states on a scroll", MCN_GETDAYSTATE, [](CMonthCalCtrl& c) { c.ScrollMonths(1); }},
+      {"day states on a selection", MCN_GETDAYSTATE, [](CMonthCalCtrl& c) { c.SetCurSel(Date(2024, 5, 5)); }},
+  };
+  orvo::ui::SetTodayForTesting(Date(2024, 1, 31));
+  for (const Case& c : cases) {
+    auto* page = new orvo::test::ClosingPage<CMonthCalCtrl>(0);
+    ASSERT_TRUE(page->control.Create(WS_VISIBLE | MCS_DAYSTATE, RECT{0, 0, 250, 200}, page, 3));
+    page->closeOn = c.code;
+    const HWND hwnd = page->GetSafeHwnd();
+    c.act(page->control);
+    EXPECT_FALSE(IsWindow(hwnd)) << c.name;
+    if (IsWindow(hwnd)) page->DestroyWindow();
+  }
+  orvo::ui::SetTodayForTesting(SYSTEMTIME{});
 }
 
 }  // namespace

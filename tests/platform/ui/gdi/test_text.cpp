@@ -41,8 +41,8 @@ void SelectFont(CDC& dc, CFont& font, int height, int weight = FW_NORMAL) {
 
 TEST(GdiFonts, WindowsFacesMapToShippedFaces) {
   EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"Arial"), L"Liberation Sans");
-  EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"MS Shell Dlg"), L"DejaVu Sans");
-  EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"MS Sans Serif"), L"DejaVu Sans");
+  EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"MS Shell Dlg"), L"Liberation Sans");
+  EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"MS Sans Serif"), L"Liberation Sans");
   EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"Meiryo UI"), L"Noto Sans CJK JP");
   EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"\ub9d1\uc740 \uace0\ub515"), L"Noto Sans CJK KR");
   EXPECT_EQ(orvo::gdi::SubstituteFontFace(L"Some Face"), L"Some Face");

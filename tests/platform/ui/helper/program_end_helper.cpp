@@ -1,16 +1,22 @@
 // A program with running workers, for the tests of its end. It shows a
 // window, starts three workers that keep writing to a static table until
-// they are asked to stop, says "ready" and waits in a message box. It
-// reports the main window's WM_ENDSESSION ("end session"), the end of the
-// message box ("box returned"), the window's destruction ("window
-// destroyed") and each worker's end ("worker ended"). Should the table be
-// destroyed while a worker still runs, it says "static destroyed under a
-// running worker".
+// they are asked to stop and waits in a message box, saying "ready" once
+// the box is up. It reports the main window's WM_ENDSESSION ("end
+// session"), the end of the message box ("box returned"), the window's
+// destruction ("window destroyed") and each worker's end ("worker ended").
+// Should the table be destroyed while a worker still runs, it says "static
+// destroyed under a running worker". The table is made after the program's
+// loop function began, as the statics a program uses lazily are. With the
+// argument "exit" the program calls exit(1) on its UI thread where it would
+// open the box, as the window system's library may.
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
+
+#include <QTimer>
 
 #include "platform/base/thread.h"
 #include "platform/ui/app.h"
@@ -34,13 +40,17 @@ struct Table {
   std::mutex mutex;
   std::map<int, std::string> frames;
 };
-Table g_table;
+Table& Frames() {
+  static Table table;
+  return table;
+}
 
 UINT WriteFrames(LPVOID) {
   for (int n = 0; orvo::platform::ThreadAlive(); ++n) {
     {
-      std::lock_guard<std::mutex> lock(g_table.mutex);
-      g_table.frames[n % 16] = "frame " + std::to_string(n);
+      Table& table = Frames();
+      std::lock_guard<std::mutex> lock(table.mutex);
+      table.frames[n % 16] = "frame " + std::to_string(n);
     }
     Sleep(2);
   }
@@ -69,7 +79,13 @@ class ProgramEndApp : public CWinApp {
       ++g_running;
       AfxBeginThread(WriteFrames, nullptr);
     }
-    Say("ready");
+    Frames();
+    if (CString(m_lpCmdLine) == L"exit") {
+      Say("ready");
+      std::exit(1);
+    }
+    // Ready once the box is up and its loop runs.
+    QTimer::singleShot(0, [] { Say("ready"); });
     MessageBoxW(window.GetSafeHwnd(), L"Running", L"Program end", MB_OK);
     Say("box returned");
     m_pMainWnd = nullptr;

@@ -25,6 +25,7 @@ struct SendJob {
   HWND target;
   std::atomic<int> delivered{-1};
   LRESULT result = 0;
+  std::atomic<int> alive{1};  // the sender's alive flag, with SendUnderAliveFlag
 };
 
 UINT SendFromWorker(LPVOID p) {
@@ -34,6 +35,11 @@ UINT SendFromWorker(LPVOID p) {
   job->result = r;  // before the flag the test waits on
   job->delivered = delivered ? 1 : 0;
   return 0;
+}
+
+UINT SendUnderAliveFlag(LPVOID p) {
+  orvo::platform::BindAliveFlag(&static_cast<SendJob*>(p)->alive);
+  return SendFromWorker(p);
 }
 
 class ModalDialog : public CDialog {
@@ -93,8 +99,9 @@ TEST(MessageDelivery, PendingSendEndsWhenTheWindowIsDestroyedFirst) {
 namespace {
 
 // Waits without serving sends: only the sender itself may end its wait.
-bool SpinUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+bool SpinUntil(const std::function<bool()>& done,
+               std::chrono::steady_clock::duration bound = orvo::test::kConditionWait) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::yield();
@@ -128,6 +135,43 @@ TEST(MessageDelivery, WindowDestroyedJustBeforeTheSendIsQueuedEndsThatSendAtOnce
   EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
   EXPECT_EQ(job.delivered, 0);
   EXPECT_EQ(window->Count(WM_TEST), 0);
+}
+
+TEST(MessageDelivery, AWorkerAskedToStopTakesBackASendTheBusyUiThreadHasNotServed) {
+  TestWindow window;
+  SendJob job{window.GetSafeHwnd()};
+  auto worker = AfxBeginThread(SendUnderAliveFlag, &job);
+  ASSERT_TRUE(SpinUntil([] { return orvo::ui::PendingSendCount() == 1; }));
+  job.alive = 0;
+  // The UI thread serves nothing here, as one busy in a long handler: the
+  // stop alone ends the send.
+  const bool ended = SpinUntil([&] { return job.delivered != -1; });
+  orvo::ui::ServeSentMessages();  // frees a sender that ignored its stop
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
+  EXPECT_EQ(job.delivered, 0);
+  EXPECT_EQ(orvo::ui::PendingSendCount(), 0u);
+  EXPECT_EQ(window.Count(WM_TEST), 0);
+}
+
+TEST(MessageDelivery, AWorkerAskedToStopWhileItsSendIsBeingHandledWaitsForTheHandler) {
+  TestWindow window;
+  SendJob job{window.GetSafeHwnd()};
+  bool senderReturnedDuringTheHandler = true;
+  window.onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+    if (m != WM_TEST) return 0;
+    job.alive = 0;
+    // The handler may still read what the sender's lParam points to; a
+    // sender that left would be back well within this bound.
+    senderReturnedDuringTheHandler = SpinUntil([&] { return job.delivered != -1; }, std::chrono::milliseconds(500));
+    return 15;
+  };
+  auto worker = AfxBeginThread(SendUnderAliveFlag, &job);
+  ASSERT_TRUE(PumpUntil([&] { return job.delivered != -1; }));
+  EXPECT_FALSE(senderReturnedDuringTheHandler);
+  EXPECT_EQ(job.delivered, 1);
+  EXPECT_EQ(job.result, 15);
+  EXPECT_EQ(WaitForThread(worker, 2000), WAIT_OBJECT_0);
 }
 
 TEST(MessageDelivery, PostedMessageToADestroyedWindowIsDropped) {

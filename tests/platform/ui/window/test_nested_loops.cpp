@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <memory>
 
 #include "platform/ui/dialog.h"
@@ -99,6 +100,11 @@ namespace {
 class ClickProbeDialog : public CDialog {
  public:
   ClickProbeDialog(CWnd* owner) : CDialog(orvo::test::kTestDialogId, owner) {}
+  BOOL OnInitDialog() override {
+    if (onInit) onInit();
+    return CDialog::OnInitDialog();
+  }
+  std::function<void()> onInit;
 };
 
 }  // namespace
@@ -215,21 +221,28 @@ TEST(Windows, DestroyWindowCalledAgainFromWmDestroyRunsOncePerWindow) {
   }
 }
 
+// Destroyed inside the dialog's loop or already inside its OnInitDialog.
 TEST(NestedLoops, AModalDialogEndsWhenItsOwnerIsDestroyed) {
   orvo::test::ScopedTestDialogs dialogs;
-  auto owner = std::make_unique<TestWindow>();
-  ClickProbeDialog dialog(owner.get());
-  owner->onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
-    if (m == WM_TEST) owner->DestroyWindow();  // served inside the dialog's loop
-    return 0;
-  };
-  PostMessageW(owner->GetSafeHwnd(), WM_TEST, 0, 0);
-  // Ends a loop the owner's end left running, so a failure does not hang.
-  QTimer fallback;
-  fallback.setSingleShot(true);
-  QObject::connect(&fallback, &QTimer::timeout, [&] { dialog.EndDialog(IDABORT); });
-  fallback.start(10000);
-  EXPECT_EQ(dialog.DoModal(), -1);
-  EXPECT_FALSE(dialog.GetSafeHwnd());
-  EXPECT_EQ(owner->Count(WM_DESTROY), 1);
+  for (const bool duringInit : {false, true}) {
+    auto owner = std::make_unique<TestWindow>();
+    ClickProbeDialog dialog(owner.get());
+    owner->onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+      if (m == WM_TEST) owner->DestroyWindow();  // served inside the dialog's loop
+      return 0;
+    };
+    if (duringInit) {
+      dialog.onInit = [&] { owner->DestroyWindow(); };
+    } else {
+      PostMessageW(owner->GetSafeHwnd(), WM_TEST, 0, 0);
+    }
+    // Ends a loop the owner's end left running, so a failure does not hang.
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [&] { dialog.EndDialog(IDABORT); });
+    fallback.start(10000);
+    EXPECT_EQ(dialog.DoModal(), -1) << duringInit;
+    EXPECT_FALSE(dialog.GetSafeHwnd());
+    EXPECT_EQ(owner->Count(WM_DESTROY), 1);
+  }
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/ui/gdi/window_dc.h"
+#include "platform/ui/window/input.h"
 #include "platform/ui/window/surface.h"
 #include "platform/ui/window/thread_rules.h"
 #include "platform/ui/window/timers.h"
@@ -44,6 +45,15 @@ TEST(ThreadRulesDeathTest, AWindowThreadEntryPointCalledFromAWorkerStopsTheProgr
       {"FireTimer", [&] { orvo::ui::FireTimer(hwnd, 5); }},
       {"CPaintDC", [&] { CPaintDC dc(hwnd); }},
       {"WindowSurface::Resize", [&] { surface->Resize(30, 30); }},
+      {"SetFocus", [&] { SetFocus(hwnd); }},
+      {"SetCapture", [&] { SetCapture(hwnd); }},
+      {"ReleaseCapture", [] { ReleaseCapture(); }},
+      {"CWnd::SetTopMost", [&] { window.SetTopMost(TRUE); }},
+      {"TrackMouseEvent",
+       [&] {
+         TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd, 0};
+         TrackMouseEvent(&request);
+       }},
   };
   for (const auto& c : cases) {
     EXPECT_DEATH(OnWorker(c.call), std::string("thread rule broken: ") + c.entry +

@@ -1,0 +1,129 @@
+// The relay byte source that the live view, the playback view and the
+// export read through, against the relay fake: what each read gives for
+// the server's messages, the acknowledgements and the stop request that go
+// back, and a stop of the reading thread while it waits.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/base/cstring.h"
+#include "player/core/parsers/relay_message.h"
+#include "player/core/relay_stream_source.h"
+#include "tests/peers/fake_relay_server.h"
+#include "tests/platform/net/net_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using orvo::test::FakeRelayServer;
+using orvo::test::RelayFrame;
+
+constexpr int kRoom = 16;  // the reader's buffer
+constexpr char kBody[] = "{\"DATETIME\":1700000000}";
+
+// A recorded stream as the playback view and the export ask for it.
+RelayStreamRequest RecordedStream(WORD port) {
+  RelayStreamRequest request;
+  request.address = "127.0.0.1";
+  request.port = port;
+  request.start = RelayCommandText{RELAY_CMD_GET_IMAGES, CString(kBody)};
+  request.acknowledge = true;
+  request.stop = RelayCommandText{RELAY_CMD_STOP_IMAGES, CString(kBody)};
+  return request;
+}
+
+// The frames below end where the reader stops reading: a client that
+// closes with bytes unread resets the connection, and the server may lose
+// the client's last messages.
+RelayFrame BadMagic() {
+  RelayFrame frame;
+  frame.magic = "OVRO";
+  frame.bodyLengthOverride = 0;
+  return frame;
+}
+
+// "FRAMESIZE" announces `size` bytes, which do not follow.
+RelayFrame Announcing(int size) {
+  RelayFrame frame;
+  frame.body = "{\"RESULT\":\"ok\",\"FRAMESIZE\":" + std::to_string(size) + "}";
+  return frame;
+}
+
+RelayFrame Cut(RelayFrame frame, std::size_t bytes) {
+  frame.sendOnly = bytes;
+  return frame;
+}
+
+TEST(RelayStreamSource, EachReadIsOnePayloadAndEveryFailureEndsTheStream) {
+  struct Case {
+    const char* name;
+    std::vector<RelayFrame> stream;  // after the accepting reply
+    std::vector<int> reads;          // what the reads give, the last ending the stream
+    std::vector<WORD> sent;          // the client's messages after its start request
+  };
+  const RelayFrame cutPayload = RelayFrame::Json("defgh");
+  const Case cases[] = {
+      {"payloads, then a bad magic",
+       {RelayFrame::Json("abc"), RelayFrame::Json("0123456789"), BadMagic()},
+       {3, 10, -1},
+       {RELAY_CMD_ACK, RELAY_CMD_ACK, RELAY_CMD_STOP_IMAGES}},
+      {"a message without payload", {RelayFrame::Json("")}, {-1}, {RELAY_CMD_STOP_IMAGES}},
+      {"a payload beyond the reader's room", {Announcing(kRoom + 1)}, {-1}, {RELAY_CMD_STOP_IMAGES}},
+      // The server closes: a short read ends the stream, it is not an empty
+      // read that the live view would try again.
+      {"closed inside a header", {Cut(RelayFrame::Json("abc"), 6)}, {-1}, {}},
+      {"closed inside a payload", {Cut(cutPayload, cutPayload.Encode().size() - 2)}, {-1}, {}},
+  };
+  for (const Case& c : cases) {
+    FakeRelayServer relay;
+    std::vector<RelayFrame> script{RelayFrame::Json("")};
+    script.insert(script.end(), c.stream.begin(), c.stream.end());
+    relay.Script(script);
+    {
+      RelayStreamOpening opening = OpenRelayStream(RecordedStream(relay.port()));
+      ASSERT_TRUE(opening.source) << c.name;
+      EXPECT_EQ(opening.failure, RelayStreamFailure::None) << c.name;
+      std::vector<int> reads;
+      uint8_t buffer[kRoom];
+      do {
+        reads.push_back(opening.source->Read(buffer, kRoom));
+      } while (reads.back() > 0 && reads.size() < c.reads.size() + 1);
+      EXPECT_EQ(reads, c.reads) << c.name;
+    }  // the source goes: the stop request
+    // A server that cut its last frame closed and reads no more.
+    const bool serverClosed = c.stream.back().sendOnly != static_cast<std::size_t>(-1);
+    ASSERT_TRUE(serverClosed ? relay.WaitForMessages(1) : relay.WaitForClientCloses(1)) << c.name;
+    const std::vector<orvo::test::RelayMessageSeen> seen = relay.Messages();
+    EXPECT_EQ(seen.front().command, RELAY_CMD_GET_IMAGES) << c.name;
+    std::vector<WORD> sent;
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+      sent.push_back(seen[i].command);
+      EXPECT_EQ(seen[i].body, kBody) << c.name << ": each message carries the request text";
+    }
+    EXPECT_EQ(sent, c.sent) << c.name;
+  }
+}
+
+TEST(RelayStreamSource, AStoppedThreadLeavesAReadThatWaits) {
+  FakeRelayServer relay;
+  relay.Script({RelayFrame::Json("")});  // accepted, then nothing comes
+  std::atomic<bool> reading{false};
+  std::atomic<int> read{0};
+  orvo::test::StoppableWorker worker([&] {
+    RelayStreamOpening opening = OpenRelayStream(RecordedStream(relay.port()));
+    if (!opening.source) return;
+    uint8_t buffer[kRoom];
+    reading = true;
+    read = opening.source->Read(buffer, kRoom);
+  });
+  ASSERT_TRUE(orvo::test::WaitUntil([&] { return reading.load(); }));
+  // The receive time-out is 10 s: only the stop ends the read sooner.
+  EXPECT_LT(worker.StopAndTime(), 2s);
+  EXPECT_EQ(read, -1);
+  EXPECT_TRUE(relay.WaitForClientCloses(1));
+}
+
+}  // namespace
