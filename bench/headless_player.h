@@ -1,5 +1,5 @@
 // The player's process as the benchmarks run it: headless Qt, the layer's
-// UI thread and the player's application object, in English.
+// UI thread and the player's resources and settings, in English.
 #pragma once
 
 #include <QApplication>
@@ -10,7 +10,8 @@ extern "C" {
 }
 
 #include "platform/ui/window/message_loop.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
+#include "player/resources/player_resources.h"
 
 namespace orvo::bench {
 
@@ -21,7 +22,8 @@ inline int RunHeadlessPlayer(int argc, char** argv, const std::function<int()>& 
   QApplication::setQuitOnLastWindowClosed(false);
   orvo::ui::InitializeUiThread();
   av_log_set_level(AV_LOG_ERROR);
-  CKPX_CCTVApp player;
+  RegisterPlayerResources();
+  PlayerAppSettings player;
   player.m_strLanguageCode = L"en";
   return body();
 }

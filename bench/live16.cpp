@@ -27,8 +27,9 @@
 #include "bench/bench_kit.h"
 #include "bench/ui_loop.h"
 #include "platform/ui/window/message_loop.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/liveview/views/liveview_wnd2.h"
+#include "player/resources/player_resources.h"
 #include "tests/peers/fake_http_camera.h"
 #include "tests/peers/h264_record_stream.h"
 #include "tests/support/test_window.h"
@@ -274,7 +275,8 @@ int main(int argc, char** argv) {
     }
   }
   av_log_set_level(AV_LOG_ERROR);
-  CKPX_CCTVApp player;
+  RegisterPlayerResources();
+  PlayerAppSettings player;
   player.m_strLanguageCode = L"en";
   std::vector<std::vector<AccessUnit>> streams;
   if (streamFile.empty() || !orvo::bench::LoadStreams(streamFile, kFps * kStreamSeconds, &streams)) {

@@ -26,7 +26,7 @@
 #include "bench/peer_process.h"
 #include "bench/ui_loop.h"
 #include "platform/ui/window/message_loop.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/playback/parsers/day_index.h"
 #include "player/playback/parsers/utc_time.h"
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     orvo::ui::InitializeUiThread();
-    CKPX_CCTVApp player;  // the views read the application's settings
+    PlayerAppSettings player;  // the views read the player's settings
     player.m_strLanguageCode = L"en";
     RegisterPlayerResources();
     std::printf("largest coded frame %zu KB\n", LargestFrame(*video) / 1024);

@@ -1,6 +1,6 @@
 // OrvoDeviceManager: signs in to the account service, lists the operator's
 // cameras and starts the player with them.
-#include "devicemanager/settings/orvo_device_manager_app.h"
+#include "devicemanager/app/orvo_device_manager_app.h"
 #include "platform/ui/app.h"
 
 COrvoDeviceManagerApp theApp;

@@ -1,7 +1,7 @@
 // OrvoPlayer: shows the cameras of its command line.
 #include "platform/ui/app.h"
 #include "player/app/allocator_arenas.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/app/kpx_cctv_app.h"
 
 CKPX_CCTVApp theApp;
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer, checks the lock annotations of every library
-# with clang (scripts/check-thread-safety.sh), and runs the tests headless.
+# UndefinedBehaviorSanitizer (the build also checks the floors of the
+# libraries, cmake/CheckFloors.cmake), checks the lock annotations of every
+# library with clang (scripts/check-thread-safety.sh), and runs the tests
+# headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

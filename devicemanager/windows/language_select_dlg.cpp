@@ -1,7 +1,7 @@
 #include "devicemanager/windows/language_select_dlg.h"
 
 #include "devicemanager/resources/resource.h"
-#include "devicemanager/settings/orvo_device_manager_app.h"
+#include "devicemanager/settings/device_manager_app_settings.h"
 #include "devicemanager/windows/dialog_font.h"
 #include "platform/base/resources.h"
 #include "platform/ui/gdi/dc.h"
@@ -25,7 +25,7 @@ BOOL CLanguageSelectDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
-  const COrvoDeviceManagerApp* app = GetDeviceManagerApp();
+  const DeviceManagerAppSettings* app = GetDeviceManagerAppSettings();
   const CString code = app ? app->m_strLanguageCode : CString(L"en");
   CRect client;
   GetClientRect(&client);

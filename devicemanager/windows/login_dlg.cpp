@@ -3,7 +3,7 @@
 #include "devicemanager/account/api_request.h"
 #include "devicemanager/account/api_result_actions.h"
 #include "devicemanager/resources/resource.h"
-#include "devicemanager/settings/orvo_device_manager_app.h"
+#include "devicemanager/settings/device_manager_app_settings.h"
 #include "devicemanager/windows/dialog_font.h"
 #include "devicemanager/windows/language_select_dlg.h"
 #include "platform/base/resources.h"
@@ -32,7 +32,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-COrvoDeviceManagerApp& App() { return *GetDeviceManagerApp(); }
+DeviceManagerAppSettings& App() { return *GetDeviceManagerAppSettings(); }
 
 // Where the template puts the fields and boxes (client pixels).
 const CRect kEmailRect(59, 150, 339, 180);

@@ -1,6 +1,5 @@
 #include "devicemanager/windows/orvo_device_manager_dlg.h"
 
-
 #include "devicemanager/account/api_request.h"
 #include "devicemanager/account/api_result_actions.h"
 #include "devicemanager/account/parsers/device_list_reply.h"
@@ -10,13 +9,12 @@
 #include "devicemanager/programs/parsers/search_tool_report.h"
 #include "devicemanager/programs/player_launch.h"
 #include "devicemanager/resources/resource.h"
-#include "devicemanager/settings/orvo_device_manager_app.h"
+#include "devicemanager/settings/device_manager_app_settings.h"
 #include "devicemanager/storage/camera_sections.h"
 #include "devicemanager/windows/dialog_font.h"
 #include "devicemanager/windows/register_device_dlg.h"
 #include "platform/base/resources.h"
 #include "platform/base/textconv.h"
-#include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/controls/window_extras.h"
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/gdi/bitmap_resources.h"
@@ -24,6 +22,7 @@
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/published_window.h"
 #include "platform/ui/window/virtual_keys.h"
 
 BEGIN_MESSAGE_MAP(COrvoDeviceManagerDlg, CDialog)
@@ -52,7 +51,7 @@ constexpr COLORREF kBackground = RGB(40, 138, 186);
 constexpr COLORREF kOddRow = RGB(230, 230, 230);
 constexpr COLORREF kEvenRow = RGB(255, 255, 255);
 
-COrvoDeviceManagerApp& App() { return *GetDeviceManagerApp(); }
+DeviceManagerAppSettings& App() { return *GetDeviceManagerAppSettings(); }
 
 CString OwnString(UINT id) {
   CString text;

@@ -5,7 +5,7 @@
 
 #include "devicemanager/programs/parsers/search_tool_report.h"
 #include "devicemanager/resources/resource.h"
-#include "devicemanager/settings/orvo_device_manager_app.h"
+#include "devicemanager/settings/device_manager_app_settings.h"
 #include "devicemanager/storage/env_settings.h"
 #include "platform/base/resources.h"
 #include "platform/base/textconv.h"
@@ -186,7 +186,7 @@ void CRegisterDeviceDlg::OnSave() {
     EndDialog(IDOK);
     return;
   }
-  const COrvoDeviceManagerApp* app = GetDeviceManagerApp();
+  const DeviceManagerAppSettings* app = GetDeviceManagerAppSettings();
   AfxMessageBox(DeviceFormProblemText(*problem, app ? app->m_texts.cameraName : CString()));
   if (CWnd* field = GetDlgItem(problem->focus)) field->SetFocus();
 }

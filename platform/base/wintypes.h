@@ -104,6 +104,12 @@ struct SYSTEMTIME {
   WORD wMilliseconds = 0;
 };
 
+// The two window messages that also cross processes (platform/sys/ipc), so
+// they sit below the window system; the others are in
+// platform/ui/window/messages.h.
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_COPYDATA = 0x004A;
+
 // The data block of WM_COPYDATA: a number saying what the bytes are, and
 // the bytes. The programs read it in their handlers; the window registry
 // carries it between processes.

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "platform/base/resources.h"
-#include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/gdi/monitors.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/icon.h"
+#include "platform/ui/published_window.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/page/liveview_dlg.h"
 #include "player/playback/make_avi_export.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/window/messages.h"
 #include "player/controls/save_folders.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/playback/export_request.h"
 #include "player/playback/ff_file_writer.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/window/virtual_keys.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/playback/views/playback_shared.h"
@@ -74,7 +74,7 @@ BOOL CPlaybackDlg::OnInitDialog() {
   ShowWindow(SW_SHOW);
   clockFont_.CreateFont(17, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, L"Arial");
-  const CKPX_CCTVApp* app = GetPlayerApp();
+  const PlayerAppSettings* app = GetPlayerAppSettings();
   controlFace_ = app && app->m_strLanguageCode == L"jp" ? L"Meiryo UI" : L"\uB9D1\uC740 \uACE0\uB515";
   controlFont_.CreateFont(17, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, controlFace_);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/resource.h"
 

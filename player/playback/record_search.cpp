@@ -5,7 +5,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/window/wnd.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/core/request_records.h"
 #include "player/playback/parsers/utc_time.h"

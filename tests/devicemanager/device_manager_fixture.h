@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "devicemanager/settings/orvo_device_manager_app.h"
+#include "devicemanager/app/orvo_device_manager_app.h"
 #include "platform/base/debug_output.h"
 #include "platform/base/textconv.h"
 #include "tests/support/program_folder.h"

@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <thread>
 #include <vector>
 
@@ -24,7 +23,6 @@
 #include "platform/base/mutex.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/internal/wire.h"
-#include "platform/ui/window/messages.h"
 
 namespace orvo::ipc {
 namespace {
@@ -300,9 +298,6 @@ int ConnectTo(const std::string& path) {
 
 bool Matches(const wchar_t* wanted, const std::wstring& actual) { return !wanted || actual == wanted; }
 
-orvo::platform::Mutex g_windowsMutex;
-std::map<HWND, std::unique_ptr<Publication>> g_windows GUARDED_BY(g_windowsMutex);
-
 }  // namespace
 
 void ExpectPeerUidForTesting(long uid) { g_expectedUid = uid; }
@@ -357,32 +352,9 @@ std::unique_ptr<Publication> MakePublication(const std::wstring& className, cons
 
 }  // namespace
 
-std::unique_ptr<Publication> Publish(const std::wstring& className, const std::wstring& title, MessageHandler handler) {
-  return MakePublication(className, title, std::move(handler), nullptr);
-}
-
-bool PublishWindow(HWND hwnd, const std::wstring& className, const std::wstring& title) {
-  auto publication = MakePublication(
-      className, title,
-      [hwnd](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-        return SendMessageW(hwnd, message, wParam, lParam);
-      },
-      [hwnd] { return IsWindow(hwnd) != FALSE; });
-  if (!publication) return false;
-  orvo::platform::MutexLock lock(g_windowsMutex);
-  g_windows[hwnd] = std::move(publication);
-  return true;
-}
-
-void WithdrawWindow(HWND hwnd) {
-  std::unique_ptr<Publication> publication;
-  {
-    orvo::platform::MutexLock lock(g_windowsMutex);
-    auto it = g_windows.find(hwnd);
-    if (it == g_windows.end()) return;
-    publication = std::move(it->second);
-    g_windows.erase(it);
-  }
+std::unique_ptr<Publication> Publish(const std::wstring& className, const std::wstring& title, MessageHandler handler,
+                                     std::function<bool()> alive) {
+  return MakePublication(className, title, std::move(handler), std::move(alive));
 }
 
 std::vector<RemoteWindow> FindWindows(LPCWSTR className, LPCWSTR windowName) {

@@ -17,7 +17,9 @@
 // this process's windows by their HWND. The functions here find windows of
 // any process of the user and live in namespace orvo::ipc; programs that
 // look for another program's window (the device manager for the players, a
-// search tool for the device manager) call these.
+// search tool for the device manager) call these. Nothing here knows a
+// window of this process: platform/ui/published_window.h publishes one,
+// handing its messages to its UI thread.
 #pragma once
 
 #include <functional>
@@ -53,16 +55,12 @@ class Publication {
   virtual ~Publication() = default;
 };
 
-// Publishes a window whose messages go to `handler`. Null when the registry
-// folder is not safe to use or the socket cannot be made.
-std::unique_ptr<Publication> Publish(const std::wstring& className, const std::wstring& title,
-                                     MessageHandler handler);
-
-// Publishes a window of this process: WM_CLOSE and WM_COPYDATA are sent to
-// it with SendMessageW, so its UI thread handles them. The publication ends
-// with WithdrawWindow, or by itself once the window is destroyed.
-bool PublishWindow(HWND hwnd, const std::wstring& className, const std::wstring& title);
-void WithdrawWindow(HWND hwnd);
+// Publishes a window whose messages go to `handler`. While `alive` (when
+// given) says false, finders are told the window is gone and nothing is
+// delivered. Null when the registry folder is not safe to use or the socket
+// cannot be made.
+std::unique_ptr<Publication> Publish(const std::wstring& className, const std::wstring& title, MessageHandler handler,
+                                     std::function<bool()> alive = nullptr);
 
 // Published windows of this user whose class and/or title match (null
 // matches any), in no particular order. Sockets of ended processes are

@@ -19,6 +19,8 @@
 
 #include "platform/base/wintypes.h"
 
+// WM_CLOSE and WM_COPYDATA, the messages the programs send each other
+// across processes, sit in platform/base/wintypes.h.
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
@@ -29,7 +31,6 @@ constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_PAINT = 0x000F;
-constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 // wParam TRUE: the program ends now (its session or display ended, or it
 // was asked to stop); the handler does what must not be lost, without
@@ -41,7 +42,6 @@ constexpr UINT WM_ICONERASEBKGND = 0x0027;
 constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
-constexpr UINT WM_COPYDATA = 0x004A;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_NCCALCSIZE = 0x0083;

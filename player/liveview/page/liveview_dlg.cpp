@@ -8,8 +8,8 @@
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/window/virtual_keys.h"
-#include "player/core/kpx_cctv_app.h"
 #include "player/core/monitors.h"
+#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/page/pc_rec.h"
 #include "player/liveview/views/liveview_wnd.h"
@@ -180,7 +180,7 @@ void CLiveviewDlg::OnFullScreen() {
 }
 
 void CLiveviewDlg::OnPcRec() {
-  const CKPX_CCTVApp* app = GetPlayerApp();
+  const PlayerAppSettings* app = GetPlayerAppSettings();
   if (app) OpenPcRecAddress(app->m_strSettingsPath);
 }
 

@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/resources/resource.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // renderer, which the view shares through its VideoRenderSlot.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/base/cstring.h"

@@ -12,9 +12,10 @@
 #include "platform/base/mutex.h"
 #include "platform/base/wintypes.h"
 #include "player/core/video_frame.h"
-#include "player/liveview/views/liveview_wnd.h"
+#include "player/liveview/streams/view_shared_records.h"
 #include "player/video/iva_metadata_store.h"
 #include "player/video/video_render_slot.h"
+#include "player/video/view_icons.h"
 
 struct LiveStreamContext {
   LiveStreamContext() = default;

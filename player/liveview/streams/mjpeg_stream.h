@@ -21,7 +21,7 @@
 #include "platform/ui/window/messages.h"
 #include "player/core/request_records.h"
 #include "player/liveview/parsers/mjpeg_part_parser.h"
-#include "player/liveview/views/liveview_wnd.h"
+#include "player/liveview/streams/view_shared_records.h"
 #include "player/video/parsers/jpeg_comment_events.h"
 #include "player/video/thread_slot_table.h"
 

@@ -19,6 +19,7 @@
 #include "platform/ui/window/wnd.h"
 #include "player/core/camera_record.h"
 #include "player/liveview/streams/mjpeg_view_stream.h"
+#include "player/liveview/streams/view_shared_records.h"
 #include "player/resources/resource.h"
 #include "player/video/thread_slot_table.h"
 #include "player/video/view_icons.h"
@@ -33,14 +34,6 @@ constexpr UINT_PTR TIMER_EVENT_BASE = 300;
 constexpr UINT kStatisticsPeriodMs = 2000;
 constexpr UINT kRestartReadersPeriodMs = 15000;
 constexpr UINT kEventTimerPeriodMs = 5000;
-
-// Options: option n is bit n-1 of the option word.
-constexpr int OPTION_CAMERA_NAME = 1;   // the camera's name; the RTSP loop also counts for the statistics
-constexpr int OPTION_FRAME_RATE = 2;    // the statistics text
-constexpr int OPTION_TEMPERATURE = 3;   // temperature text and icon
-constexpr int OPTION_STATE_TEXT = 4;    // the state text
-constexpr int OPTION_EVENT_ICONS = 5;   // event icons and event timers
-constexpr int OPTION_CENTRED_TEXT = 6;  // the renderer's centred text line
 
 // Event word bits ("IO0:" to "IO3:", video loss, motion, temperature alarm).
 constexpr int EVENT_INPUT0 = 0x01;
@@ -59,19 +52,6 @@ constexpr int EVENT_ALL = 0x7F;
 constexpr int VIEW_PLAYING = 0;
 constexpr int VIEW_STOPPED = 3;
 constexpr int VIEW_MODE_LIVE = 0;
-
-// Statistics counts of a view, written by its stream threads and read and
-// reset by the statistics timer; shared so a thread may outlive the view.
-struct ViewCounters {
-  std::atomic<long long> bytes{0};
-  std::atomic<int> frames{0};
-  std::atomic<int> decodedFrames{0};
-  void Reset() {
-    bytes = 0;
-    frames = 0;
-    decodedFrames = 0;
-  }
-};
 
 class CLiveviewWnd : public CWnd {
  public:

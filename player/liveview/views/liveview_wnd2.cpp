@@ -6,7 +6,7 @@
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window/timers.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/streams/h264_stream_thread.h"
 #include "player/liveview/streams/rtsp_decode_thread.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr UINT IDB_LIVE_BACKGROUND = 143;
 
 CString PlayerFaceName() {
-  const CKPX_CCTVApp* app = GetPlayerApp();
+  const PlayerAppSettings* app = GetPlayerAppSettings();
   return app && app->m_strLanguageCode == L"jp" ? CString(L"Meiryo UI") : CString(L"맑은 고딕");
 }
 

@@ -15,7 +15,7 @@
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/messages.h"
 #include "platform/ui/window/virtual_keys.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/playback/views/playback_view_host.h"
@@ -32,7 +32,7 @@ constexpr UINT ID_POPUP_COMMAND_2 = 32772;
 constexpr UINT ID_POPUP_COMMAND_4 = 32774;
 
 CString PlayerFaceName() {
-  const CKPX_CCTVApp* app = GetPlayerApp();
+  const PlayerAppSettings* app = GetPlayerAppSettings();
   return app && app->m_strLanguageCode == L"jp" ? CString(L"Meiryo UI") : CString(L"맑은 고딕");
 }
 

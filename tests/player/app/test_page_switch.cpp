@@ -12,8 +12,8 @@
 
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/window/window_registry.h"
+#include "player/app/kpx_cctv_app.h"
 #include "player/app/kpx_cctv_dlg.h"
-#include "player/core/kpx_cctv_app.h"
 #include "player/liveview/page/liveview_dlg.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "player/playback/playback_dlg.h"

@@ -7,7 +7,7 @@
 #include "common/language_string_ids.h"
 #include "platform/base/resources.h"
 #include "platform/ui/window/window_registry.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/app/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/program_folder.h"

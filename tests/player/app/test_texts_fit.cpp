@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/language_string_ids.h"
+#include "player/app/kpx_cctv_app.h"
 #include "player/app/kpx_cctv_dlg.h"
-#include "player/core/kpx_cctv_app.h"
 #include "player/liveview/page/liveview_dlg.h"
 #include "player/playback/export_stretch.h"
 #include "player/playback/make_avi_dlg.h"

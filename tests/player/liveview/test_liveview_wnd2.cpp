@@ -15,10 +15,11 @@
 #include "platform/base/thread.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window/timers.h"
-#include "player/core/kpx_cctv_app.h"
 #include "player/core/parsers/relay_message.h"
+#include "player/core/player_app_settings.h"
 #include "player/liveview/streams/live_stream_context.h"
 #include "player/liveview/views/liveview_wnd2.h"
+#include "player/resources/player_resources.h"
 #include "player/video/snapshot_folder.h"
 #include "tests/peers/fake_relay_server.h"
 #include "tests/peers/h264_record_stream.h"
@@ -35,19 +36,20 @@ using namespace orvo::test;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// The player's application object with its resources, taking the English
-// module from the build's program folder.
+// The player's resources and settings, taking the English module from the
+// build's program folder.
 class PlayerApp : public testing::Environment {
  public:
   void SetUp() override {
-    app_ = std::make_unique<CKPX_CCTVApp>();
+    RegisterPlayerResources();
+    app_ = std::make_unique<PlayerAppSettings>();
     app_->m_strProgramFolder = L"" ORVO_BIN_DIR "/";
     app_->m_strLanguageCode = L"en";
   }
   void TearDown() override { app_.reset(); }
 
  private:
-  std::unique_ptr<CKPX_CCTVApp> app_;
+  std::unique_ptr<PlayerAppSettings> app_;
 };
 const auto* const kPlayerApp = testing::AddGlobalTestEnvironment(new PlayerApp);
 

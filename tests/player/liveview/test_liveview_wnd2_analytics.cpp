@@ -7,7 +7,7 @@
 #include <json/reader.h>
 
 #include "common/language_string_ids.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/core/request_results.h"
 #include "player/liveview/parsers/iva_records.h"

@@ -15,7 +15,7 @@ extern "C" {
 #include "common/language_string_ids.h"
 #include "platform/ui/window/surface.h"
 #include "player/core/camera_command_line.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "tests/peers/ptz_cgi.h"

@@ -19,7 +19,7 @@
 
 #include "common/language_string_ids.h"
 #include "platform/base/textconv.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/playback/export_request.h"
 #include "player/playback/make_avi_export.h"
@@ -60,8 +60,8 @@ std::wstring LanguageText(UINT id) {
 class PlaybackPageExportTest : public PlaybackPageRig {
  protected:
   void SetUp() override {
-    // The application object, with the English module of the build.
-    app_ = std::make_unique<CKPX_CCTVApp>();
+    // The player's settings, with the English module of the build.
+    app_ = std::make_unique<PlayerAppSettings>();
     app_->m_strProgramFolder = L"" ORVO_BIN_DIR "/";
     app_->m_strLanguageCode = L"en";
     PlaybackPageRig::SetUp();
@@ -111,7 +111,7 @@ class PlaybackPageExportTest : public PlaybackPageRig {
     ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, std::chrono::seconds(30)));
   }
 
-  std::unique_ptr<CKPX_CCTVApp> app_;
+  std::unique_ptr<PlayerAppSettings> app_;
   ProgramFolder folder_;
   MakeAviExport* hook_ = nullptr;
   int foldersShown_ = 0;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "player/core/camera_command_line.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/playback/playback_dlg.h"
@@ -68,8 +68,8 @@ const SimCase kCases[] = {
 class PlaybackWithSimulator : public testing::TestWithParam<SimCase> {
  protected:
   static void SetUpTestSuite() {
-    // The application object, with the English module for the page's texts.
-    app_ = new CKPX_CCTVApp;
+    // The player's settings, with the English module for the page's texts.
+    app_ = new PlayerAppSettings;
     app_->m_strProgramFolder = L"" ORVO_BIN_DIR "/";
     app_->m_strLanguageCode = L"en";
     sim_ = new SimCameras({.mjpegCameras = 1, .h264Cameras = 1, .relayCameras = 2, .rtspCameras = 0,
@@ -162,14 +162,14 @@ class PlaybackWithSimulator : public testing::TestWithParam<SimCase> {
     ASSERT_TRUE(WaitUntilIdle());
   }
 
-  static CKPX_CCTVApp* app_;
+  static PlayerAppSettings* app_;
   static SimCameras* sim_;
   TestWindow owner_;
   CameraListHead cameras_ = nullptr;
   std::unique_ptr<CPlaybackDlg> page_;
 };
 
-CKPX_CCTVApp* PlaybackWithSimulator::app_ = nullptr;
+PlayerAppSettings* PlaybackWithSimulator::app_ = nullptr;
 SimCameras* PlaybackWithSimulator::sim_ = nullptr;
 
 TEST_P(PlaybackWithSimulator, PlaysStepsAndFollowsTheSpeed) {

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "devicemanager/account/api_request.h"
-#include "devicemanager/settings/orvo_device_manager_app.h"
+#include "devicemanager/app/orvo_device_manager_app.h"
 #include "devicemanager/windows/orvo_device_manager_dlg.h"
 #include "platform/base/textconv.h"
 #include "platform/net/net_settings.h"

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -136,33 +137,6 @@ TEST(WindowIpc, AHungWindowTimesOut) {
   EXPECT_TRUE(orvo::ipc::FindWindowW(cls.c_str(), nullptr));
 }
 
-TEST(WindowIpc, DeliversToAWindowOfThisProcessOnItsUiThread) {
-  orvo::test::TestWindow window;
-  std::atomic<bool> onUiThread{false};
-  window.onMessage = [&](UINT message, WPARAM, LPARAM lParam) -> LRESULT {
-    if (message != WM_COPYDATA) return 0;
-    onUiThread = orvo::ui::IsUiThread();
-    return static_cast<LRESULT>(reinterpret_cast<const COPYDATASTRUCT*>(lParam)->cbData);
-  };
-  const std::wstring cls = UniqueClass("LocalClass");
-  ASSERT_TRUE(orvo::ipc::PublishWindow(window.GetSafeHwnd(), cls, L"Local"));
-  std::atomic<bool> done{false};
-  DWORD_PTR result = 0;
-  std::thread sender([&] {
-    char bytes[5] = {};
-    COPYDATASTRUCT copy{1, 5, bytes};
-    orvo::ipc::SendMessageTimeoutW(orvo::ipc::FindWindowW(cls.c_str(), nullptr), WM_COPYDATA, 0,
-                                   reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 3000, &result);
-    done = true;
-  });
-  EXPECT_TRUE(orvo::test::PumpUntil([&] { return done.load(); }));
-  sender.join();
-  EXPECT_EQ(result, 5u);
-  EXPECT_TRUE(onUiThread);
-  orvo::ipc::WithdrawWindow(window.GetSafeHwnd());
-  EXPECT_FALSE(orvo::ipc::FindWindowW(cls.c_str(), nullptr));
-}
-
 TEST(WindowIpc, OnlyThisUsersPrivateFolderAndPeersCount) {
   const std::string folder = orvo::ipc::RegistryFolder();
   ASSERT_FALSE(folder.empty());
@@ -191,9 +165,23 @@ TEST(WindowIpc, OnlyThisUsersPrivateFolderAndPeersCount) {
 }
 
 TEST(WindowIpc, FromOtherProcessesOnlyCloseAndCopyDataArriveWithCopiedDataAndNoWParam) {
-  orvo::test::TestWindow window;
+  struct Arrival {
+    UINT message;
+    WPARAM wParam;
+  };
+  std::mutex arrivalsMutex;
+  std::vector<Arrival> arrivals;
+  const auto count = [&](UINT message) {
+    std::lock_guard<std::mutex> lock(arrivalsMutex);
+    return std::count_if(arrivals.begin(), arrivals.end(), [&](const Arrival& a) { return a.message == message; });
+  };
   const std::wstring cls = UniqueClass("ForgedClass");
-  ASSERT_TRUE(orvo::ipc::PublishWindow(window.GetSafeHwnd(), cls, L"Forged"));
+  auto publication = orvo::ipc::Publish(cls, L"Forged", [&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    std::lock_guard<std::mutex> lock(arrivalsMutex);
+    arrivals.push_back({message, wParam});
+    return 1;
+  });
+  ASSERT_TRUE(publication);
   const std::string endpoint = orvo::ipc::FindWindowW(cls.c_str(), nullptr).endpoint;
   ASSERT_FALSE(endpoint.empty());
   struct Case {
@@ -225,16 +213,11 @@ TEST(WindowIpc, FromOtherProcessesOnlyCloseAndCopyDataArriveWithCopiedDataAndNoW
     EXPECT_TRUE(orvo::test::PumpUntil([&] { return answer >= 0; }));
     forger.join();
     EXPECT_EQ(answer, c.delivered ? 1 : 0);
-    EXPECT_EQ(window.Count(c.message), c.delivered ? 1 : 0);
+    EXPECT_EQ(count(c.message), c.delivered ? 1 : 0);
     EXPECT_EQ(lines.Take().size(), c.delivered ? 0u : 1u);
   }
-  ASSERT_EQ(window.Count(WM_COPYDATA), 1);
-  for (const auto& m : window.received()) {
-    if (m.message == WM_COPYDATA) {
-      EXPECT_EQ(m.wParam, 0u);
-    }
-  }
-  orvo::ipc::WithdrawWindow(window.GetSafeHwnd());
+  ASSERT_EQ(count(WM_COPYDATA), 1);
+  for (const Arrival& a : arrivals) EXPECT_EQ(a.wParam, 0u);
 }
 
 TEST(WindowIpc, ManyConnectionsAreServedByAFixedSetOfThreads) {

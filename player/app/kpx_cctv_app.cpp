@@ -1,5 +1,5 @@
-// The player's start-up sequence. Kept apart from the application object's
-// other operations because it builds the main dialog and its pages.
+#include "player/app/kpx_cctv_app.h"
+
 #include "common/language_string_ids.h"
 #include "platform/base/resources.h"
 #include "platform/sys/module.h"
@@ -7,8 +7,10 @@
 #include "platform/ui/window/window_class.h"
 #include "player/app/kpx_cctv_dlg.h"
 #include "player/core/camera_command_line.h"
-#include "player/core/kpx_cctv_app.h"
+#include "player/resources/player_resources.h"
 #include "player/resources/resource.h"
+
+CKPX_CCTVApp::CKPX_CCTVApp() : CWinAppEx(TRUE) { RegisterPlayerResources(); }
 
 BOOL CKPX_CCTVApp::InitInstance() {
   INITCOMMONCONTROLSEX controls{8, 0xFF};

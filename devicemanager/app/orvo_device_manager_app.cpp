@@ -1,19 +1,15 @@
-// The device manager's start-up sequence: the sign-in dialog until it
-// ends with the operator's devices, then the device list window. Kept apart
-// from the application object's settings because it builds the windows.
+#include "devicemanager/app/orvo_device_manager_app.h"
+
 #include "devicemanager/resources/devmgr_resources.h"
-#include "devicemanager/settings/orvo_device_manager_app.h"
 #include "devicemanager/windows/login_dlg.h"
 #include "devicemanager/windows/orvo_device_manager_dlg.h"
 #include "platform/base/resources.h"
 #include "platform/ui/window/window_class.h"
 
-// The constructor sits with the start-up, so a program that makes the
-// application object also gets its virtual table (InitInstance) from here.
-COrvoDeviceManagerApp::COrvoDeviceManagerApp() : CWinAppEx(TRUE), m_strLanguageCode(L"jp") {
-  RegisterDeviceManagerResources();
-}
+COrvoDeviceManagerApp::COrvoDeviceManagerApp() : CWinAppEx(TRUE) { RegisterDeviceManagerResources(); }
 
+// The sign-in dialog until it ends with the operator's devices, then the
+// device list window.
 BOOL COrvoDeviceManagerApp::InitInstance() {
   const INITCOMMONCONTROLSEX controls{8, 0xFF};
   InitCommonControlsEx(&controls);

@@ -1,17 +1,26 @@
-#include "player/core/kpx_cctv_app.h"
+#include "player/core/player_app_settings.h"
 
 #include "common/language_setting.h"
 #include "platform/base/resources.h"
 #include "platform/sys/module.h"
 #include "platform/sys/paths.h"
-#include "player/resources/player_resources.h"
 #include "player/resources/resource.h"
 
-CKPX_CCTVApp::CKPX_CCTVApp() : CWinAppEx(TRUE), m_strLanguageCode(L"jp") { RegisterPlayerResources(); }
+namespace {
 
-CKPX_CCTVApp* GetPlayerApp() { return static_cast<CKPX_CCTVApp*>(AfxGetApp()); }
+PlayerAppSettings* g_playerAppSettings = nullptr;
 
-void CKPX_CCTVApp::InitPaths() {
+}  // namespace
+
+PlayerAppSettings::PlayerAppSettings() : m_strLanguageCode(L"jp") { g_playerAppSettings = this; }
+
+PlayerAppSettings::~PlayerAppSettings() {
+  if (g_playerAppSettings == this) g_playerAppSettings = nullptr;
+}
+
+PlayerAppSettings* GetPlayerAppSettings() { return g_playerAppSettings; }
+
+void PlayerAppSettings::InitPaths() {
   wchar_t path[256] = {};
   GetModuleFileNameW(nullptr, path, 256);
   m_strProgramPath = path;
@@ -24,16 +33,17 @@ void CKPX_CCTVApp::InitPaths() {
   m_strSettingsPath.Format(format, folder.GetString());
 }
 
-int CKPX_CCTVApp::ReadLanguage() { return ReadLanguageSetting(m_strSettingsPath, m_strLanguageCode); }
+int PlayerAppSettings::ReadLanguage() { return ReadLanguageSetting(m_strSettingsPath, m_strLanguageCode); }
 
-HMODULE CKPX_CCTVApp::LoadLanguageModule() {
+HMODULE PlayerAppSettings::LoadLanguageModule() {
   HMODULE module = LoadLibraryW(m_strProgramFolder + LanguageModuleFile(m_strLanguageCode));
   if (!module) module = LoadLibraryW(m_strProgramFolder + L"English.dll");
   return module;
 }
 
 LanguageModuleScope::LanguageModuleScope()
-    : previous_(AfxGetResourceHandle()), module_(GetPlayerApp() ? GetPlayerApp()->LoadLanguageModule() : nullptr) {
+    : previous_(AfxGetResourceHandle()),
+      module_(GetPlayerAppSettings() ? GetPlayerAppSettings()->LoadLanguageModule() : nullptr) {
   if (module_) AfxSetResourceHandle(module_);
 }
 

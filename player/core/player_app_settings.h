@@ -1,14 +1,21 @@
-// The player's application object: where the program lives, the language
-// code, the start-up sequence and the language module loader.
+// What the pages, views and requests read of the running player: where it
+// lives, its settings file, its language code and its language module. The
+// application object (player/app/kpx_cctv_app.h) is made of these and its
+// start-up; a test that shows the views in a language makes one of its own.
+// The last one made is the running player's until it ends; it outlives the
+// windows that read it.
 #pragma once
 
-#include "platform/ui/app.h"
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
 
-class CKPX_CCTVApp : public CWinAppEx {
+class PlayerAppSettings {
  public:
-  CKPX_CCTVApp();
+  PlayerAppSettings();
+  ~PlayerAppSettings();
+  PlayerAppSettings(const PlayerAppSettings&) = delete;
+  PlayerAppSettings& operator=(const PlayerAppSettings&) = delete;
 
-  BOOL InitInstance() override;
   void InitPaths();
   // 1 when the settings file named a language code, else 0.
   int ReadLanguage();
@@ -22,8 +29,8 @@ class CKPX_CCTVApp : public CWinAppEx {
   CString m_strLanguageCode;
 };
 
-// The application object of the running program.
-CKPX_CCTVApp* GetPlayerApp();
+// The running player's settings; null when none was made.
+PlayerAppSettings* GetPlayerAppSettings();
 
 // The batch pattern of every localised text load: the language module is
 // the resource module for the life of this object, and the previous

@@ -1,4 +1,4 @@
-#include "devicemanager/settings/orvo_device_manager_app.h"
+#include "devicemanager/settings/device_manager_app_settings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +24,8 @@ using orvo::platform::NarrowToWide;
 using orvo::platform::WideToNarrow;
 
 namespace {
+
+DeviceManagerAppSettings* g_deviceManagerAppSettings = nullptr;
 
 std::string LocalAppDataFolder() {
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return data;
@@ -100,9 +102,15 @@ CString CreateDataFolder(const CString& name) {
   return CString();
 }
 
-COrvoDeviceManagerApp* GetDeviceManagerApp() { return static_cast<COrvoDeviceManagerApp*>(AfxGetApp()); }
+DeviceManagerAppSettings::DeviceManagerAppSettings() : m_strLanguageCode(L"jp") { g_deviceManagerAppSettings = this; }
 
-int COrvoDeviceManagerApp::InitPaths() {
+DeviceManagerAppSettings::~DeviceManagerAppSettings() {
+  if (g_deviceManagerAppSettings == this) g_deviceManagerAppSettings = nullptr;
+}
+
+DeviceManagerAppSettings* GetDeviceManagerAppSettings() { return g_deviceManagerAppSettings; }
+
+int DeviceManagerAppSettings::InitPaths() {
   wchar_t path[256] = {};
   GetModuleFileNameW(nullptr, path, 256);
   m_strProgramPath = path;
@@ -138,9 +146,9 @@ int COrvoDeviceManagerApp::InitPaths() {
   return 1;
 }
 
-int COrvoDeviceManagerApp::ReadLanguage() { return ReadLanguageSetting(m_strSettingsPath, m_strLanguageCode); }
+int DeviceManagerAppSettings::ReadLanguage() { return ReadLanguageSetting(m_strSettingsPath, m_strLanguageCode); }
 
-void COrvoDeviceManagerApp::WriteLanguage() {
+void DeviceManagerAppSettings::WriteLanguage() {
   if (!WritePrivateProfileStringW(L"General", L"Language", m_strLanguageCode, m_strSettingsPath)) {
     CString line;
     line.Format(L"WritePrivateProfileString failed, errno=%d", static_cast<int>(GetLastError()));
@@ -148,7 +156,7 @@ void COrvoDeviceManagerApp::WriteLanguage() {
   }
 }
 
-int COrvoDeviceManagerApp::ReadUserInfo(int& saveEmail, int& savePassword, CString& email, CString& password) {
+int DeviceManagerAppSettings::ReadUserInfo(int& saveEmail, int& savePassword, CString& email, CString& password) {
   // Room beyond the record's 254 bytes, so a longer value is seen whole and
   // refused rather than read cut.
   wchar_t value[1024] = {};
@@ -162,8 +170,8 @@ int COrvoDeviceManagerApp::ReadUserInfo(int& saveEmail, int& savePassword, CStri
   return 1;
 }
 
-void COrvoDeviceManagerApp::WriteUserInfo(int saveEmail, int savePassword, const CString& email,
-                                          const CString& password) {
+void DeviceManagerAppSettings::WriteUserInfo(int saveEmail, int savePassword, const CString& email,
+                                             const CString& password) {
   const orvo::devmgr::SavedSignIn record{saveEmail, savePassword, email, password};
   const CString value = orvo::devmgr::EncodeSavedSignIn(record, settings_.signInKey1, settings_.signInKey2);
   if (!value.IsEmpty() && !orvo::devmgr::SavedSignInFits(value)) {
@@ -180,7 +188,7 @@ void COrvoDeviceManagerApp::WriteUserInfo(int saveEmail, int savePassword, const
   }
 }
 
-void COrvoDeviceManagerApp::LoadLanguageModule() {
+void DeviceManagerAppSettings::LoadLanguageModule() {
   // No fallback to another module: a missing module leaves the program's
   // own texts in force.
   const HMODULE module = LoadLibraryW(m_strProgramFolder + LanguageModuleFile(m_strLanguageCode));
@@ -190,7 +198,7 @@ void COrvoDeviceManagerApp::LoadLanguageModule() {
   if (module) AfxSetResourceHandle(previous);
 }
 
-void COrvoDeviceManagerApp::ReloadSettings() {
+void DeviceManagerAppSettings::ReloadSettings() {
   settings_ = orvo::devmgr::ReadEnvSettings(m_strSettingsPath);
   if (!settings_.caBundle.IsEmpty()) orvo::net::SetCaBundle(WideToNarrow(settings_.caBundle.str()));
   CString host;

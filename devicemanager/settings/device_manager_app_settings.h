@@ -1,14 +1,16 @@
-// The device manager's application object: where the program and its
-// settings live, the language code, the saved sign-in and the localised
-// texts. Its start-up (InitInstance, with the constructor) sits in
-// devicemanager/app above the windows, since it runs the sign-in and the
+// What the device manager's windows read and change of the running
+// program: where the program and its settings live, the language code, the
+// session, the saved sign-in and the localised texts. The application object
+// (devicemanager/app/orvo_device_manager_app.h) is made of these and its
+// start-up, which sits above the windows since it runs the sign-in and the
 // device list; the windows reach these settings through
-// GetDeviceManagerApp.
+// GetDeviceManagerAppSettings. The last one made is the running program's
+// until it ends.
 #pragma once
 
 #include "devicemanager/storage/env_settings.h"
 #include "devicemanager/storage/localized_strings.h"
-#include "platform/ui/app.h"
+#include "platform/base/cstring.h"
 
 // The data folder `name` under the user's local application data folder
 // (XDG_DATA_HOME, else ~/.local/share), created when missing; empty when it
@@ -18,11 +20,13 @@ CString CreateDataFolder(const CString& name);
 // The system's text for an error number.
 CString GetWin32ErrorText(int error);
 
-class COrvoDeviceManagerApp : public CWinAppEx {
+class DeviceManagerAppSettings {
  public:
-  COrvoDeviceManagerApp();
+  DeviceManagerAppSettings();
+  ~DeviceManagerAppSettings();
+  DeviceManagerAppSettings(const DeviceManagerAppSettings&) = delete;
+  DeviceManagerAppSettings& operator=(const DeviceManagerAppSettings&) = delete;
 
-  BOOL InitInstance() override;
   // Fills the paths and moves a settings file found beside the program into
   // the data folder. 1 when the data folder is used, else 0.
   int InitPaths();
@@ -50,5 +54,5 @@ class COrvoDeviceManagerApp : public CWinAppEx {
   orvo::devmgr::EnvSettings settings_;
 };
 
-// The application object of the running program.
-COrvoDeviceManagerApp* GetDeviceManagerApp();
+// The running program's settings; null when none was made.
+DeviceManagerAppSettings* GetDeviceManagerAppSettings();
