@@ -327,10 +327,9 @@ void CLiveviewWnd2::ShowContextMenu(CPoint point) {
 }
 
 void CLiveviewWnd2::UpdateStatistics() {
-  auto renderer = Renderer();
-  if (renderer && IsOption(OPTION_FRAME_RATE)) {
+  if (Renderer() && IsOption(OPTION_FRAME_RATE)) {
     SetStatisticsText(FormatStatistics(Counters()->bytes, Counters()->frames));
-    renderer->SetTextLine(2, StatisticsText().GetString());
+    m_context->renderer.SetTextLine(2, StatisticsText().GetString());
   }
   ResetCounts();
 }

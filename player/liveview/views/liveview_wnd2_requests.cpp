@@ -125,9 +125,10 @@ void CLiveviewWnd2::ReadIvaConfig(const char* text) {
 }
 
 void CLiveviewWnd2::ShowStorageStatus(const BYTE* data) {
-  auto renderer = Renderer();
-  if (!renderer || LittleEndianWord(data) != kStorageStatusMark) return;
-  renderer->SetTextLine(3, StorageStatusText(static_cast<int>(LittleEndianWord(data + 4))).GetString());
+  if (!Renderer() || LittleEndianWord(data) != kStorageStatusMark) return;
+  // Asked once per stream: the slot keeps it for the renderers that later
+  // parameter sets make.
+  m_context->renderer.SetTextLine(3, StorageStatusText(static_cast<int>(LittleEndianWord(data + 4))).GetString());
 }
 
 CString CLiveviewWnd2::StorageStatusText(int code) {
