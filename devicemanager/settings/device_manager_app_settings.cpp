@@ -20,6 +20,7 @@
 #include "platform/sys/profile.h"
 
 using orvo::devmgr::DeviceManagerTrace;
+using orvo::devmgr::DeviceManagerWarning;
 using orvo::platform::NarrowToWide;
 using orvo::platform::WideToNarrow;
 
@@ -177,14 +178,14 @@ void DeviceManagerAppSettings::WriteUserInfo(int saveEmail, int savePassword, co
   if (!value.IsEmpty() && !orvo::devmgr::SavedSignInFits(value)) {
     // Too long to be read back: no saved sign-in rather than a cut one or
     // an older one.
-    DeviceManagerTrace(L"the saved sign-in is too long to keep; none is saved");
+    DeviceManagerWarning(L"the saved sign-in is too long to keep; none is saved");
     WritePrivateProfileStringW(L"General", L"UserInfo", nullptr, m_strSettingsPath);
     return;
   }
   if (value.IsEmpty() || !WritePrivateProfileStringW(L"General", L"UserInfo", value, m_strSettingsPath)) {
     CString line;
     line.Format(L"WritePrivateProfileString failed, errno=%d", static_cast<int>(GetLastError()));
-    DeviceManagerTrace(line);
+    DeviceManagerWarning(line);
   }
 }
 

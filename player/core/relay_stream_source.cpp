@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/thread.h"
 #include "platform/net/stream_socket.h"
 #include "player/core/parsers/relay_message.h"
@@ -32,7 +32,8 @@ class RelayStreamSource : public StreamSource {
     // A stopped worker sends nothing more: only a failure of a running one
     // is worth a line.
     if (stop_ && !SendRelay(socket_, stop_->command, stop_->body) && orvo::platform::ThreadAlive())
-      OutputDebugStringW(L"Relay stream: the relay server was not told to stop\n");
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {},
+                               L"Relay stream: the relay server was not told to stop");
     socket_.Close();
   }
   RelayStreamSource(const RelayStreamSource&) = delete;

@@ -8,6 +8,7 @@
 namespace {
 
 using orvo::devmgr::DeviceManagerTrace;
+using orvo::devmgr::DeviceManagerWarning;
 
 // A member that must be a text when present.
 bool ReadText(const Json::Value& entry, const char* key, CString& out) {
@@ -77,7 +78,7 @@ int ParseDeviceList(std::string_view reply, DeviceRecord** head) {
     if (!EntryTexts(list[i], texts)) {
       CString line;
       line.Format(L"device entry %u skipped: a member has an unexpected type", static_cast<unsigned>(i));
-      DeviceManagerTrace(line);
+      DeviceManagerWarning(line);
       continue;
     }
     AppendDeviceToList(head, texts);

@@ -77,6 +77,7 @@ TEST(DeviceListReply, MapsEveryEntryMember) {
 TEST(DeviceListReply, RefusesOrSkipsWhatItCannotRead) {
   std::vector<std::wstring> lines;
   orvo::platform::SetDebugOutputSink([&](const std::wstring& l) { lines.push_back(l); });
+  orvo::platform::SetDiagnosticLevelForTesting(orvo::platform::DiagLevel::kDebug);
   struct Case {
     const char* reply;
     int result;
@@ -94,6 +95,7 @@ TEST(DeviceListReply, RefusesOrSkipsWhatItCannotRead) {
     EXPECT_EQ(ParseDeviceList(c.reply, list.cell()), c.result) << c.reply;
     EXPECT_EQ(CountDevices(list.cell()), c.devices) << c.reply;
   }
+  orvo::platform::SetDiagnosticLevelForTesting(orvo::platform::DiagLevelFromEnvironment());
   orvo::platform::SetDebugOutputSink(nullptr);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].rfind(L"[Orvo Device Manager] Failed to parse request(", 0), 0u);
