@@ -95,10 +95,21 @@ TEST(DeviceListReply, RefusesOrSkipsWhatItCannotRead) {
     EXPECT_EQ(ParseDeviceList(c.reply, list.cell()), c.result) << c.reply;
     EXPECT_EQ(CountDevices(list.cell()), c.devices) << c.reply;
   }
-  orvo::platform::SetDiagnosticLevelForTesting(orvo::platform::DiagLevelFromEnvironment());
-  orvo::platform::SetDebugOutputSink(nullptr);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].rfind(L"[Orvo Device Manager] Failed to parse request(", 0), 0u);
+
+  // At level warning the program's own debugger line is not written; the
+  // line of a skipped entry, a failure, is.
+  lines.clear();
+  orvo::platform::SetDiagnosticLevelForTesting(orvo::platform::DiagLevel::kWarning);
+  for (const char* reply : {"not json", "{\"camera_list\":[1]}"}) {
+    DeviceList list;
+    ParseDeviceList(reply, list.cell());
+  }
+  orvo::platform::SetDiagnosticLevelForTesting(orvo::platform::DiagLevelFromEnvironment());
+  orvo::platform::SetDebugOutputSink(nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(L"[Orvo Device Manager] device entry 0 skipped", 0), 0u);
 }
 
 TEST(DevicePages, SixteenToAPageAndTenPagesAtMost) {
