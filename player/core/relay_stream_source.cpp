@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/net/stream_socket.h"
 #include "player/core/parsers/relay_message.h"
 #include "player/core/parsers/relay_receive.h"
@@ -35,7 +35,8 @@ void SendRelayStop(orvo::net::StreamSocket& socket, const RelayCommandText& stop
   const std::vector<BYTE> message = FrameRelay(stop.command, stop.body);
   const int length = static_cast<int>(message.size());
   if (length == 0 || socket.SendAfterStop(message.data(), length, RELAY_STOP_SEND_MS) != length)
-    OutputDebugStringW(L"Relay stream: the relay server was not told to stop\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {},
+                             L"Relay stream: the relay server was not told to stop");
 }
 
 class RelayStreamSource : public StreamSource {

@@ -228,6 +228,12 @@ LRESULT CLiveviewWnd2::OnStreamEnded(WPARAM wParam, LPARAM lParam) {
     // next Play connects over RTSP.
     if (ViewState() != VIEW_STOPPED) Connect();
   } else if (wParam == 2) {
+    CString line;
+    if (lParam == 0)
+      line = L"H.264 view: the camera is not reached";
+    else
+      line.Format(L"H.264 view: the camera refused the stream (status %d)", static_cast<int>(lParam));
+    Diagnostic(orvo::platform::DiagLevel::kWarning, line);
     PostMessageW(GetSafeHwnd(), WM_LIVE_RTSP_STATUS, static_cast<WPARAM>(lParam), 0);
   }
   if (CWnd* parent = GetParent()) PostMessageW(parent->GetSafeHwnd(), WM_STREAM_ENDED, wParam, lParam);
