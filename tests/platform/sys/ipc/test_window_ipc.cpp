@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "platform/ui/window/messages.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_window.h"
+#include "tests/support/wait_bound.h"
 
 using orvo::test::ChildProcess;
 
@@ -204,9 +206,14 @@ TEST(WindowIpc, FromOtherProcessesOnlyCloseAndCopyDataArriveWithCopiedDataAndNoW
       header.wParam = 0x4141414141;
       header.dwData = 7;
       header.dataLength = static_cast<std::uint32_t>(std::strlen(c.data));
+      // One write: a dropped message is answered and its connection closed
+      // as soon as the header is read, so a second write could find it gone.
+      std::string request(reinterpret_cast<const char*>(&header), sizeof header);
+      request += c.data;
+      const timeval bound{orvo::test::kConditionWait.count(), 0};
+      setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
       BYTE delivered = 0;
-      const bool sent = send(fd, &header, sizeof header, MSG_NOSIGNAL) == sizeof header &&
-                        send(fd, c.data, header.dataLength, MSG_NOSIGNAL) == header.dataLength;
+      const bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
       answer = sent && recv(fd, &delivered, 1, MSG_WAITALL) == 1 ? delivered : 2;
       close(fd);
     });
