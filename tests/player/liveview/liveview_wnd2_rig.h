@@ -5,6 +5,7 @@
 #include <QImage>
 #include <memory>
 
+#include "platform/ui/window/messages.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "tests/peers/fake_http_camera.h"
 #include "tests/peers/fake_relay_server.h"
@@ -13,6 +14,13 @@
 #include "tests/player/liveview/live_stream_rig.h"
 
 namespace orvo::test {
+
+// The operator drags with the left button from `from` to `to` over `view`.
+inline void DragMouse(HWND view, POINT from, POINT to) {
+  ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  ::SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  ::SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+}
 
 // A camera cell with its H.264 view, as the cell sets it up.
 struct ViewRig {
