@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QImage>
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "platform/ui/window/messages.h"
@@ -21,6 +23,28 @@ inline void DragMouse(HWND view, POINT from, POINT to) {
   ::SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
   ::SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
 }
+
+// A stream handler that sends `first`, then `second` once the test lets
+// it go, and holds the connection (a second picture comes when the test
+// has seen the first).
+struct TwoPartStream {
+  std::promise<void> go;
+  std::shared_future<void> released = go.get_future().share();
+  FakeHttpCamera::Handler Handler(std::string first, std::string second) {
+    return [first = std::move(first), second = std::move(second), released = released](const HttpExchange&,
+                                                                                       PeerConnection& connection) {
+      if (!connection.Send("HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n") ||
+          !connection.Send(first))
+        return;
+      while (!connection.Stopping())
+        if (released.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready) {
+          if (!connection.Send(second)) return;
+          break;
+        }
+      connection.WaitForClientClose();
+    };
+  }
+};
 
 // A camera cell with its H.264 view, as the cell sets it up.
 struct ViewRig {

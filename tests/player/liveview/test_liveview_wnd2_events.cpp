@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <vector>
 
 #include "platform/ui/window/timers.h"
@@ -18,28 +16,6 @@ int Received(const TestWindow& window, UINT message, WPARAM wParam) {
   for (const ReceivedMessage& m : window.received()) n += m.message == message && m.wParam == wParam;
   return n;
 }
-
-// A stream handler that sends `first`, then `second` once the test lets
-// it go, and holds the connection (a second picture comes when the test
-// has seen the first).
-struct TwoPartStream {
-  std::promise<void> go;
-  std::shared_future<void> released = go.get_future().share();
-  FakeHttpCamera::Handler Handler(std::string first, std::string second) {
-    return [first = std::move(first), second = std::move(second), released = released](const HttpExchange&,
-                                                                                       PeerConnection& connection) {
-      if (!connection.Send("HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n") ||
-          !connection.Send(first))
-        return;
-      while (!connection.Stopping())
-        if (released.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready) {
-          if (!connection.Send(second)) return;
-          break;
-        }
-      connection.WaitForClientClose();
-    };
-  }
-};
 
 // One picture whose SEI carries an event text (input 1, motion and a
 // temperature alarm with its value) and a power text: the cell hears of
