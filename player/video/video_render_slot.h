@@ -3,18 +3,21 @@
 // it. A renderer being replaced is deleted only when no thread still holds
 // it: users take a reference for the duration of their call.
 //
-// Text lines the view writes through the slot are kept and written into
-// every renderer installed after them, under the slot's lock, so a renderer
-// made for new parameter sets still shows a text the view wrote only once
-// (the camera's storage status): no write can land on a renderer that is
-// being replaced.
+// What the view (or the operator through the view) sets on its renderer
+// goes through the slot: text lines, event word, icons, power state,
+// zoom, counting line, motion areas, the window it presents into. The
+// slot keeps the last value of each and writes them into every renderer
+// installed later, under the slot's lock, so a renderer made for new
+// parameter sets shows what the one before it showed, and no write can
+// land on a renderer that is being replaced. What the decode loop's own
+// set-up gives a renderer (overlay flags, selection, camera name, face
+// name) is written before it is installed; a value the view wrote since
+// takes its place.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <utility>
 
 #include "platform/base/mutex.h"
 #include "player/video/video_render.h"
@@ -25,36 +28,44 @@ class VideoRenderSlot {
 
   // The current renderer (may be null); keep the reference only while
   // using it.
-  Renderer Get() const {
-    orvo::platform::MutexLock lock(mutex_);
-    return renderer_;
-  }
-  // Installs `next` with the kept text lines; the previous one is deleted
-  // once its last user lets go of it.
-  void Replace(Renderer next) {
-    Renderer previous;
-    {
-      orvo::platform::MutexLock lock(mutex_);
-      if (next) WriteKeptLines(*next);
-      previous = std::exchange(renderer_, std::move(next));
-    }
-  }
-  // Writes text line `n` on the current renderer and keeps it for the
-  // renderers installed later.
-  void SetTextLine(int n, const wchar_t* text) {
-    if (n < 0 || n >= kOverlayTextLines) return;
-    orvo::platform::MutexLock lock(mutex_);
-    keptLines_[n] = text ? text : L"";
-    if (renderer_) renderer_->SetTextLine(n, keptLines_[n]->c_str());
-  }
+  Renderer Get() const;
+  // Installs `next` with the kept values; the previous one is deleted once
+  // its last user lets go of it.
+  void Replace(Renderer next);
+  // No renderer, nothing kept: for a view whose icons are about to go.
+  void Clear();
+
+  // The view's writes: each reaches the current renderer (when there is
+  // one) and every renderer installed after it.
+  void SetTextLine(int n, const wchar_t* text);
+  void SetEventWord(uint32_t word);
+  void SetTemperatureIcon(HBITMAP bitmap);
+  void SetBatteryIcons(HBITMAP battery, HBITMAP charge);
+  void SetBatteryState(int level, int charging);
+  void SetMotionAreaMask(const uint8_t* mask);
+  void SetCrossingLine(int x1, int y1, int x2, int y2);
+  void SetZoomRect(int left, int top, int right, int bottom);
+  void EnableZoom(uint8_t zoom);
+  void SetDisplayWindow(HWND window, int fixed, const RECT* rect);
 
  private:
-  void WriteKeptLines(UMC::VideoRender& renderer) REQUIRES(mutex_) {
-    for (int n = 0; n < kOverlayTextLines; ++n)
-      if (keptLines_[n]) renderer.SetTextLine(n, keptLines_[n]->c_str());
-  }
+  // One kept write per kind; text lines come first, one kind each.
+  enum Kind {
+    kEventWord = kOverlayTextLines,
+    kTemperatureIcon,
+    kBatteryIcons,
+    kBatteryState,
+    kMotionAreaMask,
+    kCrossingLine,
+    kZoomRect,
+    kZoom,
+    kDisplayWindow,
+    kKinds
+  };
+  using Write = std::function<void(UMC::VideoRender&)>;
+  void Keep(int kind, Write write);
 
   mutable orvo::platform::Mutex mutex_;
   Renderer renderer_ GUARDED_BY(mutex_);
-  std::array<std::optional<std::wstring>, kOverlayTextLines> keptLines_ GUARDED_BY(mutex_);
+  std::array<Write, kKinds> kept_ GUARDED_BY(mutex_);
 };

@@ -74,7 +74,7 @@ CLiveviewWnd2::~CLiveviewWnd2() {
   for (int slot = 0; slot < ThreadSlotTable::kSlotCount; ++slot) StopIvaEventThread(slot);
   if (m_rtsp) CHaldrunRtsp::FreeInstance();
   m_context->FlushFrames();
-  m_context->renderer.Replace(nullptr);  // no renderer draws the icons freed below
+  m_context->renderer.Clear();  // no renderer draws, or is later given, the icons freed below
   FreeViewIcon(m_background);
   for (ViewIcon& icon : m_temperatureIcons) FreeViewIcon(icon);
   for (ViewIcon& icon : m_batteryIcons) FreeViewIcon(icon);
@@ -272,7 +272,7 @@ LRESULT CLiveviewWnd2::OnFrameRateToggle(WPARAM, LPARAM) {
 
 LRESULT CLiveviewWnd2::OnEnterFullscreen(WPARAM window, LPARAM rect) {
   if (auto renderer = Renderer()) {
-    renderer->SetDisplayWindow(reinterpret_cast<HWND>(window), 1, reinterpret_cast<const RECT*>(rect));
+    m_context->renderer.SetDisplayWindow(reinterpret_cast<HWND>(window), 1, reinterpret_cast<const RECT*>(rect));
     renderer->ShowLastFrame();  // the full view shows the picture before the next one arrives
   }
   return 0;
@@ -522,8 +522,8 @@ void CLiveviewWnd2::DrawBackground(CDC& dc, const RECT& rect) {
 
 void CLiveviewWnd2::ShowFullView(int left, int top, int right, int bottom) {
   if (!RunFullView(left, top, right, bottom, m_hWnd)) return;
-  if (auto renderer = Renderer()) {
+  if (Renderer()) {
     const RECT none{};
-    renderer->SetDisplayWindow(m_hWnd, 0, &none);
+    m_context->renderer.SetDisplayWindow(m_hWnd, 0, &none);
   }
 }

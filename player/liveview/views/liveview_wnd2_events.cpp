@@ -56,11 +56,10 @@ void CLiveviewWnd2::ParseEventText(const char* text) {
   SetTemperatureText(keys.temperature);
   HandleEventMask(keys.mask);
   if (keys.mask == 0) return;
-  auto renderer = Renderer();
-  if (!renderer) return;
-  renderer->SetEventWord(static_cast<uint32_t>(EventWord()));
+  if (!Renderer()) return;
+  m_context->renderer.SetEventWord(static_cast<uint32_t>(EventWord()));
   if (IsOption(OPTION_EVENT_ICONS) && (keys.mask & EVENT_TEMPERATURE))
-    renderer->SetTemperatureIcon(m_temperatureIcons[1].bitmap);
+    m_context->renderer.SetTemperatureIcon(m_temperatureIcons[1].bitmap);
 }
 
 void CLiveviewWnd2::ParseMotionAreas(const char* payload, int length) {
@@ -69,7 +68,7 @@ void CLiveviewWnd2::ParseMotionAreas(const char* payload, int length) {
   std::memset(g_motionAreaMask, 0, sizeof g_motionAreaMask);
   g_motionAreaMask[0] = static_cast<uint8_t>(payload[0]);
   g_motionAreaMask[1] = static_cast<uint8_t>(payload[1]);
-  if (auto renderer = Renderer()) renderer->SetMotionAreaMask(g_motionAreaMask);
+  if (Renderer()) m_context->renderer.SetMotionAreaMask(g_motionAreaMask);
 }
 
 void CLiveviewWnd2::ParsePowerStatus(const char* text) {
@@ -77,12 +76,12 @@ void CLiveviewWnd2::ParsePowerStatus(const char* text) {
   if (!renderer) return;
   const PowerStatus status = ReadPowerStatus(text);
   if (status.level < 0) {
-    renderer->SetBatteryState(-1, 0);
+    m_context->renderer.SetBatteryState(-1, 0);
     return;
   }
   if (status.level != renderer->OverlaySnapshot().batteryLevel)
-    renderer->SetBatteryIcons(m_batteryIcons[status.level].bitmap, ChargeIcon().bitmap);
-  renderer->SetBatteryState(status.level, status.charging);
+    m_context->renderer.SetBatteryIcons(m_batteryIcons[status.level].bitmap, ChargeIcon().bitmap);
+  m_context->renderer.SetBatteryState(status.level, status.charging);
 }
 
 void CLiveviewWnd2::OnEventTimer(UINT_PTR id) {
@@ -90,15 +89,15 @@ void CLiveviewWnd2::OnEventTimer(UINT_PTR id) {
   CLiveviewWnd::OnTimer(id);
   if (!eventTimer) return;
   KillTimer(id);
-  if (auto renderer = Renderer()) {
-    if (id == EventTimer(EVENT_TEMPERATURE)) renderer->SetTemperatureIcon(m_temperatureIcons[0].bitmap);
-    renderer->SetEventWord(static_cast<uint32_t>(EventWord()));
+  if (Renderer()) {
+    if (id == EventTimer(EVENT_TEMPERATURE)) m_context->renderer.SetTemperatureIcon(m_temperatureIcons[0].bitmap);
+    m_context->renderer.SetEventWord(static_cast<uint32_t>(EventWord()));
   }
 }
 
 void CLiveviewWnd2::ClearRendererEvents() {
-  if (auto renderer = Renderer()) {
-    renderer->SetEventWord(static_cast<uint32_t>(EventWord()));
-    renderer->SetTemperatureIcon(m_temperatureIcons[0].bitmap);
+  if (Renderer()) {
+    m_context->renderer.SetEventWord(static_cast<uint32_t>(EventWord()));
+    m_context->renderer.SetTemperatureIcon(m_temperatureIcons[0].bitmap);
   }
 }

@@ -31,9 +31,9 @@ int ToPixels(int value, int extent) {
 
 void CLiveviewWnd2::EndZoom() {
   m_zoomState = 0;
-  if (auto renderer = Renderer()) {
-    renderer->SetZoomRect(-1, -1, -1, -1);
-    renderer->EnableZoom(0);
+  if (Renderer()) {
+    m_context->renderer.SetZoomRect(-1, -1, -1, -1);
+    m_context->renderer.EnableZoom(0);
   }
   Invalidate();
 }
@@ -75,7 +75,7 @@ void CLiveviewWnd2::OnMouseMove(UINT flags, CPoint point) {
   if (!(flags & MK_LBUTTON) || !ZoomsWithMouse(MouseMode()) || m_zoomState != 1) return;
   m_zoomEnd = point;
   const CRect zoom = NormalizedBetween(m_zoomStart, point);
-  if (auto renderer = Renderer()) renderer->SetZoomRect(zoom.left, zoom.top, zoom.right, zoom.bottom);
+  if (Renderer()) m_context->renderer.SetZoomRect(zoom.left, zoom.top, zoom.right, zoom.bottom);
   DrawZoomOutline(m_zoomLast, point);
   m_zoomLast = point;
 }
@@ -102,15 +102,15 @@ void CLiveviewWnd2::OnLButtonUp(UINT flags, CPoint point) {
   if (!ZoomsWithMouse(MouseMode())) return;
   ReleaseCapture();
   if (m_zoomState != 1) return;
-  auto renderer = Renderer();
+  const bool rendering = Renderer() != nullptr;
   if (std::abs(m_zoomEnd.x - m_zoomStart.x) > kZoomMinimumPixels &&
       std::abs(m_zoomEnd.y - m_zoomStart.y) > kZoomMinimumPixels) {
-    if (renderer) renderer->EnableZoom(1);
+    if (rendering) m_context->renderer.EnableZoom(1);
     Invalidate();
     return;
   }
   m_zoomState = 0;
-  if (renderer) renderer->SetZoomRect(-1, -1, -1, -1);
+  if (rendering) m_context->renderer.SetZoomRect(-1, -1, -1, -1);
 }
 
 void CLiveviewWnd2::OnRButtonUp(UINT flags, CPoint point) {
@@ -126,7 +126,7 @@ void CLiveviewWnd2::OnSize(UINT, int cx, int cy) {
     p->y = p->y * cy / m_zoomSize.cy;
   }
   const CRect zoom = NormalizedBetween(m_zoomStart, m_zoomEnd);
-  if (auto renderer = Renderer()) renderer->SetZoomRect(zoom.left, zoom.top, zoom.right, zoom.bottom);
+  if (Renderer()) m_context->renderer.SetZoomRect(zoom.left, zoom.top, zoom.right, zoom.bottom);
   m_zoomSize = CSize(cx, cy);
 }
 
@@ -142,8 +142,8 @@ void CLiveviewWnd2::SetMotionMode(int flag) {
   UnregisterThread();
   if (flag) {
     Connect();
-  } else if (auto renderer = Renderer()) {
-    renderer->SetMotionAreaMask(m_motionAreas);
+  } else if (Renderer()) {
+    m_context->renderer.SetMotionAreaMask(m_motionAreas);
   }
   Invalidate();
 }
@@ -151,7 +151,7 @@ void CLiveviewWnd2::SetMotionMode(int flag) {
 void CLiveviewWnd2::SetMotionAreas(BYTE* mask) {
   CLiveviewWnd::SetMotionAreas(mask);
   m_motionAreas = mask;
-  if (auto renderer = Renderer()) renderer->SetMotionAreaMask(mask);
+  if (Renderer()) m_context->renderer.SetMotionAreaMask(mask);
 }
 
 void CLiveviewWnd2::SetCrossingLine(int x1, int y1, int x2, int y2) {
@@ -168,7 +168,7 @@ void CLiveviewWnd2::GetCrossingLine(POINT* start, POINT* end) {
 
 void CLiveviewWnd2::ShowCrossingLine(int x1, int y1, int x2, int y2) {
   SetCrossingLine(x1, y1, x2, y2);
-  if (auto renderer = Renderer()) renderer->SetCrossingLine(x1, y1, x2, y2);
+  if (Renderer()) m_context->renderer.SetCrossingLine(x1, y1, x2, y2);
   Invalidate();
   UpdateWindow();
 }

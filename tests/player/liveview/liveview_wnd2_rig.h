@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QImage>
+#include <chrono>
+#include <future>
 #include <memory>
 
+#include "platform/ui/window/messages.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "tests/peers/fake_http_camera.h"
 #include "tests/peers/fake_relay_server.h"
@@ -13,6 +16,35 @@
 #include "tests/player/liveview/live_stream_rig.h"
 
 namespace orvo::test {
+
+// The operator drags with the left button from `from` to `to` over `view`.
+inline void DragMouse(HWND view, POINT from, POINT to) {
+  ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  ::SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  ::SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+}
+
+// A stream handler that sends `first`, then `second` once the test lets
+// it go, and holds the connection (a second picture comes when the test
+// has seen the first).
+struct TwoPartStream {
+  std::promise<void> go;
+  std::shared_future<void> released = go.get_future().share();
+  FakeHttpCamera::Handler Handler(std::string first, std::string second) {
+    return [first = std::move(first), second = std::move(second), released = released](const HttpExchange&,
+                                                                                       PeerConnection& connection) {
+      if (!connection.Send("HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n") ||
+          !connection.Send(first))
+        return;
+      while (!connection.Stopping())
+        if (released.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready) {
+          if (!connection.Send(second)) return;
+          break;
+        }
+      connection.WaitForClientClose();
+    };
+  }
+};
 
 // A camera cell with its H.264 view, as the cell sets it up.
 struct ViewRig {

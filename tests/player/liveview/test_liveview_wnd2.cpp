@@ -78,7 +78,6 @@ struct SnapshotHome {
   }
 };
 
-
 // H.264 over HTTP shows; the snapshot is a readable JPEG of the picture;
 // a stop while the camera sends nothing more returns at once and the view
 // can be destroyed right away.
@@ -154,6 +153,40 @@ TEST(LiveviewWnd2, ProtectedModeSnapshotGoesThroughTheSaveService) {
     EXPECT_EQ(fake.calls.back().rfind(L"dialog ", 0), 0u);
   }
   fs::remove_all(writable);
+  rig.Destroy();
+}
+
+// Parameter sets that come again while the full view runs make a renderer
+// that presents into the full-screen dialog as well, not behind it into
+// the view; after the full view it presents into the view.
+TEST(LiveviewWnd2, ARendererMadeDuringTheFullViewPresentsIntoIt) {
+  FakeHttpCamera camera;
+  TwoPartStream stream;
+  camera.Serve(kH264StreamPath, stream.Handler(LiveRecords(RedPictures(1)), LiveRecords(RedPictures(1))));
+  ViewRig rig(camera.port(), 1);
+  rig.Play();
+  ASSERT_TRUE(rig.ShowsRed());
+  const auto before = rig.view->Renderer();
+  HWND host = nullptr, presentsInto = nullptr;
+  const auto deadline = std::chrono::steady_clock::now() + kConditionWait;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = static_cast<CDialog*>(rig.view->FullScreenHost());
+    if (!dialog || !dialog->GetSafeHwnd()) return;
+    // The parameter sets come once the full view took the renderer.
+    if (!host && before->GetDriverWindow() == dialog->GetSafeHwnd()) {
+      host = dialog->GetSafeHwnd();
+      stream.go.set_value();
+    }
+    auto renderer = rig.view->Renderer();
+    if (renderer != before) presentsInto = renderer->GetDriverWindow();
+    if (renderer != before || std::chrono::steady_clock::now() > deadline) dialog->EndDialog(IDOK);
+  });
+  poll.start(5);
+  rig.view->ShowFullView(10, 20, 410, 320);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(presentsInto, host);
+  EXPECT_EQ(rig.view->Renderer()->GetDriverWindow(), rig.hwnd());
   rig.Destroy();
 }
 

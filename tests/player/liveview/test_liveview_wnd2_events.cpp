@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
+#include <vector>
 
 #include "platform/ui/window/timers.h"
 #include "player/core/player_messages.h"
@@ -18,28 +17,6 @@ int Received(const TestWindow& window, UINT message, WPARAM wParam) {
   return n;
 }
 
-// A stream handler that sends `first`, then `second` once the test lets
-// it go, and holds the connection (a second picture comes when the test
-// has seen the first).
-struct TwoPartStream {
-  std::promise<void> go;
-  std::shared_future<void> released = go.get_future().share();
-  FakeHttpCamera::Handler Handler(std::string first, std::string second) {
-    return [first = std::move(first), second = std::move(second), released = released](const HttpExchange&,
-                                                                                       PeerConnection& connection) {
-      if (!connection.Send("HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n") ||
-          !connection.Send(first))
-        return;
-      while (!connection.Stopping())
-        if (released.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready) {
-          if (!connection.Send(second)) return;
-          break;
-        }
-      connection.WaitForClientClose();
-    };
-  }
-};
-
 // One picture whose SEI carries an event text (input 1, motion and a
 // temperature alarm with its value) and a power text: the cell hears of
 // the picture and of the new events once, the renderer gets the bits, the
@@ -48,8 +25,9 @@ struct TwoPartStream {
 // event timer clears its own bit.
 TEST(LiveviewWnd2Events, SeiEventsReachTheCellAndTheirTimersClearThem) {
   FakeHttpCamera camera;
-  const AccessUnit sei = SeiMetadataNal({SeiBlock(kSeiTagEvents, std::string("IO1:1 M0:1 T0:1 TL0:C25.500") + '\0'),
-                                         SeiBlock(kSeiTagPowerStatus, "Solar:  13.50V,  0.20A / Battery: 12.90V, 0.30A")});
+  const AccessUnit sei =
+      SeiMetadataNal({SeiBlock(kSeiTagEvents, std::string("IO1:1 M0:1 T0:1 TL0:C25.500") + '\0'),
+                      SeiBlock(kSeiTagPowerStatus, "Solar:  13.50V,  0.20A / Battery: 12.90V, 0.30A")});
   const AccessUnit next = SeiMetadataNal({SeiBlock(kSeiTagEvents, std::string("IO1:1 IO2:1 TL0:C25.500") + '\0')});
   TwoPartStream stream;
   camera.Serve(kH264StreamPath, stream.Handler(LiveRecords(RedPictures(1), sei),
@@ -60,7 +38,8 @@ TEST(LiveviewWnd2Events, SeiEventsReachTheCellAndTheirTimersClearThem) {
   const HWND view = rig.hwnd();
   constexpr int kEvents = EVENT_INPUT1 | EVENT_MOTION | EVENT_TEMPERATURE;
   ASSERT_TRUE(PumpUntil([&] { return rig.view->EventWord() == kEvents && rig.view->Renderer(); }));
-  EXPECT_TRUE(PumpUntil([&] { return Received(rig.cell, WM_VIEW_VIDEO_ARRIVED, reinterpret_cast<WPARAM>(view)) == 1; }));
+  EXPECT_TRUE(
+      PumpUntil([&] { return Received(rig.cell, WM_VIEW_VIDEO_ARRIVED, reinterpret_cast<WPARAM>(view)) == 1; }));
   EXPECT_TRUE(PumpUntil([&] { return Received(rig.cell, WM_CAMERA_EVENT, kEvents) == 1; }));
 
   auto renderer = rig.view->Renderer();
@@ -98,6 +77,58 @@ TEST(LiveviewWnd2Events, SeiEventsReachTheCellAndTheirTimersClearThem) {
   rig.view->SetOption(OPTION_EVENT_ICONS, FALSE);
   EXPECT_EQ(rig.view->EventWord(), 0);
   EXPECT_EQ(renderer->OverlaySnapshot().eventWord, 0u);
+  rig.Destroy();
+}
+
+std::vector<int> ZoomOf(const RenderOverlayState& overlay) {
+  return {overlay.zoomRect[0], overlay.zoomRect[1], overlay.zoomRect[2], overlay.zoomRect[3], overlay.zoom};
+}
+
+// The camera sends its parameter sets again after a picture with events,
+// a temperature alarm and power, and the operator zoomed in between: the
+// renderer made for them shows what the one before showed, both what the
+// view set (event bits, alarm icon, power, temperature line, zoom) and
+// what every set-up gives (overlay flags, selection, camera name). The
+// event timers are held so that the bits stay however slow the machine.
+TEST(LiveviewWnd2Events, ARendererForRepeatedParameterSetsShowsWhatTheOneBeforeShowed) {
+  FakeHttpCamera camera;
+  const AccessUnit sei =
+      SeiMetadataNal({SeiBlock(kSeiTagEvents, std::string("IO1:1 M0:1 T0:1 TL0:C25.500") + '\0'),
+                      SeiBlock(kSeiTagPowerStatus, "Solar:  13.50V,  0.20A / Battery: 12.90V, 0.30A")});
+  TwoPartStream stream;
+  camera.Serve(kH264StreamPath, stream.Handler(LiveRecords(RedPictures(1), sei), LiveRecords(RedPictures(1))));
+  ViewRig rig(camera.port(), 1);
+  rig.view->SetOption(OPTION_EVENT_ICONS, TRUE);
+  rig.view->SetSelected(1);
+  rig.Play();
+  const HWND view = rig.hwnd();
+  constexpr int kEvents = EVENT_INPUT1 | EVENT_MOTION | EVENT_TEMPERATURE;
+  ASSERT_TRUE(PumpUntil([&] { return rig.view->EventWord() == kEvents && rig.view->Renderer(); }));
+  for (int bit : {EVENT_INPUT1, EVENT_MOTION, EVENT_TEMPERATURE}) KillTimer(view, TIMER_EVENT_BASE + bit);
+  DragMouse(view, {10, 20}, {60, 70});
+  const auto before = rig.view->Renderer();
+  const RenderOverlayState shown = before->OverlaySnapshot();
+  ASSERT_EQ(shown.eventWord, static_cast<uint32_t>(kEvents));
+  ASSERT_NE(shown.temperatureIcon.bitmap, nullptr);
+  ASSERT_EQ(shown.batteryLevel, 3);
+  ASSERT_EQ(ZoomOf(shown), (std::vector<int>{10, 20, 60, 70, 1}));
+
+  stream.go.set_value();
+  ASSERT_TRUE(PumpUntil([&] { return rig.view->Renderer() != before; })) << "the parameter sets came again";
+  EXPECT_TRUE(
+      PumpUntil([&] { return Received(rig.cell, WM_VIEW_VIDEO_ARRIVED, reinterpret_cast<WPARAM>(view)) == 2; }));
+  const RenderOverlayState now = rig.view->Renderer()->OverlaySnapshot();
+  EXPECT_EQ(now.eventWord, shown.eventWord);
+  EXPECT_EQ(now.temperatureIcon.bitmap, shown.temperatureIcon.bitmap) << "the alarm icon";
+  EXPECT_EQ(now.batteryIcon.bitmap, shown.batteryIcon.bitmap);
+  EXPECT_EQ(now.batteryLevel, shown.batteryLevel);
+  EXPECT_EQ(now.charging, shown.charging);
+  EXPECT_STREQ(now.textLine[1], shown.textLine[1]);
+  EXPECT_EQ(ZoomOf(now), ZoomOf(shown));
+  EXPECT_EQ(rig.view->ZoomState(), 1);
+  EXPECT_EQ(now.overlayFlags, shown.overlayFlags);
+  EXPECT_EQ(now.selected, 1);
+  EXPECT_STREQ(now.textLine[0], L"Gate");
   rig.Destroy();
 }
 

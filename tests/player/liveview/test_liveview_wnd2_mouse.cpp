@@ -1,18 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/window/messages.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
 
 namespace {
 
 using namespace orvo::test;
-
-void Drag(HWND view, POINT from, POINT to) {
-  ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-  ::SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-  ::SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-}
-
 
 // A drag of 2 pixels does not zoom, 3 by 3 does (the rectangle normalised
 // whatever the direction), the next click ends the zoom; a resize scales a
@@ -24,11 +16,11 @@ TEST(LiveviewWnd2Mouse, DraggedRectangleZoomsAndAClickEndsIt) {
   auto renderer = rig.view->Renderer();
   const HWND view = rig.hwnd();
 
-  Drag(view, {10, 10}, {12, 40});
+  DragMouse(view, {10, 10}, {12, 40});
   EXPECT_EQ(rig.view->ZoomState(), 0);
   EXPECT_EQ(renderer->OverlaySnapshot().zoomRect[0], -1);
 
-  Drag(view, {43, 63}, {40, 60});
+  DragMouse(view, {43, 63}, {40, 60});
   EXPECT_EQ(rig.view->ZoomState(), 1);
   RenderOverlayState state = renderer->OverlaySnapshot();
   EXPECT_EQ(state.zoom, 1);

@@ -21,6 +21,7 @@ extern "C" {
 #include "player/liveview/views/liveview_wnd2.h"
 #include "tests/peers/ptz_cgi.h"
 #include "tests/player/liveview/live_page_rig.h"
+#include "tests/player/liveview/liveview_wnd2_rig.h"
 #include "tests/support/menu_chooser.h"
 #include "tests/support/test_window.h"
 #include "tools/orvo-sim/sim_camera.h"
@@ -130,6 +131,16 @@ TEST(SimCameras, EveryCameraControlButtonReachesTheSimulatedCamera) {
   rig.cell(0).m_pRecord = nullptr;
 }
 
+// An H.264 view in `cell` playing the simulated camera of `record`, as
+// the camera cell sets it up.
+void PlayOn(CLiveviewWnd2& view, CameraRecord& record, orvo::test::TestWindow& cell) {
+  view.SetConnection(record.Url, record.Port, record.RtspPort, 1, 0x0D, record, L"http", record.StreamingServerIP,
+                     static_cast<int>(std::wcstol(record.StreamingServerPort.GetString(), nullptr, 10)));
+  view.CreateEx(0, L"LiveviewWnd2", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 64, 48}, &cell, 106);
+  view.SetCredentials(record.UserId, record.Password);
+  view.Play();
+}
+
 // The storage status of a simulated H.264 camera shows on its view, asked
 // directly of the camera and, for a relay camera, through the relay server.
 // It is asked once per stream, and the simulated stream repeats its
@@ -148,12 +159,7 @@ TEST(SimCameras, StorageStatusShowsDirectlyAndThroughTheRelay) {
   int cameras = 0;
   for (CameraRecord* record = records.head; record; record = record->Next, ++cameras) {
     CLiveviewWnd2 view;
-    view.SetConnection(record->Url, record->Port, record->RtspPort, 1, 0x0D, *record, L"http",
-                       record->StreamingServerIP,
-                       static_cast<int>(std::wcstol(record->StreamingServerPort.GetString(), nullptr, 10)));
-    view.CreateEx(0, L"LiveviewWnd2", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 64, 48}, &cell, 106);
-    view.SetCredentials(record->UserId, record->Password);
-    view.Play();
+    PlayOn(view, *record, cell);
     const auto storageLine = [](const std::shared_ptr<UMC::VideoRender>& renderer) {
       return std::wstring(renderer->OverlaySnapshot().textLine[3]);
     };
@@ -173,6 +179,37 @@ TEST(SimCameras, StorageStatusShowsDirectlyAndThroughTheRelay) {
   }
   EXPECT_EQ(cameras, 2);
   EXPECT_TRUE(IsYes(records.head->Next->UseStreamingServer));
+}
+
+// The operator zooms into a simulated camera's view; the camera sends its
+// parameter sets again with its next key frame and the view gets a new
+// renderer, which shows the same zoom while the view still counts itself
+// zoomed.
+TEST(SimCameras, TheOperatorsZoomStaysWhenTheParameterSetsComeAgain) {
+  SimCameras sim({.mjpegCameras = 0, .h264Cameras = 1, .relayCameras = 0, .rtspCameras = 0, .width = 64, .height = 48});
+  Records records(sim);
+  ASSERT_TRUE(records.parsed && records.head);
+  orvo::test::TestWindow cell;
+  CLiveviewWnd2 view;
+  PlayOn(view, *records.head, cell);
+  ASSERT_TRUE(orvo::test::PumpUntil([&] { return view.Renderer() != nullptr; }));
+  orvo::test::DragMouse(view.GetSafeHwnd(), {40, 30}, {8, 6});
+  const auto zoomOf = [](const std::shared_ptr<UMC::VideoRender>& renderer) {
+    const RenderOverlayState overlay = renderer->OverlaySnapshot();
+    return std::vector<int>{overlay.zoomRect[0], overlay.zoomRect[1], overlay.zoomRect[2], overlay.zoomRect[3],
+                            overlay.zoom};
+  };
+  const std::vector<int> zoomed{8, 6, 40, 30, 1};
+  std::shared_ptr<UMC::VideoRender> shown = view.Renderer();
+  EXPECT_EQ(zoomOf(shown), zoomed);
+  EXPECT_TRUE(orvo::test::PumpUntil([&] {
+    auto renderer = view.Renderer();
+    return renderer && renderer != shown;
+  })) << "the parameter sets come again";
+  shown.reset();
+  EXPECT_EQ(zoomOf(view.Renderer()), zoomed);
+  EXPECT_EQ(view.ZoomState(), 1);
+  view.DestroyWindow();
 }
 
 }  // namespace
