@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "bench/bench_kit.h"
+#include "peers/h264_test_encoder.h"
 #include "platform/ui/window/surface.h"
 #include "player/video/iva_metadata_store.h"
-#include "tests/peers/h264_test_encoder.h"
 #include "tests/player/video/render_rig.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "peers/fake_http_camera.h"
+#include "peers/fake_relay_server.h"
 #include "platform/net/internet_session.h"
 #include "platform/net/net_settings.h"
 #include "platform/net/stream_socket.h"
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/fake_relay_server.h"
 #include "tests/platform/net/net_test_support.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <QImage>
 #include <memory>
 
+#include "peers/fake_http_camera.h"
+#include "peers/fake_relay_server.h"
+#include "peers/h264_record_stream.h"
 #include "player/liveview/views/liveview_wnd2.h"
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/fake_relay_server.h"
-#include "tests/peers/h264_record_stream.h"
 #include "tests/player/liveview/full_view_probe.h"
 #include "tests/player/liveview/live_stream_rig.h"
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "peers/fake_recorder.h"
 #include "platform/base/textconv.h"
 #include "player/core/player_messages.h"
 #include "player/playback/make_avi_dlg.h"
@@ -14,7 +15,6 @@
 #include "player/resources/player_resources.h"
 #include "player/resources/resource.h"
 #include "player/video/snapshot_folder.h"
-#include "tests/peers/fake_recorder.h"
 #include "tests/player/playback/export_recording.h"
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/clip_probe.h"

@@ -13,10 +13,10 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "peers/fake_recorder.h"
 #include "player/core/player_messages.h"
 #include "player/playback/playback_dlg.h"
 #include "player/playback/views/playback_shared.h"
-#include "tests/peers/fake_recorder.h"
 #include "tests/player/playback/playback_page_rig.h"
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/controls_fixture.h"
