@@ -19,7 +19,7 @@
 #include "peers/h264_test_encoder.h"
 #include "platform/ui/window/surface.h"
 #include "player/video/iva_metadata_store.h"
-#include "tests/player/video/render_rig.h"
+#include "rigs/render_rig.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "player/core/player_app_settings.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "player/resources/player_resources.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace {
 

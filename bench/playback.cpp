@@ -37,7 +37,7 @@
 #include "player/playback/views/playback_wnd2.h"
 #include "player/resources/player_resources.h"
 #include "player/video/jpeg_to_bgr.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "peers/fake_account_service.h"
 #include "platform/net/net_settings.h"
 #include "platform/net/wininet.h"
+#include "rigs/test_window.h"
 #include "tests/devicemanager/device_manager_fixture.h"
-#include "tests/support/test_window.h"
 
 using orvo::devmgr::AccountReply;
 using orvo::test::FakeAccountService;

@@ -20,10 +20,10 @@
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/sys/profile.h"
+#include "rigs/test_window.h"
 #include "tests/devicemanager/device_manager_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/program_folder.h"
-#include "tests/support/test_window.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "devicemanager/programs/player_launch.h"
 #include "peers/fake_account_service.h"
 #include "platform/base/debug_output.h"
+#include "rigs/test_window.h"
 #include "tests/devicemanager/loopback_listener.h"
 #include "tests/support/program_folder.h"
-#include "tests/support/test_window.h"
 
 using orvo::test::FakeAccountService;
 

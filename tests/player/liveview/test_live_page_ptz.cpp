@@ -15,7 +15,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/ui/menu.h"
 #include "player/core/parsers/relay_message.h"
-#include "tests/player/liveview/live_page_rig.h"
+#include "rigs/live_page_rig.h"
 #include "tests/support/menu_chooser.h"
 
 namespace {

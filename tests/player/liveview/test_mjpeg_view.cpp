@@ -21,9 +21,9 @@
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/resources/player_resources.h"
 #include "player/video/snapshot_folder.h"
+#include "rigs/test_window.h"
 #include "tests/player/liveview/full_view_probe.h"
 #include "tests/support/menu_chooser.h"
-#include "tests/support/test_window.h"
 
 namespace {
 

@@ -19,9 +19,9 @@ extern "C" {
 #include "player/core/player_app_settings.h"
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/liveview/views/liveview_wnd2.h"
-#include "tests/player/liveview/live_page_rig.h"
+#include "rigs/live_page_rig.h"
+#include "rigs/test_window.h"
 #include "tests/support/menu_chooser.h"
-#include "tests/support/test_window.h"
 #include "tools/orvo-sim/sim_camera.h"
 #include "tools/orvo-sim/sim_cameras.h"
 

@@ -20,7 +20,7 @@
 #include "player/playback/views/playback_view_host.h"
 #include "player/playback/views/playback_wnd.h"
 #include "player/resources/player_resources.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace orvo::test {
 

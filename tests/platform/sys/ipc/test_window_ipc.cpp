@@ -25,8 +25,8 @@
 #include "platform/sys/ipc/internal/wire.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/window/messages.h"
+#include "rigs/test_window.h"
 #include "tests/support/child_process.h"
-#include "tests/support/test_window.h"
 
 using orvo::test::ChildProcess;
 
