@@ -97,9 +97,7 @@ class FullPath {
     return conversion;
   }
   void SaveFirstTile(const std::string& path) const {
-    auto surface = orvo::ui::SurfaceOf(rigs_[0]->hwnd());
-    std::lock_guard lock(surface->lock());
-    surface->image().save(QString::fromStdString(path));
+    orvo::ui::SurfaceOf(rigs_[0]->hwnd())->Copy().save(QString::fromStdString(path));
   }
   long frames = 0;
   double decodeWall = 0;  // GetFrame, with the copy into the surface
