@@ -1,6 +1,6 @@
 #include "common/hover_button.h"
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/resources.h"
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/gdi/bitmap_resources.h"
@@ -31,8 +31,8 @@ BOOL CHoverButton::LoadStateBitmap(UINT bitmapId) {
   if (!strip.Attach(LoadImageW(AfxGetResourceHandle(), bitmapId, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS))) {
     // Nothing changes: the button keeps its size and its previous images.
     CString line;
-    line.Format(L"CHoverButton: no bitmap %u\n", bitmapId);
-    OutputDebugStringW(line.GetString());
+    line.Format(L"no bitmap %u", bitmapId);
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"CHoverButton", line.GetString());
     return FALSE;
   }
   m_StateStrip.DeleteObject();

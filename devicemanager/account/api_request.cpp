@@ -56,7 +56,7 @@ void StartRequest(HWND window, int kind, int verb, const std::string& path, cons
   ApiRequest* request = MakeRequest(window, kind, verb, path, body);
   if (!AfxBeginThread(&ApiRequestThread, request)) {
     // No thread: the caller still hears of it, as a failed request.
-    DeviceManagerTrace(L"no thread for an account service request");
+    DeviceManagerWarning(L"no thread for an account service request");
     request->host[0] = L'\0';
     ApiRequestThread(request);
   }
@@ -158,7 +158,7 @@ UINT ApiRequestThread(LPVOID param) {
   DWORD status = 0;
   std::string reply;
   if (host.IsEmpty()) {
-    orvo::devmgr::DeviceManagerTrace(L"ServiceHost is not set in EnvInfo.ini; the account service cannot be reached");
+    orvo::devmgr::DeviceManagerWarning(L"ServiceHost is not set in EnvInfo.ini; the account service cannot be reached");
     result->errorCode = ERROR_INTERNET_NAME_NOT_RESOLVED;
   } else {
     CInternetSession session(L"MySession", 1, PRE_CONFIG_INTERNET_ACCESS);

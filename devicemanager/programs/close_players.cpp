@@ -44,7 +44,7 @@ int CloseWindowsOf(LPCWSTR className, LPCWSTR title, UINT timeoutMs, int tries) 
       if (givenUp > 0) {
         CString line;
         line.Format(L"%d window(s) did not close and were given up", givenUp);
-        orvo::devmgr::DeviceManagerTrace(line);
+        orvo::devmgr::DeviceManagerWarning(line);
       }
       return givenUp;
     }

@@ -43,7 +43,7 @@ bool LaunchPlayer(const Json::Value& cameras, const CString& languageCode, const
     CString line;
     line.Format(L"the player cannot be started, %s, %s", orvo::platform::NarrowToWide(path).c_str(),
                 orvo::platform::NarrowToWide(std::strerror(errno)).c_str());
-    orvo::devmgr::DeviceManagerTrace(line);
+    orvo::devmgr::DeviceManagerWarning(line);
     return false;
   }
   return true;

@@ -20,6 +20,7 @@
 #include "platform/sys/profile.h"
 
 using orvo::devmgr::DeviceManagerTrace;
+using orvo::devmgr::DeviceManagerWarning;
 using orvo::platform::NarrowToWide;
 using orvo::platform::WideToNarrow;
 
@@ -98,7 +99,7 @@ CString CreateDataFolder(const CString& name) {
   if (mkdir(narrow.c_str(), 0700) == 0) return path;
   CString line;
   line.Format(L"%s create failed, %s", path.GetString(), GetWin32ErrorText(errno).GetString());
-  DeviceManagerTrace(line);
+  DeviceManagerWarning(line);
   return CString();
 }
 
@@ -134,12 +135,12 @@ int DeviceManagerAppSettings::InitPaths() {
       DeviceManagerTrace(line);
       if (unlink(oldFile.c_str()) != 0) {
         line.Format(L"delete failed, %s, %s", m_strSettingsPath.GetString(), GetWin32ErrorText(errno).GetString());
-        DeviceManagerTrace(line);
+        DeviceManagerWarning(line);
       }
     } else {
       line.Format(L"copy failed, %s -> %s, %s", m_strSettingsPath.GetString(), newPath.GetString(),
                   GetWin32ErrorText(errno).GetString());
-      DeviceManagerTrace(line);
+      DeviceManagerWarning(line);
     }
   }
   m_strSettingsPath = newPath;
@@ -152,7 +153,7 @@ void DeviceManagerAppSettings::WriteLanguage() {
   if (!WritePrivateProfileStringW(L"General", L"Language", m_strLanguageCode, m_strSettingsPath)) {
     CString line;
     line.Format(L"WritePrivateProfileString failed, errno=%d", static_cast<int>(GetLastError()));
-    DeviceManagerTrace(line);
+    DeviceManagerWarning(line);
   }
 }
 
@@ -177,14 +178,14 @@ void DeviceManagerAppSettings::WriteUserInfo(int saveEmail, int savePassword, co
   if (!value.IsEmpty() && !orvo::devmgr::SavedSignInFits(value)) {
     // Too long to be read back: no saved sign-in rather than a cut one or
     // an older one.
-    DeviceManagerTrace(L"the saved sign-in is too long to keep; none is saved");
+    DeviceManagerWarning(L"the saved sign-in is too long to keep; none is saved");
     WritePrivateProfileStringW(L"General", L"UserInfo", nullptr, m_strSettingsPath);
     return;
   }
   if (value.IsEmpty() || !WritePrivateProfileStringW(L"General", L"UserInfo", value, m_strSettingsPath)) {
     CString line;
     line.Format(L"WritePrivateProfileString failed, errno=%d", static_cast<int>(GetLastError()));
-    DeviceManagerTrace(line);
+    DeviceManagerWarning(line);
   }
 }
 

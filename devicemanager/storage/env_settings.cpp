@@ -1,6 +1,7 @@
 #include "devicemanager/storage/env_settings.h"
 
 #include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/sys/profile.h"
 
 namespace orvo::devmgr {
@@ -18,7 +19,7 @@ void ReadKeyText(const CString& path, const wchar_t* key, CString& target) {
   if (value.GetLength() < 4) {
     CString line;
     line.Format(L"%s holds fewer than four characters; the default key text is used", key);
-    DeviceManagerTrace(line);
+    DeviceManagerWarning(line);
     return;
   }
   target = value;
@@ -56,6 +57,10 @@ void DeviceManagerTrace(const CString& text) {
   CString line = L"[Orvo Device Manager] " + text;
   if (line.Right(1) != L"\n") line += L"\n";
   OutputDebugStringW(line);
+}
+
+void DeviceManagerWarning(const CString& text) {
+  orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Orvo Device Manager", text.GetString());
 }
 
 }  // namespace orvo::devmgr

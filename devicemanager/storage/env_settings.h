@@ -33,8 +33,11 @@ void SplitServiceHost(const CString& value, CString& host, int& port, int defaul
 // characters keeps its default (with a diagnostic line).
 EnvSettings ReadEnvSettings(const CString& settingsPath);
 
-// Writes one diagnostic line "[Orvo Device Manager] ..." (a line break is
-// added when the text has none).
+// The device manager's own debugger line "[Orvo Device Manager] ..." (a
+// line break is added when the text has none), written at level debug.
 void DeviceManagerTrace(const CString& text);
+// A failure the device manager reports: a warning with the subject
+// "Orvo Device Manager".
+void DeviceManagerWarning(const CString& text);
 
 }  // namespace orvo::devmgr

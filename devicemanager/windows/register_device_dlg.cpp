@@ -42,7 +42,7 @@ bool StartSearchTool(const CString& programFolder) {
     CString line;
     line.Format(L"the search tool cannot be started, %s, %s", orvo::platform::NarrowToWide(path).c_str(),
                 orvo::platform::NarrowToWide(std::strerror(errno)).c_str());
-    orvo::devmgr::DeviceManagerTrace(line);
+    orvo::devmgr::DeviceManagerWarning(line);
     return false;
   }
   return true;

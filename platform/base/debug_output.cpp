@@ -1,5 +1,5 @@
 #include "platform/base/debug_output.h"
 
 void OutputDebugStringW(LPCWSTR text) {
-  orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, {}, text ? text : L"");
+  orvo::platform::DiagLine(orvo::platform::DiagLevel::kDebug, {}, text ? text : L"");
 }

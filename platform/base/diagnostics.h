@@ -3,7 +3,7 @@
 // a live view names its camera and tile, a request worker its kind of
 // request, so that sixteen views talking at once can be told apart. A
 // thread takes a tag for every line it writes with DiagnosticTagScope;
-// OutputDebugStringW writes through here too (level info, the thread's
+// OutputDebugStringW writes through here too (level debug, the thread's
 // tag).
 //
 // Which levels are written is chosen once, from the environment variable

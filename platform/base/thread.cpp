@@ -7,7 +7,7 @@
 #include <time.h>
 
 #include "platform/base/cstring.h"
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 
 namespace {
 
@@ -124,9 +124,9 @@ void WaitForStoppedThread(const CWinThreadPtr& thread, DWORD firstWaitMs) {
   CString line;
   line.Format(L"A stopped thread is still running after %u ms; waiting for it to end\n",
               static_cast<unsigned>(firstWaitMs));
-  OutputDebugStringW(line);
+  orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {}, line.GetString());
   WaitForThread(thread, INFINITE);
-  OutputDebugStringW(L"The stopped thread has ended\n");
+  orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, {}, L"The stopped thread has ended");
 }
 
 void Sleep(DWORD ms) {

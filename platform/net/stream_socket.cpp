@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include "platform/base/thread.h"
@@ -57,10 +58,10 @@ void StreamSocket::Close() {
   fd_ = -1;
 }
 
-bool StreamSocket::WaitReady(short events, DWORD timeoutMs) {
+bool StreamSocket::WaitReady(short events, DWORD timeoutMs, bool watchAlive) {
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
-    if (!orvo::platform::ThreadAlive()) {
+    if (watchAlive && !orvo::platform::ThreadAlive()) {
       lastError_ = SocketError::Cancelled;
       return false;
     }
@@ -125,6 +126,22 @@ bool StreamSocket::Connect(std::string_view host, WORD port, DWORD timeoutMs) {
 }
 
 int StreamSocket::Send(const void* data, int length) {
+  const DWORD timeoutMs = EffectiveTimeout(sendTimeoutMs_);
+  return SendBytes(data, length, true, [timeoutMs] { return std::optional<DWORD>(timeoutMs); });
+}
+
+int StreamSocket::SendAfterStop(const void* data, int length, DWORD timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EffectiveTimeout(timeoutMs));
+  return SendBytes(data, length, false, [deadline]() -> std::optional<DWORD> {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return std::nullopt;
+    return static_cast<DWORD>(left);
+  });
+}
+
+template <typename WaitBound>
+int StreamSocket::SendBytes(const void* data, int length, bool watchAlive, WaitBound waitMs) {
   if (fd_ < 0 || length < 0 || (length > 0 && !data)) {
     lastError_ = SocketError::Failed;
     return -1;
@@ -138,7 +155,12 @@ int StreamSocket::Send(const void* data, int length) {
       continue;
     }
     if (n < 0 && WouldBlock(errno)) {
-      if (!WaitReady(POLLOUT, EffectiveTimeout(sendTimeoutMs_))) return -1;
+      const std::optional<DWORD> wait = waitMs();
+      if (!wait) {
+        lastError_ = SocketError::TimedOut;
+        return -1;
+      }
+      if (!WaitReady(POLLOUT, *wait, watchAlive)) return -1;
       continue;
     }
     lastError_ = SocketError::Failed;

@@ -4,7 +4,8 @@
 // Every blocking call (name resolution, connect, send, receive) waits in
 // steps of at most 50 ms and gives up once the calling thread's alive flag
 // is cleared (orvo::platform::ThreadAlive), so a stopped thread leaves its
-// socket within about 100 ms. Time-outs of 0 mean "no time-out", as with
+// socket within about 100 ms; only SendAfterStop, bounded by its own
+// time-out, outlasts a stop. Time-outs of 0 mean "no time-out", as with
 // Winsock's socket options.
 #pragma once
 
@@ -49,6 +50,13 @@ class StreamSocket {
   // time-out or cancellation.
   int Send(const void* data, int length);
 
+  // Sends all `length` bytes as Send does, but a cleared alive flag does
+  // not end it: for the last message of an exchange (a stop request),
+  // which must still go out while its thread is stopping. Waits at most
+  // `timeoutMs` in all (scaled as every time-out is). Returns `length`, or
+  // -1 on failure or time-out.
+  int SendAfterStop(const void* data, int length, DWORD timeoutMs);
+
   // Receives at most `length` bytes. Returns the number received, 0 when the
   // peer closed the connection, -1 on failure, time-out or cancellation.
   int Receive(void* buffer, int length);
@@ -64,8 +72,13 @@ class StreamSocket {
 
  private:
   // Waits until the descriptor is ready for `events` (poll flags). Returns
-  // false with lastError_ set on time-out or cancellation.
-  bool WaitReady(short events, DWORD timeoutMs);
+  // false with lastError_ set on time-out or, when `watchAlive`, on
+  // cancellation.
+  bool WaitReady(short events, DWORD timeoutMs, bool watchAlive = true);
+  // Sends all bytes; each wait for room gets what `waitMs` answers (0: the
+  // time is up).
+  template <typename WaitBound>
+  int SendBytes(const void* data, int length, bool watchAlive, WaitBound waitMs);
 
   int fd_ = -1;
   DWORD sendTimeoutMs_ = 0;

@@ -1,6 +1,6 @@
 #include "platform/sys/sound.h"
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/mutex.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/spawn.h"
@@ -27,7 +27,8 @@ BOOL sndPlaySoundW(LPCWSTR file, UINT flags) {
   }
   playing = orvo::sys::SpawnDetached(argv);
   if (playing < 0) {
-    OutputDebugStringW(L"Sound: no sound player (aplay) could be started\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Sound",
+                             L"no sound player (aplay) could be started");
     return FALSE;
   }
   return TRUE;

@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/mutex.h"
 
 extern char** environ;
@@ -73,7 +73,8 @@ void FeedAndReap(int fd, pid_t child, const std::string& text) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      OutputDebugStringW(L"a started program did not take its standard input");
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Program start",
+                               L"a started program did not take its standard input");
       break;
     }
     done += static_cast<std::size_t>(n);

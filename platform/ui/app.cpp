@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/ui/internal/program_end.h"
@@ -78,7 +78,8 @@ int RunApplication(int argc, char** argv) {
   // Every worker was asked to stop; none may outlive the program's statics.
   constexpr DWORD kExitWaitMs = 5000;
   if (!orvo::platform::WaitForAllThreads(kExitWaitMs)) {
-    OutputDebugStringW(L"Threads still running 5000 ms after the end of the program's loop; leaving anyway\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Program end",
+                             L"Threads still running 5000 ms after the end of the program's loop; leaving anyway\n");
   }
   EndProgramEndHandling();
   return code;

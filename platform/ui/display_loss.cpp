@@ -12,7 +12,7 @@
 // Xlib's macros (KeyPress, None, Bool...) would break Qt's headers: after them.
 #include <X11/Xlib.h>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 
 namespace orvo::ui {
 namespace {
@@ -41,7 +41,8 @@ bool ServerHungUp() {
 bool Lost() {
   if (!g_lost && (xcb_connection_has_error(g_connection) || ServerHungUp())) {
     g_lost = true;
-    OutputDebugStringW(L"The display connection broke: the program closes\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Program end",
+                             L"The display connection broke: the program closes");
     if (g_onLost) g_onLost();
   }
   return g_lost;
@@ -75,7 +76,8 @@ gboolean DispatchUnlessLost(GSource* source, GSourceFunc callback, gpointer data
 int OnXlibIoError(Display* display) {
   if (!g_inQtDispatch) return g_qtIoErrorHandler ? g_qtIoErrorHandler(display) : 0;
   g_xlibFoundItBroken = true;
-  OutputDebugStringW(L"Xlib found the display connection broken\n");
+  orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Program end",
+                           L"Xlib found the display connection broken");
   return 0;
 }
 
@@ -111,7 +113,8 @@ void WatchDisplayConnection(void (*onLost)()) {
   if (!x11 || !x11->connection() || g_xcbFuncs) return;
   GSource* source = FindXcbSource();
   if (!source) {
-    OutputDebugStringW(L"The X events come from no glib source: a lost display ends through exit()\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Program end",
+                             L"The X events come from no glib source: a lost display ends through exit()");
     return;
   }
   g_connection = x11->connection();

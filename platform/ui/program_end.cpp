@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/ui/app.h"
@@ -33,7 +33,9 @@ bool g_closing = false;
 std::atomic<bool> g_loopEnded{false};
 std::atomic<bool> g_workersStopped{false};
 
-void Trace(const std::string& text) { OutputDebugStringW(orvo::platform::NarrowToWide(text + "\n").c_str()); }
+void Trace(const std::string& text, orvo::platform::DiagLevel level = orvo::platform::DiagLevel::kInfo) {
+  orvo::platform::DiagLine(level, L"Program end", orvo::platform::NarrowToWide(text));
+}
 
 // Async-signal-safe: one byte into the pipe, read on the UI thread.
 void OnSignal(int signo) {
@@ -79,7 +81,8 @@ void StopWorkersBeforeExit() {
   Trace("The program is ending through exit() before its loop ended: its workers are stopped first");
   EndUiLoop();
   if (!orvo::platform::WaitForAllThreads(kExitWaitMs)) {
-    Trace("Threads still running " + std::to_string(kExitWaitMs) + " ms after exit(); ending anyway");
+    Trace("Threads still running " + std::to_string(kExitWaitMs) + " ms after exit(); ending anyway",
+          orvo::platform::DiagLevel::kWarning);
   }
 }
 
@@ -114,7 +117,8 @@ void BeginProgramEndHandling() {
   GuardUiThreadExit();
   WatchDisplayConnection(&CloseOnLostDisplay);
   if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    Trace("No pipe for signals: SIGTERM, SIGINT and SIGHUP end the program at once");
+    Trace("No pipe for signals: SIGTERM, SIGINT and SIGHUP end the program at once",
+          orvo::platform::DiagLevel::kWarning);
     return;
   }
   g_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read);

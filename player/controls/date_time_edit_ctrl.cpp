@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/ui/controls/window_geometry.h"
 #include "platform/ui/locale_dates.h"
 #include "platform/ui/window/input.h"
@@ -389,7 +389,8 @@ LRESULT CDateTimeEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       // Formats other than the locale's short date are not offered; the
       // caller learns it from the answer instead of an exception thrown
       // through the message loop.
-      OutputDebugStringW(L"CDateTimeEditCtrl: DTM_SETFORMAT is not supported\n");
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"CDateTimeEditCtrl",
+                               L"DTM_SETFORMAT is not supported");
       return 0;
     case WM_DESTROY:
       if (m_pCalendarWnd) {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/base/debug_output.h"
-#include "platform/base/textconv.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/resources.h"
+#include "platform/base/textconv.h"
 #include "platform/sys/files.h"
 
 namespace {
@@ -24,7 +24,8 @@ void MakeDocumentsFolder(const wchar_t* documents) {
 CString EnsureDocumentsSubfolder(const CString& name) {
   wchar_t documents[MAX_PATH] = {};
   if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents))) {
-    OutputDebugStringW(L"The documents folder is not known; nothing is saved.\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Save folder",
+                             L"The documents folder is not known; nothing is saved.");
     return CString();
   }
   MakeDocumentsFolder(documents);
@@ -34,8 +35,8 @@ CString EnsureDocumentsSubfolder(const CString& name) {
   if (attributes == FILE_ATTRIBUTE_DIRECTORY) return path;
   if (attributes != INVALID_FILE_ATTRIBUTES || !CreateDirectoryW(path.GetString(), nullptr)) {
     CString message;
-    message.Format(L"Can not create directory \"%s\"\n", path.GetString());
-    OutputDebugStringW(message.GetString());
+    message.Format(L"Can not create directory \"%s\"", path.GetString());
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Save folder", message.GetString());
     return CString();
   }
   return path;

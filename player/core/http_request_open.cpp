@@ -66,7 +66,7 @@ void RunHttpRequest(const HttpRequestCopy& request, const OpenHttpRequest& open,
   } catch (const CInternetException& error) {
     // The readers hand data to the result only when they completed.
     result->Status = REQUEST_FAILED;
-    orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, {},
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {},
                              std::wstring(L"no answer from ") + request.url.GetString() + L" (error " +
                                  std::to_wstring(error.m_dwError) + L")");
   }

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/base/debug_output.h"
-#include "platform/base/thread.h"
+#include "platform/base/diagnostics.h"
 #include "platform/net/stream_socket.h"
 #include "player/core/parsers/relay_message.h"
 #include "player/core/parsers/relay_receive.h"
@@ -14,12 +13,30 @@
 
 namespace {
 
+// Frames `body` as `command`; empty when it does not fit.
+std::vector<BYTE> FrameRelay(WORD command, const CString& body) {
+  std::vector<BYTE> message(RELAY_SEND_BUFFER_SIZE);
+  const int length = BuildRelayMessage(command, body.GetString(), message.data(), static_cast<int>(message.size()));
+  message.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return message;
+}
+
 // Frames `body` as `command` and sends it in one call; false when it could
 // not be framed or sent.
 bool SendRelay(orvo::net::StreamSocket& socket, WORD command, const CString& body) {
-  std::vector<BYTE> message(RELAY_SEND_BUFFER_SIZE);
-  const int length = BuildRelayMessage(command, body.GetString(), message.data(), static_cast<int>(message.size()));
+  const std::vector<BYTE> message = FrameRelay(command, body);
+  const int length = static_cast<int>(message.size());
   return length > 0 && socket.Send(message.data(), length) == length;
+}
+
+// The stop request, sent even while the worker is stopping (an operator's
+// stop), within RELAY_STOP_SEND_MS; a failure leaves a line.
+void SendRelayStop(orvo::net::StreamSocket& socket, const RelayCommandText& stop) {
+  const std::vector<BYTE> message = FrameRelay(stop.command, stop.body);
+  const int length = static_cast<int>(message.size());
+  if (length == 0 || socket.SendAfterStop(message.data(), length, RELAY_STOP_SEND_MS) != length)
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {},
+                             L"Relay stream: the relay server was not told to stop");
 }
 
 class RelayStreamSource : public StreamSource {
@@ -29,10 +46,7 @@ class RelayStreamSource : public StreamSource {
     if (request.acknowledge && request.start) acknowledgement_ = request.start->body;
   }
   ~RelayStreamSource() override {
-    // A stopped worker sends nothing more: only a failure of a running one
-    // is worth a line.
-    if (stop_ && !SendRelay(socket_, stop_->command, stop_->body) && orvo::platform::ThreadAlive())
-      OutputDebugStringW(L"Relay stream: the relay server was not told to stop\n");
+    if (stop_) SendRelayStop(socket_, *stop_);
     socket_.Close();
   }
   RelayStreamSource(const RelayStreamSource&) = delete;
@@ -98,7 +112,7 @@ RelayStreamOpening OpenRelayStream(const RelayStreamRequest& request) {
     }
     opening = ReadStartReply(socket);
     if (opening.failure != RelayStreamFailure::None) {
-      if (request.stopWhenRefused && request.stop) SendRelay(socket, request.stop->command, request.stop->body);
+      if (request.stopWhenRefused && request.stop) SendRelayStop(socket, *request.stop);
       return opening;
     }
   }

@@ -7,7 +7,10 @@
 // export all read the relay through it.
 //
 // Threads: used by the one worker that opened it; its alive flag ends a
-// connect, send or read that waits. The worker owns the source.
+// connect, send or read that waits, except the stop request: that goes out
+// even while the worker is stopping, within RELAY_STOP_SEND_MS, so the
+// server stops the camera's stream after an operator's stop too. The
+// worker owns the source.
 #pragma once
 
 #include <memory>
@@ -20,6 +23,9 @@
 
 // The most a read takes from a server without commands.
 constexpr int RELAY_RAW_PIECE = 4096;
+
+// The most the stop request waits for room to go out.
+constexpr DWORD RELAY_STOP_SEND_MS = 500;
 
 // A request as it goes to the relay server: its command and body text.
 struct RelayCommandText {

@@ -47,7 +47,7 @@ std::wstring RequestDiagnosticTag(const wchar_t* worker, int kind) {
 void ReplyRequestResult(HWND window, UINT message, int kind, RequestResult* result) {
   if (!result) return;
   using orvo::platform::DiagLevel;
-  orvo::platform::DiagLine(result->Status == REQUEST_FAILED ? DiagLevel::kInfo : DiagLevel::kDebug, {},
+  orvo::platform::DiagLine(result->Status == REQUEST_FAILED ? DiagLevel::kWarning : DiagLevel::kDebug, {},
                            L"request ended with status " + std::to_wstring(result->Status));
   if (message != 0 && IsWindow(window) &&
       orvo::ui::SendMessageDelivered(window, message, reinterpret_cast<WPARAM>(result), kind)) {

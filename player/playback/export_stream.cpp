@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ bool ExportStreamParser::Feed(const BYTE* data, int size) {
       if (marker != kBlockMarker && marker != kBlockMarkerAlt) return false;
       blockLength_ = Word(header_ + 4);
       if (blockLength_ > EXPORT_BLOCK_BUFFER_SIZE) {
-        OutputDebugStringW(L"Export: a block longer than the block buffer ends the stream");
+        orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Export",
+                                 L"a block longer than the block buffer ends the stream");
         return false;
       }
       if (block_.empty()) block_.resize(EXPORT_BLOCK_BUFFER_SIZE);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/ui/window/messages.h"
@@ -26,8 +26,7 @@ class ExportSink : public ExportFrameSink {
     auto* rate = new double(frameRate);
     if (!orvo::ui::SendMessageDelivered(window_, WM_EXPORT_OPEN_WRITER, reinterpret_cast<WPARAM>(rate), 0)) delete rate;
     // The dialog keeps no writer whose file it could not create.
-    if (!shared_.writer.load() && IsWindow(window_))
-      Fail(EXPORT_FILE_NOT_CREATED, L"Export: no clip file; the stream ends");
+    if (!shared_.writer.load() && IsWindow(window_)) Fail(EXPORT_FILE_NOT_CREATED, L"no clip file; the stream ends");
   }
   void WriteFrame(const CVideoFrame& frame) override {
     FileWriter* writer = shared_.writer.load();
@@ -38,7 +37,7 @@ class ExportSink : public ExportFrameSink {
     std::memcpy(buffer.Data, frame.Data, frame.Size);
     buffer.Size = frame.Size;
     if (writer->Write(buffer) < 0) {
-      Fail(EXPORT_WRITE_FAILED, L"Export: a frame could not be written; the stream ends");
+      Fail(EXPORT_WRITE_FAILED, L"a frame could not be written; the stream ends");
       return;
     }
     if (IsWindow(window_)) SendMessageW(window_, WM_EXPORT_PROGRESS, static_cast<WPARAM>(frame.Extra), 0);
@@ -50,7 +49,7 @@ class ExportSink : public ExportFrameSink {
  private:
   void Fail(ExportOutcome failure, const wchar_t* line) {
     failure_ = failure;
-    OutputDebugStringW(line);
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Export", line);
   }
 
   HWND window_;
@@ -63,10 +62,11 @@ std::unique_ptr<StreamSource> OpenHttp(const ExportThreadStart& start, ExportOut
   if (http.source) return std::move(http.source);
   if (http.reached) {
     outcome = EXPORT_REFUSED;
-    OutputDebugStringW(CString(L"Export: the recorder answered ") + CString(std::to_wstring(http.status).c_str()));
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Export",
+                             L"the recorder answered " + std::to_wstring(http.status));
   } else {
     outcome = EXPORT_CONNECT_FAILED;
-    OutputDebugStringW(L"Export: the recorder is not reached");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Export", L"the recorder is not reached");
   }
   return nullptr;
 }
@@ -74,7 +74,7 @@ std::unique_ptr<StreamSource> OpenHttp(const ExportThreadStart& start, ExportOut
 std::unique_ptr<StreamSource> OpenRelay(const ExportThreadStart& start, ExportOutcome& outcome) {
   if (start.relayPort < 1 || start.relayPort > 65535) {
     outcome = EXPORT_CONNECT_FAILED;
-    OutputDebugStringW(L"Export: the relay server is not reached");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Export", L"the relay server is not reached");
     return nullptr;
   }
   RelayStreamRequest request;
@@ -95,14 +95,14 @@ std::unique_ptr<StreamSource> OpenRelay(const ExportThreadStart& start, ExportOu
       break;
     case RelayStreamFailure::NotReached:
       outcome = EXPORT_CONNECT_FAILED;
-      OutputDebugStringW(L"Export: the relay server is not reached");
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Export", L"the relay server is not reached");
       break;
     case RelayStreamFailure::NotSent:
       outcome = EXPORT_CONNECT_FAILED;
       break;
     case RelayStreamFailure::Refused:
       outcome = EXPORT_REFUSED;
-      OutputDebugStringW(L"Export: the relay server refused the stream");
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Export", L"the relay server refused the stream");
       break;
   }
   return std::move(opening.source);

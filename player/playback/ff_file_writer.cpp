@@ -16,7 +16,7 @@ extern "C" {
 #include <cstring>
 
 #include "platform/base/cstring.h"
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 
 static_assert(kVideoCodecH264 == AV_CODEC_ID_H264);
 
@@ -45,7 +45,8 @@ namespace {
 void ReportFailure(const char* what, int error) {
   char text[128] = {};
   av_strerror(error, text, sizeof text);
-  OutputDebugStringW(CString(L"Clip writer: ") + CString(what) + L": " + CString(text));
+  orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Clip writer",
+                           (CString(what) + L": " + CString(text)).GetString());
 }
 
 bool CopyExtraData(AVCodecParameters* parameters, const BYTE* data, int32_t size) {
@@ -304,6 +305,7 @@ int FFFileWriter::Close() {
   }
   muxer_->lastVideoDts = AV_NOPTS_VALUE;
   muxer_->lastAudioDts = AV_NOPTS_VALUE;
-  if (failed) OutputDebugStringW(L"Clip writer: the file could not be finished");
+  if (failed)
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Clip writer", L"the file could not be finished");
   return failed ? -1 : 0;
 }

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "common/language_string_ids.h"
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/files.h"
 #include "platform/ui/controls/control_messages.h"
@@ -148,7 +148,7 @@ void CMakeAviDlg::OnStart() {
   folder_ = RecordsFolder();
   outputPath_ = ExportFilePath(folder_, ExportFileName(prepared_.caption, start_));
   if (outputPath_.IsEmpty()) {
-    OutputDebugStringW(L"Export: no records folder");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Export", L"no records folder");
     return;
   }
   percent_.SetWindowText(L"0%");
@@ -229,7 +229,7 @@ bool CMakeAviDlg::OpenNewClip(const FileWriterOpenParam& param) {
     createdFile_ = true;
     return true;
   }
-  OutputDebugStringW(L"Export: the clip file cannot be created");
+  orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Export", L"the clip file cannot be created");
   return false;
 }
 

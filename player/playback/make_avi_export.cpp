@@ -1,6 +1,6 @@
 #include "player/playback/make_avi_export.h"
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/resource.h"
 
@@ -47,7 +47,8 @@ void MakeAviExport::Open(CPlaybackDlg& page) {
   auto dialog = std::make_unique<CMakeAviDlg>(&page);
   dialog->SetOwnerWindow(page.GetSafeHwnd());
   if (!dialog->Create(IDD_MAKE_AVI_DIALOG, &page)) {
-    OutputDebugStringW(L"Playback page: the export window cannot be created\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback page",
+                             L"the export window cannot be created");
     return;
   }
   // The camera and the day come when an export starts (Prepare).

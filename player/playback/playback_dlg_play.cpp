@@ -3,7 +3,7 @@
 #include <ctime>
 #include <utility>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/ui/gdi/monitors.h"
 #include "platform/ui/window/messages.h"
 #include "player/core/monitors.h"
@@ -117,7 +117,7 @@ void CPlaybackDlg::OnSaveVideo() {
   // The export window comes from the program; without one the button does
   // nothing.
   if (!export_) {
-    OutputDebugStringW(L"Playback page: no export window is available\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback page", L"no export window is available");
     return;
   }
   export_->Open(*this);

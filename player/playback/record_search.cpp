@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/window/wnd.h"
 #include "player/core/player_app_settings.h"
@@ -82,7 +82,8 @@ LRESULT CPlaybackSearch::OnTextResult(WPARAM wParam, LPARAM lParam) {
   auto* result = reinterpret_cast<RequestResult*>(wParam);
   if (!result) return 0;
   if (!IsCurrent(result->Tag, false)) {
-    OutputDebugStringW(L"Playback search: a configuration answer for another camera is dropped\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Playback search",
+                             L"a configuration answer for another camera is dropped");
     FreeRequestResult(result);
     return 0;
   }
@@ -118,7 +119,8 @@ LRESULT CPlaybackSearch::OnRecordsResult(WPARAM wParam, LPARAM lParam) {
   // with; an answer of another selection or protocol is not read.
   const bool protocolMatters = lParam == SEARCH_KIND_SYSTIME || lParam == SEARCH_KIND_DAY;
   if (!IsCurrent(result->Tag, protocolMatters)) {
-    OutputDebugStringW(L"Playback search: a recorder answer for another camera or protocol is dropped\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Playback search",
+                             L"a recorder answer for another camera or protocol is dropped");
     FreeRequestResult(result);
     return 0;
   }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/ui/window/wnd.h"
@@ -23,7 +23,8 @@ std::string Narrow(const CString& text) { return orvo::platform::WideToNarrow(te
 template <class Params>
 void StartRequest(AFX_THREADPROC proc, Params* params) {
   if (!AfxBeginThread(proc, params)) {
-    OutputDebugStringW(L"Playback search: no thread for a recorder request\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback search",
+                             L"no thread for a recorder request");
     delete params;
   }
 }
@@ -64,7 +65,8 @@ void CPlaybackSearch::Send(const Request& request) {
     const int length = BuildRelayMessage(request.relayCommand, orvo::platform::NarrowToWide(json).c_str(),
                                          message.data(), PREPARED_MESSAGE_SIZE);
     if (length <= 0) {
-      OutputDebugStringW(L"Playback search: the relay request does not fit its message\n");
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback search",
+                               L"the relay request does not fit its message");
       return;
     }
     host_.StartBusyAnimation();

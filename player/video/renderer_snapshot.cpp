@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "player/video/jpeg_file_writer.h"
 #include "player/video/snapshot_folder.h"
@@ -16,14 +16,15 @@ bool RendererPictureSize(UMC::VideoRender& renderer, int& width, int& height) {
 bool SaveRendererSnapshot(HWND owner, UMC::VideoRender& renderer) {
   int width = 0, height = 0;
   if (!RendererPictureSize(renderer, width, height)) {
-    OutputDebugStringW(L"Live view: no picture to take a snapshot of\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Live view", L"no picture to take a snapshot of");
     return false;
   }
   const size_t bytes = static_cast<size_t>(width) * height * 3;
   std::unique_ptr<uint8_t[]> rgb(new (std::nothrow) uint8_t[bytes]);
   // The copy gives up when the picture stays busy past the renderer's wait.
   if (!rgb || renderer.CopySurface(rgb.get(), UMC::kCopyBgr24, 1, bytes) != UMC::kStatusOk) {
-    OutputDebugStringW(L"Live view: the picture could not be copied for a snapshot\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Live view",
+                             L"the picture could not be copied for a snapshot");
     return false;
   }
   SaveSnapshotFile(owner, L"jpg", [&](const CString& path) {

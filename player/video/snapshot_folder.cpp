@@ -3,7 +3,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/mutex.h"
 #include "platform/sys/spawn.h"
 #include "player/controls/protected_mode_saver.h"
@@ -30,7 +30,7 @@ void ShowSnapshotFolder(const CString& folder) {
   }
   // The folder goes to the opener as one argument, never through a shell.
   if (orvo::sys::SpawnDetached({"xdg-open", CStringA(folder).GetString()}) < 0)
-    OutputDebugStringW(L"Live view: the snapshot folder cannot be shown\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Live view", L"the snapshot folder cannot be shown");
 }
 
 CString SnapshotFileName() {
@@ -57,7 +57,7 @@ void SaveSnapshotFile(HWND owner, const wchar_t* extension, const std::function<
     if (!temp.IsEmpty() && write(temp)) {
       saver.CommitFile();
     } else {
-      OutputDebugStringW(L"Live view: the snapshot file cannot be written\n");
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Live view", L"the snapshot file cannot be written");
       saver.CancelFile();
     }
     return;
@@ -69,5 +69,5 @@ void SaveSnapshotFile(HWND owner, const wchar_t* extension, const std::function<
   if (write(path))
     ShowSnapshotFolder(folder);
   else
-    OutputDebugStringW(L"Live view: the snapshot file cannot be written\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Live view", L"the snapshot file cannot be written");
 }

@@ -1,6 +1,6 @@
 // A device manager application object in a temporary program folder, with
 // its data folder under a temporary XDG_DATA_HOME and its diagnostic lines
-// captured.
+// captured, those at level debug too.
 #pragma once
 
 #include <cstdlib>
@@ -24,8 +24,10 @@ class DeviceManagerFixture {
     setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
     program.BecomeProgramFolder();
     orvo::platform::SetDebugOutputSink([this](const std::wstring& line) { lines.push_back(line); });
+    orvo::platform::SetDiagnosticLevelForTesting(orvo::platform::DiagLevel::kDebug);
   }
   ~DeviceManagerFixture() {
+    orvo::platform::SetDiagnosticLevelForTesting(orvo::platform::DiagLevelFromEnvironment());
     orvo::platform::SetDebugOutputSink(nullptr);
     unsetenv("XDG_DATA_HOME");
   }

@@ -7,7 +7,7 @@
 
 namespace {
 
-using orvo::devmgr::DeviceManagerTrace;
+using orvo::devmgr::DeviceManagerWarning;
 
 // A member that must be a text when present.
 bool ReadText(const Json::Value& entry, const char* key, CString& out) {
@@ -69,7 +69,7 @@ int ParseDeviceList(std::string_view reply, DeviceRecord** head) {
     if (parsed) errors = "\"camera_list\" is not an array";
     CString line;
     line.Format(L"Failed to parse request(%s).\r\n", orvo::platform::NarrowToWide(errors).c_str());
-    DeviceManagerTrace(line);
+    DeviceManagerWarning(line);
     return -1;
   }
   for (Json::ArrayIndex i = 0; list.isArray() && i < list.size(); ++i) {
@@ -77,7 +77,7 @@ int ParseDeviceList(std::string_view reply, DeviceRecord** head) {
     if (!EntryTexts(list[i], texts)) {
       CString line;
       line.Format(L"device entry %u skipped: a member has an unexpected type", static_cast<unsigned>(i));
-      DeviceManagerTrace(line);
+      DeviceManagerWarning(line);
       continue;
     }
     AppendDeviceToList(head, texts);

@@ -13,7 +13,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/base/cstring.h"
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/gdi/dib.h"
 
@@ -46,7 +46,8 @@ HRESULT Fail(AviFileState* file, const char* what, int error = 0) {
   if (file) file->failed = true;
   char text[128] = "";
   if (error) av_strerror(error, text, sizeof text);
-  OutputDebugStringW(CString(L"AVI file: ") + CString(what) + L" " + CString(text));
+  orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"AVI file",
+                           (CString(what) + L" " + CString(text)).GetString());
   return AVIERR_ERROR;
 }
 

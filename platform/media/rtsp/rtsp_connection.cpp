@@ -8,7 +8,7 @@ extern "C" {
 #include <chrono>
 #include <system_error>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/media/h264/rtsp_access_units.h"
 
@@ -34,7 +34,7 @@ void Log(const std::string& url, const char* what, int error) {
   char reason[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(error, reason, sizeof reason);
   const std::string line = "RTSP " + UrlForLog(url) + ": " + what + " (" + reason + ")\n";
-  OutputDebugStringW(orvo::platform::NarrowToWide(line).c_str());
+  orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {}, orvo::platform::NarrowToWide(line));
 }
 
 int StatusValueOf(int error) {

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/mutex.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/internal/wire.h"
@@ -39,7 +39,7 @@ using wire::RequestHeader;
 constexpr int kQueryTimeoutMs = 1000;
 
 void Trace(const std::string& text) {
-  OutputDebugStringW(orvo::platform::NarrowToWide("[window registry] " + text + "\n").c_str());
+  orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"window registry", orvo::platform::NarrowToWide(text));
 }
 
 int RemainingMs(Clock::time_point deadline) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/ui/gdi/dc.h"
 #include "platform/ui/gdi/dc_impl.h"
 
@@ -31,9 +31,9 @@ void Shift(RECT& rect, QPoint by) {
 int CDC::SetMapMode(int mode) {
   if (mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
   if (mode != MM_TEXT && mode != impl_->mapMode)
-    OutputDebugStringW((L"drawing: mapping mode " + std::to_wstring(mode) +
-                        L" is kept but drawn as MM_TEXT (one logical unit per pixel)")
-                           .c_str());
+    orvo::platform::DiagLine(
+        orvo::platform::DiagLevel::kWarning, L"Drawing",
+        L"mapping mode " + std::to_wstring(mode) + L" is kept but drawn as MM_TEXT (one logical unit per pixel)");
   // A fixed mode brings its own extents; only the scalable ones keep theirs.
   if (!IsScalable(mode)) {
     impl_->windowExt = QSize(1, 1);

@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/mutex.h"
 #include "platform/base/thread.h"
 #include "platform/ui/window/internal/dispatch.h"
@@ -152,7 +152,8 @@ bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
   if (HoldsSurfaceLock()) {
     // The UI thread may need that surface to serve the message: waiting
     // would hang both threads.
-    OutputDebugStringW(L"SendMessage refused: the sending thread holds a window surface (a DC)\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {},
+                             L"SendMessage refused: the sending thread holds a window surface (a DC)\n");
     return false;
   }
   QObject* dispatcher = TheDispatcher();
@@ -168,7 +169,8 @@ bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
   QueueUiThreadCall(dispatcher, &ServeSentMessages);
   orvo::platform::MutexLock lock(g_sentMutex);
   if (!WaitForSent(lock, m)) {
-    OutputDebugStringW(L"SendMessage withdrawn: the sending thread was asked to stop\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kDebug, {},
+                             L"SendMessage withdrawn: the sending thread was asked to stop\n");
     return false;
   }
   if (m->state != SentMessage::State::Done) return false;

@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "player/core/parsers/relay_message.h"
@@ -73,7 +73,8 @@ void CLiveviewDlg::SendCameraCommand(const CameraRecord& record, const CString& 
 void CLiveviewDlg::SendPtzHttp(const CameraRecord& record, const CString& query, bool namesServer) {
   const CString url = PtzCommandUrl(record, m_nCameraNumber, query, START_BLOCK_TEXT_LENGTH);
   if (url.IsEmpty()) {
-    OutputDebugStringW(L"Camera control: the camera's address or port is unusable, or the URL too long; not sent\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Camera control",
+                             L"the camera's address or port is unusable, or the URL too long; not sent");
     return;
   }
   auto* block = new ThreadStartBlock{};
@@ -102,7 +103,8 @@ void CLiveviewDlg::SendPtzCommand(const CameraRecord& record, const CString& que
 void CLiveviewDlg::StartRelayRequest(CThreadParams* params) {
   if (!params) {
     // The message itself is never logged: it carries the camera's password.
-    OutputDebugStringW(L"Camera control: the relay request cannot be built or does not fit; not sent\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Camera control",
+                             L"the relay request cannot be built or does not fit; not sent");
     return;
   }
   params->OwnerWindow = GetSafeHwnd();
@@ -153,7 +155,8 @@ void CLiveviewDlg::RequestAuxNames() {
   }
   const CString url = AuxNamesUrl(*record, m_nCameraNumber);
   if (url.IsEmpty()) {
-    OutputDebugStringW(L"Camera control: the camera's address or port is unusable; no output names asked\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Camera control",
+                             L"the camera's address or port is unusable; no output names asked");
     return;
   }
   auto* params = new HttpRequestParams{};
@@ -170,7 +173,8 @@ LRESULT CLiveviewDlg::OnAuxNames(WPARAM wParam, LPARAM lParam) {
   if (!result) return 0;
   if (result->Status < REQUEST_OK || !result->Data) {
     FreeRequestResult(result);
-    OutputDebugStringW(L"Camera control: the camera did not answer the output names request\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Camera control",
+                             L"the camera did not answer the output names request");
     return 0;
   }
   // A relay reply is exactly Count bytes without a terminating zero; an

@@ -1,6 +1,6 @@
 #include "player/liveview/page/pc_rec.h"
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/mutex.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/spawn.h"
@@ -43,9 +43,10 @@ bool OpenPcRecAddress(const CString& settingsPath) {
   const CString address = ReadPcRecAddress(settingsPath);
   if (address.IsEmpty()) return false;
   if (!IsOpenablePcRecAddress(address)) {
-    OutputDebugStringW(
-        L"PC REC: the address in EnvInfo.ini is not opened (it must be scheme://host/... without a user name or "
-        L"password)\n");
+    orvo::platform::DiagLine(
+        orvo::platform::DiagLevel::kWarning, L"PC REC",
+        L"the address in EnvInfo.ini is not opened (it must be scheme://host/... without a user name or "
+        L"password)");
     return false;
   }
   {
@@ -53,7 +54,8 @@ bool OpenPcRecAddress(const CString& settingsPath) {
     if (testOpener) return testOpener(address);
   }
   if (orvo::sys::SpawnDetached({"xdg-open", CStringA(address).GetString()}) < 0) {
-    OutputDebugStringW(L"PC REC: the desktop's URL opener (xdg-open) cannot be started\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"PC REC",
+                             L"the desktop's URL opener (xdg-open) cannot be started");
     return false;
   }
   return true;

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/sys/sound.h"
 #include "platform/ui/gdi/gdi_constants.h"
 #include "platform/ui/gdi/window_dc.h"
@@ -69,7 +69,7 @@ void CSiteDlg::SetIdlePicture(UINT bitmapId) {
   m_IdlePicture.DeleteObject();
   m_IdleInfo = BITMAP{};
   if (!m_IdlePicture.LoadBitmap(bitmapId)) {
-    OutputDebugStringW(L"Camera cell: the idle picture is missing\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Camera cell", L"the idle picture is missing");
     return;
   }
   m_IdlePicture.GetBitmap(&m_IdleInfo);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/debug_output.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/window/messages.h"
@@ -40,7 +39,8 @@ class StreamRun {
       if (status_ != UMC::kStatusOk) return status_;
       if (!goesOn) {
         if (reader_.ended() != MediaRecordReader::End::ControlRecord)
-          OutputDebugStringW(L"H.264 stream: a record the player does not take ends the stream\n");
+          orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {},
+                                   L"H.264 stream: a record the player does not take ends the stream");
         return UMC::kStatusOk;
       }
     }

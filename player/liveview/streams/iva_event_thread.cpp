@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/ui/window/messages.h"
 #include "player/core/http_request_open.h"
 #include "player/liveview/parsers/iva_records.h"
@@ -34,7 +34,8 @@ void ReadStream(const IvaThreadStart& start, CHttpFile& file) {
     emptyReads = 0;
     const UINT read = file.Read(buffer.data(), std::min<DWORD>(available, IVA_READ_BUFFER_SIZE));
     if (!collector.Feed(buffer.data(), read, store)) {
-      OutputDebugStringW(L"Analytics stream: a record that is not the camera's ends the stream\n");
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {},
+                               L"Analytics stream: a record that is not the camera's ends the stream");
       return;
     }
   }
@@ -58,7 +59,7 @@ UINT IvaEventThread(LPVOID param) {
     if (file && status == HTTP_STATUS_OK) ReadStream(*start, *file);
     if (file) file->Close();
   } catch (const CInternetException&) {
-    OutputDebugStringW(L"Analytics stream: the camera's stream failed\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {}, L"Analytics stream: the camera's stream failed");
   }
   session.Close();
   return 0;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/net/internet_session.h"
 #include "player/core/http_request_open.h"
 #include "player/liveview/streams/mjpeg_stream.h"
@@ -127,7 +127,7 @@ UINT MjpegReaderThread(LPVOID param) {
     CString line;
     line.Format(L"Live view: cannot open the Motion-JPEG stream of %s (error %u)\n", start->block.Url,
                 static_cast<unsigned>(error.m_dwError));
-    OutputDebugStringW(line.GetString());
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {}, line.GetString());
   }
   if (connection != Connection::Streaming) {
     start->lease.Release();

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "player/liveview/streams/mjpeg_stream.h"
 #include "player/liveview/views/motion_grid.h"
 
@@ -25,7 +25,8 @@ void MjpegViewStream::PrepareReader() {
 void MjpegViewStream::StartDecodeThread(HWND view) {
   if (state_->decodeRunning.load() != 0 && decodeThread_ && decodeThread_->IsRunning()) return;  // running
   if (decodeThread_ && WaitForThread(decodeThread_, ThreadSlotTable::kStopWaitMs) != WAIT_OBJECT_0) {
-    OutputDebugStringW(L"Live view: the previous decode thread has not ended; no new one starts\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {},
+                             L"Live view: the previous decode thread has not ended; no new one starts");
     return;
   }
   int token;

@@ -228,6 +228,12 @@ LRESULT CLiveviewWnd2::OnStreamEnded(WPARAM wParam, LPARAM lParam) {
     // next Play connects over RTSP.
     if (ViewState() != VIEW_STOPPED) Connect();
   } else if (wParam == 2) {
+    CString line;
+    if (lParam == 0)
+      line = L"H.264 view: the camera is not reached";
+    else
+      line.Format(L"H.264 view: the camera refused the stream (status %d)", static_cast<int>(lParam));
+    Diagnostic(orvo::platform::DiagLevel::kWarning, line);
     PostMessageW(GetSafeHwnd(), WM_LIVE_RTSP_STATUS, static_cast<WPARAM>(lParam), 0);
   }
   if (CWnd* parent = GetParent()) PostMessageW(parent->GetSafeHwnd(), WM_STREAM_ENDED, wParam, lParam);
@@ -327,10 +333,9 @@ void CLiveviewWnd2::ShowContextMenu(CPoint point) {
 }
 
 void CLiveviewWnd2::UpdateStatistics() {
-  auto renderer = Renderer();
-  if (renderer && IsOption(OPTION_FRAME_RATE)) {
+  if (Renderer() && IsOption(OPTION_FRAME_RATE)) {
     SetStatisticsText(FormatStatistics(Counters()->bytes, Counters()->frames));
-    renderer->SetTextLine(2, StatisticsText().GetString());
+    m_context->renderer.SetTextLine(2, StatisticsText().GetString());
   }
   ResetCounts();
 }

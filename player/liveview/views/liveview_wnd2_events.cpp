@@ -26,7 +26,7 @@ LRESULT CLiveviewWnd2::OnFrameRendered(WPARAM, LPARAM) {
       PostMessageW(parent->GetSafeHwnd(), WM_VIEW_VIDEO_ARRIVED, reinterpret_cast<WPARAM>(GetSafeHwnd()), 0);
   }
   ParseSeiMetadata();
-  if (auto renderer = Renderer()) renderer->SetTextLine(1, TemperatureText().GetString());
+  if (Renderer()) m_context->renderer.SetTextLine(1, TemperatureText().GetString());
   // Each picture covers the editor's frames and handles: paint them again.
   if (IsEditingPrivacyMask()) Invalidate();
   return 0;

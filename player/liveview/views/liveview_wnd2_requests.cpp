@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "common/language_string_ids.h"
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "player/core/parsers/relay_message.h"
 #include "player/core/parsers/text_helpers.h"
@@ -21,7 +21,7 @@ namespace {
 template <typename Params>
 void StartRequest(AFX_THREADPROC proc, Params* params) {
   if (!AfxBeginThread(proc, params)) {
-    OutputDebugStringW(L"H.264 view: no thread for a camera request\n");
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"H.264 view", L"no thread for a camera request");
     delete params;
   }
 }
@@ -125,9 +125,10 @@ void CLiveviewWnd2::ReadIvaConfig(const char* text) {
 }
 
 void CLiveviewWnd2::ShowStorageStatus(const BYTE* data) {
-  auto renderer = Renderer();
-  if (!renderer || LittleEndianWord(data) != kStorageStatusMark) return;
-  renderer->SetTextLine(3, StorageStatusText(static_cast<int>(LittleEndianWord(data + 4))).GetString());
+  if (!Renderer() || LittleEndianWord(data) != kStorageStatusMark) return;
+  // Asked once per stream: the slot keeps it for the renderers that later
+  // parameter sets make.
+  m_context->renderer.SetTextLine(3, StorageStatusText(static_cast<int>(LittleEndianWord(data + 4))).GetString());
 }
 
 CString CLiveviewWnd2::StorageStatusText(int code) {
@@ -167,6 +168,8 @@ void CLiveviewWnd2::StartIvaEventThread() {
   start->userId = UserId();
   start->password = Password();
   if (CWnd* parent = GetParent()) start->parent = parent->GetSafeHwnd();
+  // The analytics thread's lines name the view.
+  const orvo::platform::DiagnosticTagScope subject(DiagnosticTag().GetString());
   IvaThreadStart* handed = start.release();
   CWinThreadPtr thread = AfxBeginThread(IvaEventThread, handed);
   if (!thread) {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "player/core/http_request_open.h"
 #include "player/core/parsers/time_text.h"
 #include "player/playback/parsers/utc_time.h"
@@ -40,7 +40,8 @@ class JpegRequestRun {
     if (!file || status != HTTP_STATUS_OK) {
       if (file) file->Close();
       session.Close();
-      OutputDebugStringW(L"[Playback] the recorder refused the picture request\n");
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback",
+                               L"the recorder refused the picture request");
       return static_cast<int>(status);
     }
     const int result = Read(*file);
@@ -67,7 +68,9 @@ class JpegRequestRun {
       if (read < 1) break;
       if (!reader.Feed(buffer.data(), read, handle)) break;
     }
-    if (reader.failed()) OutputDebugStringW(L"[Playback] bad block in the recorder's stream; the stream ends\n");
+    if (reader.failed())
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback",
+                               L"bad block in the recorder's stream; the stream ends");
     return PLAYBACK_END_NORMAL;
   }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/playback/views/playback_analytics.h"
 #include "player/playback/views/playback_decoder.h"
@@ -36,14 +36,17 @@ int DecodeQueuedFrames(const PlaybackRequest& request) {
     if (!IsSameDate(UtcSystemTime(static_cast<int32_t>(frame.header.time)), request.date)) break;
     const std::size_t length = frame.header.length & 0xFFFFFF;
     if (length > kQueuedInputBytes || length > frame.data.size()) {
-      OutputDebugStringW(L"[Playback] a queued frame is longer than the decoder's input buffer; the step ends\n");
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback",
+                               L"a queued frame is longer than the decoder's input buffer; the step ends");
       break;
     }
     std::copy_n(frame.data.begin(), length, input.begin());
     const PlaybackDecoder::Result result = decoder.Decode(frame.header, input.data(), length, false, alive, 0);
     if (result == PlaybackDecoder::Result::NeedMore) continue;
     if (result == PlaybackDecoder::Result::Failed) {
-      if (request.Alive()) OutputDebugStringW(L"[Playback] a queued frame could not be decoded; the step ends\n");
+      if (request.Alive())
+        orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback",
+                                 L"a queued frame could not be decoded; the step ends");
       break;
     }
     shown = &frame;

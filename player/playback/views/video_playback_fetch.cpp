@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/debug_output.h"
+#include "platform/base/diagnostics.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/playback/views/playback_analytics.h"
 #include "player/playback/views/playback_decoder.h"
@@ -38,8 +38,11 @@ class VideoRequestRun {
       if (!reader.Feed(buffer.data(), static_cast<std::size_t>(read), handle)) break;
     }
     if (reader.failed())
-      OutputDebugStringW(L"[Playback] bad block or frame in the recorder's stream; the stream ends\n");
-    if (decodeFailed_) OutputDebugStringW(L"[Playback] a recorded frame could not be decoded; the stream ends\n");
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback",
+                               L"bad block or frame in the recorder's stream; the stream ends");
+    if (decodeFailed_)
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback",
+                               L"a recorded frame could not be decoded; the stream ends");
     return status;
   }
 
@@ -99,7 +102,8 @@ UINT VideoPlaybackFetchThread(LPVOID start) {
       status = VideoRequestRun(*request).Run(*opening.source);
     } else {
       status = opening.status;
-      OutputDebugStringW(L"[Playback] the recorder refused the video request\n");
+      orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback",
+                               L"the recorder refused the video request");
     }
   }
   request->lease.Release();

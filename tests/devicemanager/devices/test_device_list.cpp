@@ -77,6 +77,7 @@ TEST(DeviceListReply, MapsEveryEntryMember) {
 TEST(DeviceListReply, RefusesOrSkipsWhatItCannotRead) {
   std::vector<std::wstring> lines;
   orvo::platform::SetDebugOutputSink([&](const std::wstring& l) { lines.push_back(l); });
+  orvo::platform::SetDiagnosticLevelForTesting(orvo::platform::DiagLevel::kDebug);
   struct Case {
     const char* reply;
     int result;
@@ -94,9 +95,22 @@ TEST(DeviceListReply, RefusesOrSkipsWhatItCannotRead) {
     EXPECT_EQ(ParseDeviceList(c.reply, list.cell()), c.result) << c.reply;
     EXPECT_EQ(CountDevices(list.cell()), c.devices) << c.reply;
   }
-  orvo::platform::SetDebugOutputSink(nullptr);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].rfind(L"[Orvo Device Manager] Failed to parse request(", 0), 0u);
+
+  // At level warning both failures are still written: the reply that does
+  // not parse and the skipped entry.
+  lines.clear();
+  orvo::platform::SetDiagnosticLevelForTesting(orvo::platform::DiagLevel::kWarning);
+  for (const char* reply : {"not json", "{\"camera_list\":[1]}"}) {
+    DeviceList list;
+    ParseDeviceList(reply, list.cell());
+  }
+  orvo::platform::SetDiagnosticLevelForTesting(orvo::platform::DiagLevelFromEnvironment());
+  orvo::platform::SetDebugOutputSink(nullptr);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind(L"[Orvo Device Manager] Failed to parse request(", 0), 0u);
+  EXPECT_EQ(lines[1].rfind(L"[Orvo Device Manager] device entry 0 skipped", 0), 0u);
 }
 
 TEST(DevicePages, SixteenToAPageAndTenPagesAtMost) {

@@ -1,6 +1,6 @@
-// Diagnostic lines: the level chosen by the environment, the subject of a
-// thread, the rate limit of per-picture lines, and no password in the
-// output.
+// Diagnostic lines: the level chosen by the environment (debugger output
+// at level debug), the subject of a thread, the rate limit of per-picture
+// lines, and no password in the output.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,10 +30,9 @@ TEST_F(Diagnostics, TheEnvironmentChoosesTheLevelAndLinesAboveItAreNotWritten) {
   const struct {
     const char* setting;
     DiagLevel level;
-    int written;  // of one line per level, error to debug
-  } cases[] = {{"error", DiagLevel::kError, 1},     {"Warning", DiagLevel::kWarning, 2},
-               {"DEBUG", DiagLevel::kDebug, 4},     {"info", DiagLevel::kInfo, 3},
-               {"chatty", DiagLevel::kInfo, 3},     {nullptr, DiagLevel::kInfo, 3}};
+    int written;  // of one line per level, error to debug, then one debugger line
+  } cases[] = {{"error", DiagLevel::kError, 1}, {"Warning", DiagLevel::kWarning, 2}, {"DEBUG", DiagLevel::kDebug, 5},
+               {"info", DiagLevel::kInfo, 3},   {"chatty", DiagLevel::kInfo, 3},     {nullptr, DiagLevel::kInfo, 3}};
   for (const auto& c : cases) {
     if (c.setting) {
       setenv("ORVO_LOG_LEVEL", c.setting, 1);
@@ -46,12 +45,14 @@ TEST_F(Diagnostics, TheEnvironmentChoosesTheLevelAndLinesAboveItAreNotWritten) {
     for (DiagLevel level : {DiagLevel::kError, DiagLevel::kWarning, DiagLevel::kInfo, DiagLevel::kDebug}) {
       orvo::platform::DiagLine(level, L"t", L"line");
     }
+    OutputDebugStringW(L"[Orvo Device Manager] copy success, a -> b");
     EXPECT_EQ(static_cast<int>(lines.size()), c.written) << (c.setting ? c.setting : "unset");
   }
   unsetenv("ORVO_LOG_LEVEL");
 }
 
 TEST_F(Diagnostics, AThreadsTagNamesTheSubjectOfItsLinesAndOfItsDebugOutput) {
+  orvo::platform::SetDiagnosticLevelForTesting(DiagLevel::kDebug);
   {
     orvo::platform::DiagnosticTagScope scope(L"Gate tile 3");
     OutputDebugStringW(L"no picture\n");
@@ -97,7 +98,7 @@ TEST_F(Diagnostics, NoPasswordOfAnAddressReachesTheOutput) {
   };
   for (const auto& c : cases) {
     lines.clear();
-    OutputDebugStringW(c.text);
+    orvo::platform::DiagLine(DiagLevel::kWarning, {}, c.text);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], c.written) << c.text;
   }

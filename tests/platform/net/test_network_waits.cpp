@@ -1,14 +1,20 @@
 // Every blocking call of the layer ends on time-out, and within about
-// 100 ms once the calling thread's alive flag is cleared.
+// 100 ms once the calling thread's alive flag is cleared (a stop request's
+// send within its own bound).
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "peers/fake_http_camera.h"
 #include "peers/fake_relay_server.h"
+#include "platform/base/thread.h"
 #include "platform/net/internet_session.h"
 #include "platform/net/net_settings.h"
 #include "platform/net/stream_socket.h"
@@ -105,6 +111,53 @@ TEST(NetworkWaits, SocketReceiveEndsOnStopAndOnTimeOut) {
   char byte;
   EXPECT_EQ(socket.Receive(&byte, 1), -1);
   EXPECT_EQ(socket.LastError(), orvo::net::SocketError::TimedOut);
+}
+
+// A stop request must go out while its thread is stopping. A plain send
+// that has to wait for room gives up at the stop; SendAfterStop waits for
+// room within its own bound: with the peer reading nothing it times out,
+// with the peer reading the message arrives whole after what was queued.
+TEST(NetworkWaits, AStopRequestWaitsForRoomAfterTheStopWithinItsBound) {
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  const int small = 4096;
+  ::setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  orvo::net::StreamSocket socket(fds[0]);  // non-blocking from here
+  std::size_t queued = 0;
+  const std::string filler(1024, 'f');
+  for (ssize_t n; (n = ::send(fds[0], filler.data(), filler.size(), MSG_NOSIGNAL)) > 0;)
+    queued += static_cast<std::size_t>(n);
+  const std::string stop = "STOP";
+
+  int plain = 0, unread = 0, read = 0;
+  orvo::net::SocketError plainError{}, unreadError{};
+  std::string received;
+  {
+    StoppableWorker worker([&] {
+      ASSERT_TRUE(orvo::test::WaitUntil([] { return !orvo::platform::ThreadAlive(); }));
+      plain = socket.Send(stop.data(), static_cast<int>(stop.size()));
+      plainError = socket.LastError();
+      unread = socket.SendAfterStop(stop.data(), static_cast<int>(stop.size()), 200);
+      unreadError = socket.LastError();
+      std::thread reader([&] {
+        char buffer[4096];
+        for (ssize_t n; received.size() < queued + stop.size() && (n = ::recv(fds[1], buffer, sizeof buffer, 0)) > 0;)
+          received.append(buffer, static_cast<std::size_t>(n));
+      });
+      read = socket.SendAfterStop(stop.data(), static_cast<int>(stop.size()), 10000);
+      if (read != static_cast<int>(stop.size())) ::shutdown(fds[1], SHUT_RDWR);  // the reader waits no more
+      reader.join();
+    });
+    EXPECT_LT(worker.StopAndTime(), kStopAllowance);
+  }
+  ::close(fds[1]);
+  EXPECT_EQ(plain, -1);
+  EXPECT_EQ(plainError, orvo::net::SocketError::Cancelled);
+  EXPECT_EQ(unread, -1);
+  EXPECT_EQ(unreadError, orvo::net::SocketError::TimedOut);
+  EXPECT_EQ(read, static_cast<int>(stop.size()));
+  ASSERT_EQ(received.size(), queued + stop.size());
+  EXPECT_EQ(received.substr(queued), stop);
 }
 
 TEST(NetworkWaits, SocketConnectToAClosedPortFails) {

@@ -104,7 +104,8 @@ TEST_P(LivePageVideo, EveryCameraTileShowsVideo) {
   ASSERT_TRUE(allVideo);
 
   // The selected (first) tile's snapshot lands in the snapshot folder.
-  const fs::path home = out / "live-page-home";
+  // One home per layout: ctest runs the layouts side by side.
+  const fs::path home = out / ("live-page-home-" + std::to_string(cameras));
   fs::remove_all(home);
   fs::create_directories(home / "Documents");
   const std::string previousHome = std::getenv("HOME") ? std::getenv("HOME") : "";

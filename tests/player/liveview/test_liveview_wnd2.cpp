@@ -276,16 +276,19 @@ TEST(LiveviewWnd2, RefusedLoginShowsItsTextAndReconnectsUnlessStopped) {
   rig.Destroy();
 }
 
-TEST(LiveviewWnd2, RelayLiveStreamShows) {
+// The operator's stop ends the stream thread, and the relay server is
+// still told to stop the camera's stream.
+TEST(LiveviewWnd2, RelayLiveStreamShowsAndItsStopReachesTheRelay) {
   FakeRelayServer relay;
   relay.ServeLive(LiveRecords(RedPictures(3)), {.chunk = 500});
   ViewRig rig(1, 1);
   rig.UseRelay(relay);
   rig.Play();
   ASSERT_TRUE(rig.ShowsRed());
-  rig.Destroy();
+  rig.view->Stop();
   ASSERT_TRUE(relay.WaitForMessages(2));
   EXPECT_EQ(relay.Messages()[1].command, RELAY_CMD_STOP_LIVE);
+  rig.Destroy();
 }
 
 struct RtspCamera {

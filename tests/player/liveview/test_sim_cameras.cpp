@@ -8,6 +8,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -131,6 +132,8 @@ TEST(SimCameras, EveryCameraControlButtonReachesTheSimulatedCamera) {
 
 // The storage status of a simulated H.264 camera shows on its view, asked
 // directly of the camera and, for a relay camera, through the relay server.
+// It is asked once per stream, and the simulated stream repeats its
+// parameter sets, each time making a new renderer: the text stays on it.
 TEST(SimCameras, StorageStatusShowsDirectlyAndThroughTheRelay) {
   SimCameras sim({.mjpegCameras = 0, .h264Cameras = 1, .relayCameras = 1, .rtspCameras = 0, .width = 64, .height = 48});
   Records records(sim);
@@ -151,10 +154,21 @@ TEST(SimCameras, StorageStatusShowsDirectlyAndThroughTheRelay) {
     view.CreateEx(0, L"LiveviewWnd2", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 64, 48}, &cell, 106);
     view.SetCredentials(record->UserId, record->Password);
     view.Play();
+    const auto storageLine = [](const std::shared_ptr<UMC::VideoRender>& renderer) {
+      return std::wstring(renderer->OverlaySnapshot().textLine[3]);
+    };
+    std::shared_ptr<UMC::VideoRender> shown;
+    EXPECT_TRUE(orvo::test::PumpUntil([&] {
+      shown = view.Renderer();
+      return shown && storageLine(shown) == expected.GetString();
+    })) << record->Name.GetString();
     EXPECT_TRUE(orvo::test::PumpUntil([&] {
       auto renderer = view.Renderer();
-      return renderer && CString(renderer->OverlaySnapshot().textLine[3]) == expected;
-    })) << record->Name.GetString();
+      return renderer && renderer != shown;
+    })) << record->Name.GetString()
+        << ": the parameter sets come again";
+    EXPECT_EQ(storageLine(view.Renderer()), expected.GetString()) << record->Name.GetString();
+    shown.reset();
     view.DestroyWindow();
   }
   EXPECT_EQ(cameras, 2);
