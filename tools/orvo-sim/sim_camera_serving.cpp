@@ -42,8 +42,8 @@ orvo::test::AccessUnit MetadataUnit(const SimCamera& camera, int64_t time) {
 }
 
 // Paints, encodes and sends the camera's pictures at the live pace until
-// `send` fails or the connection stops: first the parameter sets, then
-// every picture with the metadata unit in front.
+// `send` fails or the connection stops: the parameter sets before each key
+// frame, every picture with the metadata unit in front.
 void StreamLive(SimCamera& camera, const LiveOptions& options, PeerConnection& connection,
                 const std::function<bool(const std::string&)>& send) {
   const int gap = static_cast<int>(std::max<long long>(1, options.frameGap.count()));
@@ -55,7 +55,6 @@ void StreamLive(SimCamera& camera, const LiveOptions& options, PeerConnection& c
   encoder.zeroLatency = true;
   orvo::test::H264Encoder h264(encoder);
   std::string shown;
-  bool first = true;
   std::vector<orvo::test::AccessUnit> units;
   auto next = std::chrono::steady_clock::now();
   while (!connection.Stopping()) {
@@ -63,11 +62,13 @@ void StreamLive(SimCamera& camera, const LiveOptions& options, PeerConnection& c
     units.clear();
     h264.Encode([&](AVFrame* frame, int) { camera.PaintLive(frame, now, shown); }, units);
     for (const orvo::test::AccessUnit& unit : units) {
+      // As a camera does, the parameter sets go out again before every key
+      // frame (the encoder repeats them there), so a viewer sets its decoder
+      // and renderer up again each time.
       std::string records;
-      if (first)
-        records = orvo::test::MediaRecord(orvo::test::kMediaRecordMarker, orvo::test::kRecordKindParameterSets,
-                                          orvo::test::ParameterSetsOf(unit));
-      first = false;
+      const orvo::test::AccessUnit sets = orvo::test::ParameterSetsOf(unit);
+      if (!sets.empty())
+        records = orvo::test::MediaRecord(orvo::test::kMediaRecordMarker, orvo::test::kRecordKindParameterSets, sets);
       orvo::test::AccessUnit picture = MetadataUnit(camera, UtcSeconds(now));
       picture.insert(picture.end(), unit.begin(), unit.end());
       records += orvo::test::MediaRecord(orvo::test::kMediaRecordMarker, orvo::test::kRecordKindPicture, picture);
