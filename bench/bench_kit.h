@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/peers/h264_test_encoder.h"
+#include "peers/h264_test_encoder.h"
 
 namespace orvo::bench {
 

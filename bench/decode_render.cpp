@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bench/bench_kit.h"
+#include "peers/h264_test_encoder.h"
 #include "platform/ui/window/surface.h"
 #include "player/video/iva_metadata_store.h"
-#include "tests/peers/h264_test_encoder.h"
-#include "tests/player/video/render_rig.h"
+#include "rigs/render_rig.h"
 
 namespace {
 
@@ -97,9 +97,7 @@ class FullPath {
     return conversion;
   }
   void SaveFirstTile(const std::string& path) const {
-    auto surface = orvo::ui::SurfaceOf(rigs_[0]->hwnd());
-    std::lock_guard lock(surface->lock());
-    surface->image().save(QString::fromStdString(path));
+    orvo::ui::SurfaceOf(rigs_[0]->hwnd())->Copy().save(QString::fromStdString(path));
   }
   long frames = 0;
   double decodeWall = 0;  // GetFrame, with the copy into the surface

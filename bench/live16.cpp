@@ -26,13 +26,13 @@
 
 #include "bench/bench_kit.h"
 #include "bench/ui_loop.h"
+#include "peers/fake_http_camera.h"
+#include "peers/h264_record_stream.h"
 #include "platform/ui/window/message_loop.h"
 #include "player/core/player_app_settings.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "player/resources/player_resources.h"
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/h264_record_stream.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace {
 

@@ -25,6 +25,9 @@
 #include "bench/bench_kit.h"
 #include "bench/peer_process.h"
 #include "bench/ui_loop.h"
+#include "peers/fake_http_camera.h"
+#include "peers/fake_recorder.h"
+#include "peers/synthetic_recording.h"
 #include "platform/ui/window/message_loop.h"
 #include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
@@ -34,10 +37,7 @@
 #include "player/playback/views/playback_wnd2.h"
 #include "player/resources/player_resources.h"
 #include "player/video/jpeg_to_bgr.h"
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/fake_recorder.h"
-#include "tests/peers/synthetic_recording.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "player/core/camera_command_line.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/views/liveview_wnd2.h"
-#include "tests/player/liveview/live_page_rig.h"
+#include "rigs/live_page_rig.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "devicemanager/account/api_request.h"
 #include "devicemanager/app/orvo_device_manager_app.h"
+#include "peers/fake_account_service.h"
 #include "tests/devicemanager/device_manager_fixture.h"
-#include "tests/peers/fake_account_service.h"
 #include "tests/support/message_box_recorder.h"
 
 namespace orvo::test {

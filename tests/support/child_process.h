@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/wait_bound.h"
+#include "peers/wait_bound.h"
 
 namespace orvo::test {
 

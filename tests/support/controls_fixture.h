@@ -10,7 +10,7 @@
 
 #include "platform/base/resources.h"
 #include "platform/base/wintypes.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace orvo::test {
 

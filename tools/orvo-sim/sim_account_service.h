@@ -11,9 +11,9 @@
 
 #include <json/json.h>
 
+#include "peers/fake_http_camera.h"
+#include "peers/test_certificates.h"
 #include "platform/base/mutex.h"
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/test_certificates.h"
 
 struct SimAccount {
   std::string email = "demo@orvo.example";

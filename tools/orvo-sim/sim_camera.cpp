@@ -10,7 +10,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/peers/iva_event_stream.h"
+#include "peers/iva_event_stream.h"
 
 namespace sim {
 

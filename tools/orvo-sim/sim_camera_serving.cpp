@@ -6,9 +6,9 @@
 
 #include <json/json.h>
 
-#include "tests/peers/h264_record_stream.h"
-#include "tests/peers/iva_event_stream.h"
-#include "tests/peers/ptz_cgi.h"
+#include "peers/h264_record_stream.h"
+#include "peers/iva_event_stream.h"
+#include "peers/ptz_cgi.h"
 
 using orvo::test::HttpExchange;
 using orvo::test::PeerConnection;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/fake_relay_server.h"
+#include "peers/fake_http_camera.h"
+#include "peers/fake_relay_server.h"
 #include "tools/orvo-sim/sim_camera.h"
 
 namespace sim {

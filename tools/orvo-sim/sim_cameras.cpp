@@ -7,10 +7,10 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "tests/peers/h264_record_stream.h"
-#include "tests/peers/iva_event_stream.h"
-#include "tests/peers/mjpeg_stream.h"
-#include "tests/peers/test_jpeg.h"
+#include "peers/h264_record_stream.h"
+#include "peers/iva_event_stream.h"
+#include "peers/mjpeg_stream.h"
+#include "peers/test_jpeg.h"
 #include "tools/orvo-sim/sim_camera_serving.h"
 #include "tools/orvo-sim/sim_picture.h"
 

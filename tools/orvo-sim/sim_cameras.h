@@ -17,10 +17,10 @@
 
 #include <json/json.h>
 
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/fake_recorder.h"
-#include "tests/peers/fake_relay_server.h"
-#include "tests/peers/rtsp_test_server.h"
+#include "peers/fake_http_camera.h"
+#include "peers/fake_recorder.h"
+#include "peers/fake_relay_server.h"
+#include "peers/rtsp_test_server.h"
 #include "tools/orvo-sim/sim_camera.h"
 
 struct SimOptions {

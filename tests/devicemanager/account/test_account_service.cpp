@@ -15,11 +15,11 @@
 #include "devicemanager/account/api_request.h"
 #include "devicemanager/account/api_result_actions.h"
 #include "devicemanager/account/parsers/api_reply.h"
+#include "peers/fake_account_service.h"
 #include "platform/net/net_settings.h"
 #include "platform/net/wininet.h"
+#include "rigs/test_window.h"
 #include "tests/devicemanager/device_manager_fixture.h"
-#include "tests/peers/fake_account_service.h"
-#include "tests/support/test_window.h"
 
 using orvo::devmgr::AccountReply;
 using orvo::test::FakeAccountService;

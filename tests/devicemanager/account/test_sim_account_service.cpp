@@ -10,7 +10,7 @@
 #include "devicemanager/account/parsers/device_list_reply.h"
 #include "platform/base/textconv.h"
 #include "platform/net/net_settings.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 #include "tools/orvo-sim/sim_account_service.h"
 
 using orvo::devmgr::AccountReply;

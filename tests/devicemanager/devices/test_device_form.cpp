@@ -16,14 +16,14 @@
 #include "devicemanager/storage/des_cipher.h"
 #include "devicemanager/storage/text_encodings.h"
 #include "devicemanager/windows/register_device_dlg.h"
+#include "peers/fake_account_service.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/sys/profile.h"
+#include "rigs/test_window.h"
 #include "tests/devicemanager/device_manager_fixture.h"
-#include "tests/peers/fake_account_service.h"
 #include "tests/support/child_process.h"
 #include "tests/support/program_folder.h"
-#include "tests/support/test_window.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "devicemanager/devices/device_pages.h"
 #include "devicemanager/devices/device_probe.h"
 #include "devicemanager/programs/player_launch.h"
+#include "peers/fake_account_service.h"
 #include "platform/base/debug_output.h"
+#include "rigs/test_window.h"
 #include "tests/devicemanager/loopback_listener.h"
-#include "tests/peers/fake_account_service.h"
 #include "tests/support/program_folder.h"
-#include "tests/support/test_window.h"
 
 using orvo::test::FakeAccountService;
 

@@ -30,10 +30,10 @@
 #include "devicemanager/windows/register_device_dlg.h"
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/controls/edit_control.h"
+#include "rigs/test_window.h"
 #include "tests/devicemanager/loopback_listener.h"
 #include "tests/devicemanager/screens_fixture.h"
 #include "tests/support/child_process.h"
-#include "tests/support/test_window.h"
 #include "tests/support/xvfb_display.h"
 
 using orvo::test::FakeAccountService;

@@ -7,7 +7,7 @@
 #include "devicemanager/resources/loading_gif.h"
 #include "devicemanager/windows/picture_ex.h"
 #include "platform/ui/window/timers.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 using orvo::devmgr::EncodeGif;
 using orvo::devmgr::GifPicture;

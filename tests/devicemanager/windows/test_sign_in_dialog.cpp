@@ -12,8 +12,8 @@
 #include "platform/ui/controls/edit_control.h"
 #include "platform/ui/window/virtual_keys.h"
 #include "platform/ui/window/window_registry.h"
+#include "rigs/test_window.h"
 #include "tests/devicemanager/screens_fixture.h"
-#include "tests/support/test_window.h"
 
 using orvo::test::FakeAccountService;
 using orvo::test::HttpAnswer;

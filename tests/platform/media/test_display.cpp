@@ -7,7 +7,7 @@
 #include "platform/base/thread.h"
 #include "platform/media/ddraw/display.h"
 #include "platform/ui/gdi/window_dc.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace {
 

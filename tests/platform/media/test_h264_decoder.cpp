@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "peers/h264_test_encoder.h"
 #include "platform/media/ddraw/video_surface.h"
 #include "platform/media/umc/h264_decoder.h"
-#include "tests/peers/h264_test_encoder.h"
 
 namespace {
 

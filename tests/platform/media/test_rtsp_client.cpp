@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "peers/h264_test_encoder.h"
+#include "peers/rtsp_test_server.h"
 #include "platform/media/h264/rtsp_access_units.h"
 #include "platform/media/rtsp/haldrun_rtsp.h"
-#include "tests/peers/h264_test_encoder.h"
-#include "tests/peers/rtsp_test_server.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
+#include "peers/wait_bound.h"
 #include "platform/base/thread.h"
 #include "platform/net/http_file.h"
-#include "tests/support/wait_bound.h"
 
 namespace orvo::test {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "peers/fake_http_camera.h"
 #include "platform/net/internet_session.h"
-#include "tests/peers/fake_http_camera.h"
 #include "tests/platform/net/net_test_support.h"
 
 namespace {

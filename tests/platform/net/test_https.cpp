@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "peers/fake_http_camera.h"
+#include "peers/test_certificates.h"
 #include "platform/net/internet_session.h"
 #include "platform/net/net_settings.h"
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/test_certificates.h"
 #include "tests/platform/net/net_test_support.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <thread>
 
+#include "peers/fake_http_camera.h"
+#include "peers/fake_relay_server.h"
 #include "platform/base/thread.h"
 #include "platform/net/internet_session.h"
 #include "platform/net/net_settings.h"
 #include "platform/net/stream_socket.h"
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/fake_relay_server.h"
 #include "tests/platform/net/net_test_support.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/sys/spawn.h"
+#include "rigs/test_window.h"
 #include "tests/support/program_folder.h"
-#include "tests/support/test_window.h"
 
 namespace {
 

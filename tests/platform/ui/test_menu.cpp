@@ -11,8 +11,8 @@
 #include "platform/base/resources.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/program_resources.h"
+#include "rigs/test_window.h"
 #include "tests/support/menu_chooser.h"
-#include "tests/support/test_window.h"
 
 using orvo::test::TestWindow;
 using orvo::ui::MenuChoice;

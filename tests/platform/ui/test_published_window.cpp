@@ -11,7 +11,7 @@
 #include "platform/sys/ipc/window_ipc.h"
 #include "platform/ui/published_window.h"
 #include "platform/ui/window/messages.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 TEST(PublishedWindow, DeliversToAWindowOfThisProcessOnItsUiThread) {
   orvo::test::TestWindow window;

@@ -7,7 +7,7 @@
 
 #include "platform/ui/window/messages.h"
 #include "player/app/kpx_cctv_dlg.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace orvo::test {
 

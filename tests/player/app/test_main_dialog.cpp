@@ -14,8 +14,8 @@
 #include "player/liveview/page/liveview_dlg.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/resource.h"
+#include "rigs/test_window.h"
 #include "tests/player/app/main_dialog_rig.h"
-#include "tests/support/test_window.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "player/liveview/views/liveview_wnd2.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/resource.h"
+#include "rigs/test_window.h"
 #include "tests/support/controls_fixture.h"
-#include "tests/support/test_window.h"
 #include "tools/orvo-sim/sim_cameras.h"
 
 namespace {

@@ -16,11 +16,11 @@
 
 #include <json/writer.h>
 
+#include "peers/h264_record_stream.h"
+#include "peers/iva_event_stream.h"
 #include "platform/sys/ipc/window_ipc.h"
-#include "tests/peers/h264_record_stream.h"
-#include "tests/peers/iva_event_stream.h"
+#include "rigs/test_window.h"
 #include "tests/support/child_process.h"
-#include "tests/support/test_window.h"
 #include "tests/support/xvfb_display.h"
 #include "tools/orvo-sim/sim_cameras.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "player/core/monitors.h"
+#include "rigs/test_window.h"
 #include "tests/support/fake_monitors.h"
-#include "tests/support/test_window.h"
 
 using orvo::test::FakeMonitors;
 

@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "peers/byte_trickle.h"
+#include "peers/fake_relay_server.h"  // RelayFrame
 #include "platform/net/stream_socket.h"
 #include "player/core/parsers/relay_receive.h"
 #include "player/core/parsers/relay_reply_values.h"
-#include "tests/peers/byte_trickle.h"
-#include "tests/peers/fake_relay_server.h"  // RelayFrame
 
 namespace {
 

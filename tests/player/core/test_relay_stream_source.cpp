@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "peers/fake_relay_server.h"
 #include "platform/base/cstring.h"
 #include "player/core/parsers/relay_message.h"
 #include "player/core/relay_stream_source.h"
-#include "tests/peers/fake_relay_server.h"
 #include "tests/platform/net/net_test_support.h"
 
 namespace {

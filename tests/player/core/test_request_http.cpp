@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "peers/fake_http_camera.h"
 #include "player/core/request_threads.h"
-#include "tests/peers/fake_http_camera.h"
 #include "tests/player/core/test_request_support.h"
 
 namespace {

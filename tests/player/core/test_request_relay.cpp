@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "peers/fake_http_camera.h"
+#include "peers/fake_relay_server.h"
 #include "player/core/request_threads.h"
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/fake_relay_server.h"
 #include "tests/player/core/test_request_support.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "player/core/parsers/relay_message.h"
 #include "player/core/request_records.h"
 #include "player/core/request_results.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace orvo::test {
 

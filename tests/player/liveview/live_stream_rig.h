@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "peers/h264_test_encoder.h"
 #include "platform/ui/window/surface.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/streams/h264_stream_thread.h"
-#include "tests/peers/h264_test_encoder.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace orvo::test {
 

@@ -7,11 +7,11 @@
 #include <future>
 #include <memory>
 
+#include "peers/fake_http_camera.h"
+#include "peers/fake_relay_server.h"
+#include "peers/h264_record_stream.h"
 #include "platform/ui/window/messages.h"
 #include "player/liveview/views/liveview_wnd2.h"
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/fake_relay_server.h"
-#include "tests/peers/h264_record_stream.h"
 #include "tests/player/liveview/full_view_probe.h"
 #include "tests/player/liveview/live_stream_rig.h"
 

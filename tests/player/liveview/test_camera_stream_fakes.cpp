@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "peers/fake_relay_server.h"
+#include "peers/h264_record_stream.h"
 #include "platform/net/internet_session.h"
 #include "platform/net/stream_socket.h"
 #include "player/core/parsers/relay_message.h"
 #include "player/core/parsers/relay_receive.h"
 #include "player/core/parsers/relay_reply_values.h"
 #include "player/video/parsers/sei_metadata.h"
-#include "tests/peers/fake_relay_server.h"
-#include "tests/peers/h264_record_stream.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/window/surface.h"
 #include "player/liveview/views/control_tracker.h"
+#include "rigs/test_window.h"
 #include "tests/player/liveview/rect_edges.h"
 #include "tests/support/message_box_recorder.h"
-#include "tests/support/test_window.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "player/core/player_messages.h"
 #include "player/liveview/views/full_dlg.h"
 #include "player/resources/player_resources.h"
+#include "rigs/test_window.h"
 #include "tests/support/fake_monitors.h"
-#include "tests/support/test_window.h"
 
 using orvo::test::FakeMonitors;
 

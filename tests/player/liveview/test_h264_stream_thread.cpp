@@ -6,11 +6,11 @@
 #include <mutex>
 #include <vector>
 
+#include "peers/fake_relay_server.h"
+#include "peers/h264_record_stream.h"
 #include "player/core/parsers/relay_message.h"
 #include "player/liveview/streams/live_decode_pipeline.h"
 #include "player/video/base_video_render.h"
-#include "tests/peers/fake_relay_server.h"
-#include "tests/peers/h264_record_stream.h"
 #include "tests/player/liveview/live_stream_rig.h"
 
 namespace {

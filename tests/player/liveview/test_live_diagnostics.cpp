@@ -17,9 +17,9 @@
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "player/resources/player_resources.h"
-#include "tests/player/liveview/live_page_rig.h"
+#include "rigs/live_page_rig.h"
+#include "rigs/test_window.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
-#include "tests/support/test_window.h"
 #include "tools/orvo-sim/sim_cameras.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/ui/window/virtual_keys.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/views/liveview_wnd2.h"
-#include "tests/player/liveview/live_page_rig.h"
+#include "rigs/live_page_rig.h"
 #include "tests/player/liveview/rect_edges.h"
 #include "tests/support/fake_monitors.h"
 

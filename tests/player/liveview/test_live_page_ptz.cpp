@@ -10,12 +10,12 @@
 
 #include <json/json.h>
 
+#include "peers/fake_relay_server.h"
+#include "peers/ptz_cgi.h"
 #include "platform/base/debug_output.h"
 #include "platform/ui/menu.h"
 #include "player/core/parsers/relay_message.h"
-#include "tests/peers/fake_relay_server.h"
-#include "tests/peers/ptz_cgi.h"
-#include "tests/player/liveview/live_page_rig.h"
+#include "rigs/live_page_rig.h"
 #include "tests/support/menu_chooser.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "player/core/camera_command_line.h"
 #include "player/core/player_messages.h"
 #include "player/video/snapshot_folder.h"
-#include "tests/player/liveview/live_page_rig.h"
+#include "rigs/live_page_rig.h"
 #include "tools/orvo-sim/sim_cameras.h"
 
 namespace {

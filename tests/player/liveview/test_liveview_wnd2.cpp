@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "common/language_string_ids.h"
+#include "peers/fake_relay_server.h"
+#include "peers/h264_record_stream.h"
+#include "peers/rtsp_test_server.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
@@ -21,9 +24,6 @@
 #include "player/liveview/views/liveview_wnd2.h"
 #include "player/resources/player_resources.h"
 #include "player/video/snapshot_folder.h"
-#include "tests/peers/fake_relay_server.h"
-#include "tests/peers/h264_record_stream.h"
-#include "tests/peers/rtsp_test_server.h"
 #include "tests/player/fake_save_service.h"
 #include "tests/player/liveview/full_view_probe.h"
 #include "tests/player/liveview/live_stream_rig.h"

@@ -7,12 +7,12 @@
 #include <json/reader.h>
 
 #include "common/language_string_ids.h"
+#include "peers/iva_event_stream.h"
 #include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/core/request_results.h"
 #include "player/liveview/parsers/iva_records.h"
 #include "player/liveview/streams/iva_event_thread.h"
-#include "tests/peers/iva_event_stream.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
 
 namespace {

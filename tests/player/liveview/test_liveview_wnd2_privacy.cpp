@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "peers/iva_event_stream.h"
 #include "platform/ui/window/messages.h"
-#include "tests/peers/iva_event_stream.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
 #include "tests/player/liveview/rect_edges.h"
 #include "tests/support/message_box_recorder.h"

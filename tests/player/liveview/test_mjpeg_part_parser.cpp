@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "peers/mjpeg_stream.h"
 #include "player/liveview/parsers/mjpeg_part_parser.h"
-#include "tests/peers/mjpeg_stream.h"
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include <memory>
 #include <thread>
 
+#include "peers/fake_http_camera.h"
+#include "peers/mjpeg_stream.h"
+#include "peers/test_jpeg.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window/surface.h"
 #include "platform/ui/window/timers.h"
@@ -18,12 +21,9 @@
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/resources/player_resources.h"
 #include "player/video/snapshot_folder.h"
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/mjpeg_stream.h"
-#include "tests/peers/test_jpeg.h"
+#include "rigs/test_window.h"
 #include "tests/player/liveview/full_view_probe.h"
 #include "tests/support/menu_chooser.h"
-#include "tests/support/test_window.h"
 
 namespace {
 

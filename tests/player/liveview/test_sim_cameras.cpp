@@ -14,16 +14,16 @@ extern "C" {
 #include <vector>
 
 #include "common/language_string_ids.h"
+#include "peers/ptz_cgi.h"
 #include "platform/ui/window/surface.h"
 #include "player/core/camera_command_line.h"
 #include "player/core/player_app_settings.h"
 #include "player/liveview/views/liveview_wnd.h"
 #include "player/liveview/views/liveview_wnd2.h"
-#include "tests/peers/ptz_cgi.h"
-#include "tests/player/liveview/live_page_rig.h"
+#include "rigs/live_page_rig.h"
+#include "rigs/test_window.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
 #include "tests/support/menu_chooser.h"
-#include "tests/support/test_window.h"
 #include "tools/orvo-sim/sim_camera.h"
 #include "tools/orvo-sim/sim_cameras.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "tests/peers/synthetic_recording.h"
+#include "peers/synthetic_recording.h"
 
 namespace orvo::test {
 

@@ -14,7 +14,7 @@
 #include "player/playback/playback_dlg.h"
 #include "player/resources/player_resources.h"
 #include "player/resources/resource.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace orvo::test {
 

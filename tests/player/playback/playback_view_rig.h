@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "peers/fake_http_camera.h"
+#include "peers/fake_recorder.h"
+#include "peers/synthetic_recording.h"
 #include "platform/ui/window/surface.h"
 #include "player/core/player_messages.h"
 #include "player/playback/parsers/day_index.h"
@@ -17,10 +20,7 @@
 #include "player/playback/views/playback_view_host.h"
 #include "player/playback/views/playback_wnd.h"
 #include "player/resources/player_resources.h"
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/fake_recorder.h"
-#include "tests/peers/synthetic_recording.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace orvo::test {
 

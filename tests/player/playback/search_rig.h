@@ -17,7 +17,7 @@
 #include "player/core/request_results.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/playback/record_search.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace orvo::test {
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "peers/fake_recorder.h"
 #include "platform/base/textconv.h"
 #include "player/core/player_messages.h"
 #include "player/playback/make_avi_dlg.h"
@@ -14,13 +15,12 @@
 #include "player/resources/player_resources.h"
 #include "player/resources/resource.h"
 #include "player/video/snapshot_folder.h"
-#include "tests/peers/fake_recorder.h"
+#include "rigs/test_window.h"
 #include "tests/player/playback/export_recording.h"
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/clip_probe.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/program_folder.h"
-#include "tests/support/test_window.h"
 
 namespace orvo::test {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "peers/h264_test_encoder.h"
 #include "player/playback/ff_file_writer.h"
-#include "tests/peers/h264_test_encoder.h"
 #include "tests/support/clip_probe.h"
 #include "tests/support/program_folder.h"
 

@@ -13,15 +13,15 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "peers/fake_recorder.h"
 #include "player/core/player_messages.h"
 #include "player/playback/playback_dlg.h"
 #include "player/playback/views/playback_shared.h"
-#include "tests/peers/fake_recorder.h"
+#include "rigs/test_window.h"
 #include "tests/player/playback/playback_page_rig.h"
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/controls_fixture.h"
 #include "tests/support/test_dates.h"
-#include "tests/support/test_window.h"
 
 namespace orvo::test {
 namespace {

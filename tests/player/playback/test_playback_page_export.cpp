@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include "common/language_string_ids.h"
+#include "peers/fake_recorder.h"
 #include "platform/base/textconv.h"
 #include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
@@ -25,7 +26,6 @@
 #include "player/playback/make_avi_export.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/video/snapshot_folder.h"
-#include "tests/peers/fake_recorder.h"
 #include "tests/player/playback/export_recording.h"
 #include "tests/player/playback/playback_page_rig.h"
 #include "tests/player/playback/search_rig.h"

@@ -20,10 +20,10 @@
 #include "player/playback/views/playback_wnd2.h"
 #include "player/resources/player_resources.h"
 #include "player/resources/resource.h"
+#include "rigs/test_window.h"
 #include "tests/player/playback/playback_view_rig.h"
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/controls_fixture.h"
-#include "tests/support/test_window.h"
 #include "tools/orvo-sim/sim_cameras.h"
 
 namespace orvo::test {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "peers/fake_relay_server.h"
 #include "player/core/parsers/relay_message.h"
 #include "player/playback/views/playback_wnd2.h"
-#include "tests/peers/fake_relay_server.h"
 #include "tests/player/playback/playback_view_rig.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "peers/fake_recorder.h"
 #include "platform/ui/controls/month_calendar.h"
 #include "player/core/parsers/relay_message.h"
-#include "tests/peers/fake_recorder.h"
 #include "tests/player/playback/search_rig.h"
 
 namespace orvo::test {

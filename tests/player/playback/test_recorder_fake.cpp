@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "peers/synthetic_recording.h"
 #include "player/video/jpeg_to_bgr.h"
 #include "player/video/parsers/sei_metadata.h"
-#include "tests/peers/synthetic_recording.h"
 
 namespace orvo::test {
 namespace {

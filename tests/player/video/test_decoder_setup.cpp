@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "peers/h264_test_encoder.h"
+#include "peers/test_jpeg.h"
 #include "player/video/bmp_image.h"
 #include "player/video/h264_decoder_setup.h"
 #include "player/video/jpeg_to_bgr.h"
-#include "tests/peers/h264_test_encoder.h"
-#include "tests/peers/test_jpeg.h"
 
 namespace {
 

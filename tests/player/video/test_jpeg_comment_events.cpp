@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "peers/test_jpeg.h"
 #include "player/video/parsers/jpeg_comment_events.h"
-#include "tests/peers/test_jpeg.h"
 
 namespace {
 

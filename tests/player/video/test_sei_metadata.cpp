@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "peers/sei_metadata_unit.h"
 #include "player/video/parsers/sei_metadata.h"
-#include "tests/peers/sei_metadata_unit.h"
 
 namespace {
 

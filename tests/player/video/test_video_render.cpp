@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "peers/wait_bound.h"
 #include "platform/media/ddraw/display.h"
 #include "player/video/video_render_slot.h"
-#include "tests/player/video/render_rig.h"
-#include "tests/support/wait_bound.h"
+#include "rigs/render_rig.h"
 
 using namespace orvo::test;
 

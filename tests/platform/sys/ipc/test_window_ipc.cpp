@@ -25,10 +25,10 @@
 #include "platform/base/textconv.h"
 #include "platform/sys/ipc/internal/wire.h"
 #include "platform/sys/ipc/window_ipc.h"
+#include "peers/wait_bound.h"
 #include "platform/ui/window/messages.h"
+#include "rigs/test_window.h"
 #include "tests/support/child_process.h"
-#include "tests/support/test_window.h"
-#include "tests/support/wait_bound.h"
 
 using orvo::test::ChildProcess;
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/ui/controls/control_messages.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace orvo::test {
 

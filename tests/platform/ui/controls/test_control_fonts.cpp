@@ -20,7 +20,7 @@
 #include "platform/ui/controls/text_static.h"
 #include "platform/ui/gdi/font_handle.h"
 #include "platform/ui/gdi/gdi_objects.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace {
 

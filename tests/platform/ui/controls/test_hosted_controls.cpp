@@ -21,10 +21,10 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/virtual_keys.h"
+#include "rigs/test_window.h"
 #include "tests/platform/ui/controls/closing_page.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/test_dialogs.h"
-#include "tests/support/test_window.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/base/resources.h"
 #include "platform/ui/controls/list_control.h"
 #include "platform/ui/program_resources.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace {
 

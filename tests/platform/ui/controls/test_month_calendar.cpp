@@ -8,9 +8,9 @@
 
 #include "platform/ui/controls/month_calendar.h"
 #include "platform/ui/locale_dates.h"
+#include "rigs/test_window.h"
 #include "tests/platform/ui/controls/closing_page.h"
 #include "tests/support/test_dates.h"
-#include "tests/support/test_window.h"
 
 namespace {
 

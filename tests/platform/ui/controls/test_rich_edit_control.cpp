@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/controls/rich_edit_control.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "platform/ui/controls/text_static.h"
 #include "platform/ui/window/messages.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "platform/ui/controls/tooltip_control.h"
 #include "platform/ui/window/timers.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace {
 

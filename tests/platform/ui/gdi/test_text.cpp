@@ -10,8 +10,8 @@
 #include "platform/ui/gdi/shaped_text.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/window/surface.h"
+#include "rigs/test_window.h"
 #include "tests/platform/ui/gdi/gdi_fixture.h"
-#include "tests/support/test_window.h"
 
 using orvo::test::MemoryCanvas;
 

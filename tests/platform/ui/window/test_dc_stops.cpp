@@ -6,7 +6,7 @@
 #include "platform/base/thread.h"
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/window/messages.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 using orvo::test::TestWindow;
 

@@ -15,8 +15,8 @@
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/virtual_keys.h"
 #include "platform/ui/window/window_class.h"
+#include "rigs/test_window.h"
 #include "tests/support/test_dialogs.h"
-#include "tests/support/test_window.h"
 
 using orvo::test::PumpUntil;
 using orvo::test::ReceivedMessage;

@@ -11,8 +11,8 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window/message_loop.h"
 #include "platform/ui/window/messages.h"
+#include "rigs/test_window.h"
 #include "tests/support/test_dialogs.h"
-#include "tests/support/test_window.h"
 
 using orvo::test::PumpUntil;
 using orvo::test::TestWindow;

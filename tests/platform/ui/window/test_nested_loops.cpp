@@ -14,9 +14,9 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window/surface.h"
+#include "rigs/test_window.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/test_dialogs.h"
-#include "tests/support/test_window.h"
 
 using orvo::test::TestWindow;
 

@@ -9,7 +9,7 @@
 
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/window/surface.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/ui/window/messages.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 using orvo::test::TestWindow;
 

@@ -12,7 +12,7 @@
 #include "platform/ui/window/surface.h"
 #include "platform/ui/window/thread_rules.h"
 #include "platform/ui/window/timers.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 using orvo::test::TestWindow;
 

@@ -7,8 +7,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/window/messages.h"
 #include "platform/ui/window/timers.h"
+#include "rigs/test_window.h"
 #include "tests/support/message_box_recorder.h"
-#include "tests/support/test_window.h"
 
 using orvo::test::PumpUntil;
 using orvo::test::TestWindow;

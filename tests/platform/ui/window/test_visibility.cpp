@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "platform/ui/window/wnd.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace {
 

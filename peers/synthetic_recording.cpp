@@ -1,13 +1,13 @@
-#include "tests/peers/synthetic_recording.h"
+#include "peers/synthetic_recording.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <stdexcept>
 
-#include "tests/peers/h264_record_stream.h"
-#include "tests/peers/h264_test_encoder.h"
-#include "tests/peers/test_jpeg.h"
+#include "peers/h264_record_stream.h"
+#include "peers/h264_test_encoder.h"
+#include "peers/test_jpeg.h"
 
 namespace orvo::test {
 

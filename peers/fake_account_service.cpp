@@ -1,4 +1,4 @@
-#include "tests/peers/fake_account_service.h"
+#include "peers/fake_account_service.h"
 
 #include <cstdio>
 

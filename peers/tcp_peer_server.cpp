@@ -1,4 +1,4 @@
-#include "tests/peers/tcp_peer_server.h"
+#include "peers/tcp_peer_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

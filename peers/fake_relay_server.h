@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "peers/peer_connection.h"
+#include "peers/peer_log.h"
+#include "peers/tcp_peer_server.h"
+#include "peers/wait_bound.h"
 #include "platform/base/wintypes.h"
-#include "tests/peers/peer_connection.h"
-#include "tests/peers/peer_log.h"
-#include "tests/peers/tcp_peer_server.h"
-#include "tests/support/wait_bound.h"
 
 namespace orvo::test {
 

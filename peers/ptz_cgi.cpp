@@ -1,4 +1,4 @@
-#include "tests/peers/ptz_cgi.h"
+#include "peers/ptz_cgi.h"
 
 namespace orvo::test {
 

@@ -1,4 +1,4 @@
-#include "tests/peers/test_certificates.h"
+#include "peers/test_certificates.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>

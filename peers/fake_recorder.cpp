@@ -1,11 +1,11 @@
-#include "tests/peers/fake_recorder.h"
+#include "peers/fake_recorder.h"
 
 #include <json/json.h>
 
 #include <cstdlib>
 #include <ctime>
 
-#include "tests/peers/h264_record_stream.h"
+#include "peers/h264_record_stream.h"
 
 namespace orvo::test {
 

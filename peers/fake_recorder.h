@@ -11,9 +11,9 @@
 #include <mutex>
 #include <string>
 
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/fake_relay_server.h"
-#include "tests/peers/synthetic_recording.h"
+#include "peers/fake_http_camera.h"
+#include "peers/fake_relay_server.h"
+#include "peers/synthetic_recording.h"
 
 namespace orvo::test {
 

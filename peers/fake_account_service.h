@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/test_certificates.h"
+#include "peers/fake_http_camera.h"
+#include "peers/test_certificates.h"
 
 namespace orvo::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/peers/fake_http_camera.h"
+#include "peers/fake_http_camera.h"
 
 namespace orvo::test {
 

@@ -11,9 +11,9 @@
 #include <mutex>
 #include <thread>
 
+#include "peers/peer_connection.h"
+#include "peers/test_certificates.h"
 #include "platform/base/wintypes.h"
-#include "tests/peers/peer_connection.h"
-#include "tests/peers/test_certificates.h"
 
 namespace orvo::test {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/peers/fake_http_camera.h"
+#include "peers/fake_http_camera.h"
 
 namespace orvo::test {
 

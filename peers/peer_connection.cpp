@@ -1,4 +1,4 @@
-#include "tests/peers/peer_connection.h"
+#include "peers/peer_connection.h"
 
 #include <openssl/ssl.h>
 #include <sys/socket.h>

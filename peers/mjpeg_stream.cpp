@@ -1,4 +1,4 @@
-#include "tests/peers/mjpeg_stream.h"
+#include "peers/mjpeg_stream.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "tests/peers/peer_base64.h"
+#include "peers/peer_base64.h"
 
 #include <openssl/evp.h>
 

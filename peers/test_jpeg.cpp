@@ -1,4 +1,4 @@
-#include "tests/peers/test_jpeg.h"
+#include "peers/test_jpeg.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "tests/peers/fake_relay_server.h"
+#include "peers/fake_relay_server.h"
 
 #include <algorithm>
 #include <thread>
 
-#include "tests/peers/peer_base64.h"
+#include "peers/peer_base64.h"
 
 namespace orvo::test {
 

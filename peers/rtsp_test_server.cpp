@@ -1,4 +1,4 @@
-#include "tests/peers/rtsp_test_server.h"
+#include "peers/rtsp_test_server.h"
 
 #include <poll.h>
 #include <signal.h>

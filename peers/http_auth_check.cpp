@@ -1,11 +1,11 @@
-#include "tests/peers/http_auth_check.h"
+#include "peers/http_auth_check.h"
 
 #include <openssl/evp.h>
 #include <strings.h>
 
 #include <map>
 
-#include "tests/peers/peer_base64.h"
+#include "peers/peer_base64.h"
 
 namespace orvo::test {
 

@@ -1,4 +1,4 @@
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "tests/peers/fake_http_camera.h"
+#include "peers/fake_http_camera.h"
 
 #include <strings.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "tests/peers/http_auth_check.h"
+#include "peers/http_auth_check.h"
 
 namespace orvo::test {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/peers/fake_http_camera.h"
-#include "tests/peers/h264_test_encoder.h"
-#include "tests/peers/sei_metadata_unit.h"
+#include "peers/fake_http_camera.h"
+#include "peers/h264_test_encoder.h"
+#include "peers/sei_metadata_unit.h"
 
 namespace orvo::test {
 

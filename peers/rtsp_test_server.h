@@ -1,5 +1,5 @@
 // A real RTSP server for the tests: GStreamer's RTSP server in a process
-// of its own (tests/peers/rtsp_launcher), serving an Annex B H.264 file in
+// of its own (peers/rtsp_launcher), serving an Annex B H.264 file in
 // a loop at "/h264" and "/hsub" on 127.0.0.1, behind a login. The server
 // ends with this object (and by itself when the test process dies).
 #pragma once

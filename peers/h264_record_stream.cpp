@@ -1,4 +1,4 @@
-#include "tests/peers/h264_record_stream.h"
+#include "peers/h264_record_stream.h"
 
 #include <algorithm>
 #include <thread>

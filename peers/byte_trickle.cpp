@@ -1,4 +1,4 @@
-#include "tests/peers/byte_trickle.h"
+#include "peers/byte_trickle.h"
 
 #include <linux/sockios.h>
 #include <sys/ioctl.h>

@@ -8,7 +8,7 @@
 #include "player/core/camera_record.h"
 #include "player/liveview/page/liveview_dlg.h"
 #include "player/resources/resource.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 namespace orvo::test {
 

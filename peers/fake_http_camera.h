@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "peers/peer_connection.h"
+#include "peers/peer_log.h"
+#include "peers/tcp_peer_server.h"
+#include "peers/test_certificates.h"
+#include "peers/wait_bound.h"
 #include "platform/base/wintypes.h"
-#include "tests/peers/peer_connection.h"
-#include "tests/peers/peer_log.h"
-#include "tests/peers/tcp_peer_server.h"
-#include "tests/peers/test_certificates.h"
-#include "tests/support/wait_bound.h"
 
 namespace orvo::test {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "peers/wait_bound.h"
 #include "platform/ui/window/wnd.h"
-#include "tests/support/wait_bound.h"
 
 namespace orvo::test {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <mutex>
 
+#include "peers/h264_test_encoder.h"
 #include "platform/ui/window/surface.h"
 #include "platform/ui/window/wnd.h"
 #include "player/video/blt_video_render.h"
 #include "player/video/h264_decoder_setup.h"
-#include "tests/peers/h264_test_encoder.h"
 
 namespace orvo::test {
 
