@@ -32,6 +32,7 @@ Batch& TheBatch() {
 // a second.
 constexpr Clock::duration kLongGap = std::chrono::seconds(1);
 Clock::time_point g_lastRun;
+Clock::duration g_lastGap = kLongGap;
 Clock::duration g_averageGap = kLongGap;
 
 void Tick();
@@ -39,7 +40,8 @@ void Tick();
 void Run(std::vector<void (*)()>& work) {
   const Clock::time_point now = Clock::now();
   // A running mean over the last eight runs or so.
-  g_averageGap = (g_averageGap * 7 + std::min<Clock::duration>(now - g_lastRun, kLongGap)) / 8;
+  g_lastGap = std::min<Clock::duration>(now - g_lastRun, kLongGap);
+  g_averageGap = (g_averageGap * 7 + g_lastGap) / 8;
   g_lastRun = now;
   for (auto run : work) run();
 }
@@ -57,7 +59,8 @@ void RunQueued() {
     work.swap(TheBatch().work);
   }
   Run(work);
-  if (!app || g_averageGap >= kUiBatchPeriod / 2) return;
+  // Busy: the requests came often of late and still do.
+  if (!app || g_averageGap >= kUiBatchPeriod / 2 || g_lastGap >= kUiBatchPeriod / 2) return;
   {
     orvo::platform::MutexLock lock(TheBatch().mutex);
     if (TheBatch().tickingFor == app) return;
@@ -74,12 +77,17 @@ void Tick() {
   {
     orvo::platform::MutexLock lock(TheBatch().mutex);
     work.swap(TheBatch().work);
-    if (work.empty() || !app) {
-      TheBatch().tickingFor = nullptr;
-      return;
-    }
+    // Requests made while the work runs (a handler may run a modal loop)
+    // wake the UI thread themselves.
+    TheBatch().tickingFor = nullptr;
+    if (work.empty() || !app) return;
   }
   Run(work);
+  {
+    orvo::platform::MutexLock lock(TheBatch().mutex);
+    if (TheBatch().tickingFor == app) return;
+    TheBatch().tickingFor = app;
+  }
   ArmTick(app);
 }
 
