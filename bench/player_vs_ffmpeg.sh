@@ -1,3 +1,11 @@
+index=0
+fetches=()
+for port in $(jq -r '.Cameras[].Port' "$work/cameras.json"); do
+  curl -s --max-time 1 "http://127.0.0.1:$port/user/nph-Hstream.cgi" -o "$work/records$index" &
+  fetches+=($!)
+  index=$((index + 1))
+done
+wait "${fetches[@]}" || true
 #!/usr/bin/env bash
 # The real OrvoPlayer against ffmpeg's own single-thread decoding of the same
 # streams, side by side: the player shows 16 simulated H.264 cameras
@@ -32,7 +40,7 @@ done
 player="$(realpath "$build/bin/OrvoPlayer")"
 sim="$build/bin/orvo-sim"
 for tool in "$player" "$sim"; do [ -x "$tool" ] || { echo "missing $tool: build it first" >&2; exit 1; }; done
-for tool in perf ffmpeg jq curl od Xvfb; do command -v "$tool" > /dev/null || { echo "needs $tool" >&2; exit 1; }; done
+for tool in perf ffmpeg jq curl perl Xvfb; do command -v "$tool" > /dev/null || { echo "needs $tool" >&2; exit 1; }; done
 
 work="$(mktemp -d)"
 sim_pid=""
@@ -56,27 +64,29 @@ done
 [ -s "$work/cameras.json" ] || { echo "the simulator did not start" >&2; exit 1; }
 
 # Each camera's stream as ffmpeg reads it: the payloads of its media records
-# (52-byte header: marker, payload length, kind, time...; Annex B payloads).
-# A camera sends its whole loop at once when asked, then paces the repeats.
+# (52-byte header: marker, payload length (little-endian), kind, time...;
+# Annex B payloads). A camera sends its whole loop at once when asked, then
+# paces the repeats; a second of it is fetched from every camera at once.
 annex_b() {
-  local records="$1" out="$2" size at=0 length
-  size=$(stat -c %s "$records")
-  : > "$out"
-  while [ $((at + 52)) -le "$size" ]; do
-    length=$(od -An -tu4 -j $((at + 4)) -N 4 "$records" | tr -d ' ')
-    [ $((at + 52 + length)) -le "$size" ] || break
-    dd if="$records" iflag=skip_bytes,count_bytes skip=$((at + 52)) count="$length" bs=64K status=none >> "$out"
-    at=$((at + 52 + length))
-  done
+  perl -e 'local $/; my $d = <STDIN>; my $at = 0;
+    while ($at + 52 <= length $d) {
+      my $length = unpack("V", substr($d, $at + 4, 4));
+      last if $at + 52 + $length > length $d;
+      print substr($d, $at + 52, $length);
+      $at += 52 + $length;
+    }' < "$1"
 }
-# ffmpeg cannot loop a raw H.264 file (no seeking): the loop is repeated to
-# outlast the run (a loop is a few seconds).
 index=0
 for port in $(jq -r '.Cameras[].Port' "$work/cameras.json"); do
-  curl -s --max-time 1 "http://127.0.0.1:$port/user/nph-Hstream.cgi" -o "$work/records$index" || true
-  annex_b "$work/records$index" "$work/loop.h264"
-  for _ in $(seq 1 $(((warmup + seconds + 10) / 2))); do cat "$work/loop.h264"; done > "$work/camera$index.h264"
+  curl -s --max-time 1 "http://127.0.0.1:$port/user/nph-Hstream.cgi" -o "$work/records$index" &
   index=$((index + 1))
+done
+wait || true
+# ffmpeg cannot loop a raw H.264 file (no seeking): the loop is repeated to
+# outlast the run (a loop is a few seconds).
+for ((i = 0; i < index; i++)); do
+  annex_b "$work/records$i" > "$work/loop.h264"
+  for _ in $(seq 1 $(((warmup + seconds + 10) / 2))); do cat "$work/loop.h264"; done > "$work/camera$i.h264"
 done
 
 # Pictures counted by uprobes, each in the processes it is asked for: every
