@@ -1,11 +1,3 @@
-index=0
-fetches=()
-for port in $(jq -r '.Cameras[].Port' "$work/cameras.json"); do
-  curl -s --max-time 1 "http://127.0.0.1:$port/user/nph-Hstream.cgi" -o "$work/records$index" &
-  fetches+=($!)
-  index=$((index + 1))
-done
-wait "${fetches[@]}" || true
 #!/usr/bin/env bash
 # The real OrvoPlayer against ffmpeg's own single-thread decoding of the same
 # streams, side by side: the player shows 16 simulated H.264 cameras
@@ -77,11 +69,13 @@ annex_b() {
     }' < "$1"
 }
 index=0
+fetches=()
 for port in $(jq -r '.Cameras[].Port' "$work/cameras.json"); do
   curl -s --max-time 1 "http://127.0.0.1:$port/user/nph-Hstream.cgi" -o "$work/records$index" &
+  fetches+=($!)
   index=$((index + 1))
 done
-wait || true
+wait "${fetches[@]}" || true
 # ffmpeg cannot loop a raw H.264 file (no seeking): the loop is repeated to
 # outlast the run (a loop is a few seconds).
 for ((i = 0; i < index; i++)); do
