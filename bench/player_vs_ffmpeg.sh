@@ -47,13 +47,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Waits up to 10 s for a program started in the background to write FILE.
+await_file() {
+  for _ in $(seq 1 100); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "$2 did not start" >&2
+  exit 1
+}
+
 "$sim" --mjpeg 0 --h264 "$cameras" --relay 0 --rtsp 0 > "$work/cameras.json" 2> "$work/sim.log" &
 sim_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/cameras.json" ] && break
-  sleep 0.1
-done
-[ -s "$work/cameras.json" ] || { echo "the simulator did not start" >&2; exit 1; }
+await_file "$work/cameras.json" "the simulator"
 
 # Each camera's stream as ffmpeg reads it: the payloads of its media records
 # (52-byte header: marker, payload length (little-endian), kind, time...;
@@ -101,11 +107,7 @@ stat_value() { awk -F, -v event="$2" '$3 ~ event { value = $1 } END { print valu
 
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
 x_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "the virtual X server did not start" >&2; exit 1; }
+await_file "$work/display" "the virtual X server"
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
 
 ratios=()
