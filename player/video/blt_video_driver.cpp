@@ -133,7 +133,8 @@ void BltVideoDriver::DrawOverlays(CDC& dc, const RenderOverlayState& overlay, in
   const RECT area{0, 0, w, h};
   texts_.Draw(dc, overlay, area);
   if (overlay.analyticsStore) {
-    DrawAnalyticsBoxes(dc, overlay.analyticsStore, area);
+    if (!analyticsFont_.GetSafeHandle()) CreateAnalyticsLabelFont(analyticsFont_);
+    DrawAnalyticsBoxes(dc, overlay.analyticsStore, area, analyticsFont_);
     DrawCountingLine(overlay.analyticsStore, &overlay.countingLine[0], &overlay.countingLine[2], dc, area);
   }
   if (overlay.motionMap) DrawMotionMap(dc, overlay.motionMap, area);

@@ -50,6 +50,9 @@ class BltVideoDriver : public VideoDriver {
   orvo::ddraw::Blitter toWindow_;
   orvo::ddraw::Blitter direct_;
   OverlayTextCache texts_;
+  // The analytics distances' font, made once: matching a face for every
+  // picture cost more than drawing the labels.
+  CFont analyticsFont_;
 };
 
 }  // namespace UMC

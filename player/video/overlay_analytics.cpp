@@ -11,20 +11,27 @@ namespace {
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-void CreateLabelFont(CFont& font) {
+// A coordinate in 1/65535 of `span` + 1 pixels, rounded half up.
+int Scale(int value, int span) {
+  return static_cast<int>(std::trunc(value * static_cast<double>(span - 1) / 65535.0 + 0.5));
+}
+
+}  // namespace
+
+void CreateAnalyticsLabelFont(CFont& font) {
   font.CreateFont(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                   DEFAULT_QUALITY, VARIABLE_PITCH, L"Arial");
 }
 
-// A coordinate in 1/65535 of `span` + 1 pixels, rounded half up.
-int Scale(int value, int span) { return static_cast<int>(std::trunc(value * static_cast<double>(span - 1) / 65535.0 + 0.5)); }
-
-}  // namespace
-
 void DrawAnalyticsBoxes(CDC& dc, IvaMetadataStore* store, const RECT& rect) {
   if (!store) return;
   CFont font;
-  CreateLabelFont(font);
+  CreateAnalyticsLabelFont(font);
+  DrawAnalyticsBoxes(dc, store, rect, font);
+}
+
+void DrawAnalyticsBoxes(CDC& dc, IvaMetadataStore* store, const RECT& rect, CFont& font) {
+  if (!store) return;
   CPen yellow(PS_SOLID, 1, kYellow);
   CFont* previousFont = dc.SelectObject(&font);
   CPen* previousPen = dc.SelectObject(&yellow);
@@ -62,13 +69,15 @@ void DrawAnalyticsBoxes(CDC& dc, IvaMetadataStore* store, const RECT& rect) {
 }
 
 void FormatLabel(wchar_t (&buffer)[kLabelCapacity], const wchar_t* name, int value) {
-  if (value < 0) std::swprintf(buffer, kLabelCapacity, L"%ls", name);
-  else std::swprintf(buffer, kLabelCapacity, L"%ls: %d", name, value);
+  if (value < 0)
+    std::swprintf(buffer, kLabelCapacity, L"%ls", name);
+  else
+    std::swprintf(buffer, kLabelCapacity, L"%ls: %d", name, value);
 }
 
 void DrawShadowLabel(CDC& dc, const wchar_t* text, int x, int y, UINT alignment) {
   CFont font;
-  CreateLabelFont(font);
+  CreateAnalyticsLabelFont(font);
   CFont* previousFont = dc.SelectObject(&font);
   dc.SetBkMode(TRANSPARENT);
   const UINT previousAlignment = dc.SetTextAlign(alignment);

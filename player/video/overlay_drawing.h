@@ -37,6 +37,10 @@ void DrawMotionAreas(const uint8_t* mask, CDC& dc, const RECT& rect);
 void DrawMotionMap(CDC& dc, const uint32_t* map, const RECT& rect);
 // The store's object boxes in yellow with their distances, under its lock.
 void DrawAnalyticsBoxes(CDC& dc, IvaMetadataStore* store, const RECT& rect);
+// The same with the distances in `labelFont`, made by CreateAnalyticsLabelFont
+// and kept by the caller (a renderer draws the boxes on every picture).
+void DrawAnalyticsBoxes(CDC& dc, IvaMetadataStore* store, const RECT& rect, CFont& labelFont);
+void CreateAnalyticsLabelFont(CFont& font);
 // The store's counting line (else the renderer's) with its direction arrow
 // and the "In"/"Out" labels.
 void DrawCountingLine(IvaMetadataStore* store, const int first[2], const int second[2], CDC& dc, const RECT& rect);

@@ -17,6 +17,9 @@ namespace UMC {
 struct H264VideoDecoder::Impl {
   AVCodecContext* codec = nullptr;
   AVPacket* packet = nullptr;
+  // A frame for the next picture the codec hands out: asking when it has
+  // none (once per unit) then costs no allocation.
+  AVFrame* spare = nullptr;
   std::deque<AVFrame*> held;  // decoded pictures not yet handed out
   VideoProcessing* postProcessing = nullptr;
   VideoProcessing ownConverter;
@@ -36,34 +39,45 @@ struct H264VideoDecoder::Impl {
   void Release() {
     DropHeld();
     av_packet_free(&packet);
+    av_frame_free(&spare);
     avcodec_free_context(&codec);
   }
   // Moves every picture the codec has ready into `held`.
   bool Collect() {
     while (true) {
-      AVFrame* frame = av_frame_alloc();
-      if (!frame) return false;
-      const int r = avcodec_receive_frame(codec, frame);
-      if (r < 0) {
-        av_frame_free(&frame);
-        return r == AVERROR(EAGAIN) || r == AVERROR_EOF;
-      }
-      held.push_back(frame);
+      if (!spare) spare = av_frame_alloc();
+      if (!spare) return false;
+      const int r = avcodec_receive_frame(codec, spare);
+      if (r < 0) return r == AVERROR(EAGAIN) || r == AVERROR_EOF;
+      held.push_back(spare);
+      spare = nullptr;
     }
+  }
+  // Puts a copy of the unit into `packet`, in the buffer of the last unit
+  // when the codec has let go of it and it is large enough.
+  bool Fill(const uint8_t* data, size_t size) {
+    if (!packet->buf || !av_buffer_is_writable(packet->buf) ||
+        static_cast<size_t>(packet->buf->size) < size + AV_INPUT_BUFFER_PADDING_SIZE) {
+      av_packet_unref(packet);
+      if (av_new_packet(packet, static_cast<int>(size)) < 0) return false;
+    }
+    packet->data = packet->buf->data;
+    packet->size = static_cast<int>(size);
+    std::memcpy(packet->data, data, size);
+    std::memset(packet->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    return true;
   }
   Status Send(const uint8_t* data, size_t size);
   Status Deliver(MediaData* out);
 };
 
 Status H264VideoDecoder::Impl::Send(const uint8_t* data, size_t size) {
-  if (av_new_packet(packet, static_cast<int>(size)) < 0) return kStatusFailed;
-  std::memcpy(packet->data, data, size);
+  if (!Fill(data, size)) return kStatusFailed;
   int r = avcodec_send_packet(codec, packet);
   if (r == AVERROR(EAGAIN)) {
     if (!Collect()) return kStatusFailed;
     r = avcodec_send_packet(codec, packet);
   }
-  av_packet_unref(packet);
   if (r < 0 && r != AVERROR_INVALIDDATA) return kStatusFailed;
   // A unit the codec rejects as invalid yields no picture; the stream goes
   // on with the next one, as with a unit that was lost.

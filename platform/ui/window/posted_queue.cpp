@@ -10,7 +10,7 @@
 #include "platform/base/mutex.h"
 #include "platform/ui/window/internal/dispatch.h"
 #include "platform/ui/window/internal/posted_queue.h"
-#include "platform/ui/window/internal/ui_thread_call.h"
+#include "platform/ui/window/internal/ui_batch.h"
 #include "platform/ui/window/messages.h"
 #include "platform/ui/window/window_registry.h"
 
@@ -40,7 +40,7 @@ void WakeLocked() REQUIRES(g_mutex) {
   auto* app = QCoreApplication::instance();
   if (!app) return;
   g_wakePending = true;
-  QueueUiThreadCall(app, &Drain);
+  RequestUiWork(&Drain);
 }
 
 // Delivers what was queued when it started; later posts wait for the next

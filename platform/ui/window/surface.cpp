@@ -8,7 +8,7 @@
 
 #include "platform/base/mutex.h"
 #include "platform/base/thread.h"
-#include "platform/ui/window/internal/ui_thread_call.h"
+#include "platform/ui/window/internal/ui_batch.h"
 #include "platform/ui/window/messages.h"
 #include "platform/ui/window/thread_rules.h"
 #include "platform/ui/window/window_registry.h"
@@ -55,7 +55,7 @@ void RequestPresent(HWND hwnd) {
     wake = windows.empty();
     if (std::find(windows.begin(), windows.end(), hwnd) == windows.end()) windows.push_back(hwnd);
   }
-  if (wake) QueueUiThreadCall(app, &PresentPending);
+  if (wake) RequestUiWork(&PresentPending);
 }
 
 void PresentPending() {
