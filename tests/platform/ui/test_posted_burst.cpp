@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/ui/window/messages.h"
-#include "tests/support/test_window.h"
+#include "rigs/test_window.h"
 
 using orvo::test::PumpUntil;
 using orvo::test::TestWindow;
