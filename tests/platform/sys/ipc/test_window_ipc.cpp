@@ -216,9 +216,13 @@ TEST(WindowIpc, FromOtherProcessesOnlyCloseAndCopyDataArriveWithCopiedDataAndNoW
       header.wParam = 0x4141414141;
       header.dwData = 7;
       header.dataLength = static_cast<std::uint32_t>(std::strlen(c.data));
+      // The whole request in one write: the window's side answers a
+      // dropped message after its header and closes, so a second write
+      // could find the connection gone.
+      std::string request(reinterpret_cast<const char*>(&header), sizeof header);
+      request += c.data;
       BYTE delivered = 0;
-      const bool sent = send(fd, &header, sizeof header, MSG_NOSIGNAL) == sizeof header &&
-                        send(fd, c.data, header.dataLength, MSG_NOSIGNAL) == header.dataLength;
+      const bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
       answer = sent && recv(fd, &delivered, 1, MSG_WAITALL) == 1 ? delivered : 2;
       close(fd);
     });
