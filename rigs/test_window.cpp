@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QWidget>
+#include <QWindow>
 #include <thread>
 
 #include "platform/ui/window/message_loop.h"
@@ -31,6 +33,11 @@ int TestWindow::Count(UINT message) const {
 
 bool TestWindow::WaitFor(UINT message, std::chrono::milliseconds timeout) {
   return PumpUntil([&] { return Count(message) > 0; }, timeout);
+}
+
+bool TestWindow::ShowAndWaitExposed(std::chrono::milliseconds timeout) {
+  ShowWindow(SW_SHOW);
+  return PumpUntil([&] { return widget()->windowHandle() && widget()->windowHandle()->isExposed(); }, timeout);
 }
 
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

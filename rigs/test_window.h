@@ -35,6 +35,11 @@ class TestWindow : public CWnd {
   // Runs the UI loop until `message` was received (true) or `timeout`
   // passed (false).
   bool WaitFor(UINT message, std::chrono::milliseconds timeout = kConditionWait);
+  // Shows the top-level window and runs the UI loop until the system has
+  // exposed it (false when it never was). Until then Qt drops every paint
+  // of the window and its children, UpdateWindow included, so a test that
+  // reads what a paint drew must not race the first expose.
+  bool ShowAndWaitExposed(std::chrono::milliseconds timeout = kConditionWait);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

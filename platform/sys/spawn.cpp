@@ -18,10 +18,13 @@ extern char** environ;
 namespace orvo::sys {
 namespace {
 
-orvo::platform::Mutex runningLock;
+// The started children not reaped yet. Never destroyed: a detached reaper
+// counts its child out whenever the child ends, also while this process
+// ends and runs its static destructors.
+orvo::platform::Mutex& runningLock = *new orvo::platform::Mutex;
 std::set<pid_t>& Running() REQUIRES(runningLock) {
-  static std::set<pid_t> running;
-  return running;
+  static auto* const running = new std::set<pid_t>;
+  return *running;
 }
 
 // Starts the child with `input` (a pipe's read end, or -1 for this

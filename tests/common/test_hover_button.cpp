@@ -76,11 +76,13 @@ TEST_F(HoverButtonTest, LookFollowsHoverPressAndLatch) {
 }
 
 TEST_F(HoverButtonTest, HoverLookAfterTheRestAndNormalAtOnceOnLeaving) {
+  // The rest is timed from before the move: the move itself starts the
+  // hover timer, and may take long after that on a loaded machine.
+  const auto moving = std::chrono::steady_clock::now();
   MoveOver(button.widget(), {20, 10});
-  const auto moved = std::chrono::steady_clock::now();
   EXPECT_EQ(Look(), kNormal);
   ASSERT_TRUE(PumpUntil([&] { return Look() == kHover; }));
-  EXPECT_GE(std::chrono::steady_clock::now() - moved, std::chrono::milliseconds(100));
+  EXPECT_GE(std::chrono::steady_clock::now() - moving, std::chrono::milliseconds(100));
   MoveOver(parent.widget(), {300, 60});
   ASSERT_TRUE(PumpUntil([&] { return Look() == kNormal; }));
   // The next move over the button asks for tracking again.

@@ -3,13 +3,16 @@
 // menus answered by the tests instead of waiting for a person.
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
+#include "peers/wait_bound.h"
+#include "platform/base/thread.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window/message_loop.h"
 #include "tests/support/menu_chooser.h"
@@ -42,6 +45,14 @@ int main(int argc, char** argv) {
     // the application lives: past its end nothing deletes them, and the
     // leak check would report what they hold.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // As the programs do at their end: workers a test left running (a
+    // device probe, a stream that stops late) are asked to stop and waited
+    // for while the application lives. One still running as the
+    // application is destroyed would call into a half-destroyed object.
+    orvo::ui::EndUiLoop();
+    if (!orvo::platform::WaitForAllThreads(static_cast<DWORD>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(orvo::test::kConditionWait).count())))
+      std::fprintf(stderr, "Threads still running at the end of the tests; leaving anyway\n");
   }
   std::error_code ignored;
   std::filesystem::remove_all(own, ignored);

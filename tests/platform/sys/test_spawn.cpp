@@ -1,14 +1,20 @@
 // The process launcher: what the child gets on its standard input, and that
 // it inherits no descriptor of this process above standard error.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
+#include "peers/wait_bound.h"
 #include "platform/sys/spawn.h"
 #include "rigs/test_window.h"
 #include "tests/support/program_folder.h"
@@ -56,6 +62,34 @@ TEST(Spawn, TheChildInheritsNoDescriptorAboveStandardError) {
 TEST(Spawn, AProgramThatCannotStartIsAnError) {
   EXPECT_EQ(orvo::sys::SpawnWithInput({"/nonexistent/program"}, "x"), -1);
   EXPECT_EQ(orvo::sys::SpawnDetached({}), -1);
+}
+
+// A child that ends while this program ends is still reaped and counted
+// out, though the program's static destructors have run by then. The child
+// waits on a pipe that a handler at exit opens; that handler runs after the
+// statics made since it was registered are gone (ctest runs this test alone
+// in its program). A broken count is a use-after-free, which the address
+// sanitizer ends the program with.
+TEST(Spawn, AChildEndingAsTheProgramEndsIsStillCountedOut) {
+  static char folder[] = "/tmp/orvo-spawn-XXXXXX";
+  static char pipe[sizeof folder + 8];
+  static pid_t child = -1;
+  ASSERT_TRUE(mkdtemp(folder));
+  std::snprintf(pipe, sizeof pipe, "%s/end", folder);
+  ASSERT_EQ(mkfifo(pipe, 0600), 0);
+  std::atexit([] {
+    if (child > 0) {
+      const int end = open(pipe, O_WRONLY);  // the child reads it: it ends now
+      if (end >= 0) close(end);
+      const auto deadline = std::chrono::steady_clock::now() + orvo::test::kConditionWait;
+      while (orvo::sys::ChildRunning(child) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    unlink(pipe);
+    rmdir(folder);
+  });
+  child = orvo::sys::SpawnDetached({"sh", "-c", "cat \"$0\" > /dev/null", pipe});
+  EXPECT_GT(child, 0);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class PlaybackViewRig : public PlaybackViewHost {
     const std::string day = recording.DayRecord(SyntheticRecording::DayStartOf(kPlaybackStart), true);
     EXPECT_TRUE(ReadDayRecord(block, reinterpret_cast<const BYTE*>(day.data()), day.size(), true));
     host.MoveWindow(0, 0, kViewWidth, kViewHeight);
-    host.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(host.ShowAndWaitExposed());
     host.onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
       if (message == WM_PLAYBACK_FRAME_SHOWN) {
         if (paintEachPicture) view->UpdateWindow();
