@@ -32,6 +32,19 @@ done
 player="$(realpath "$build/bin/OrvoPlayer")"
 sim="$build/bin/orvo-sim"
 for tool in "$player" "$sim"; do [ -x "$tool" ] || { echo "missing $tool: build it first" >&2; exit 1; }; done
+# What the measurement calls beside the programs (the suite's own packages
+# bring ffmpeg and Xvfb).
+scripts/install-deps.sh
+extra=()
+for p in linux-perf jq curl perl; do
+  dpkg-query -W -f='${Status}' "$p" 2> /dev/null | grep -q "install ok installed" || extra+=("$p")
+done
+if [ ${#extra[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${extra[@]}"
+fi
 for tool in perf ffmpeg jq curl perl Xvfb; do command -v "$tool" > /dev/null || { echo "needs $tool" >&2; exit 1; }; done
 
 work="$(mktemp -d)"
