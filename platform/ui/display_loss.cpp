@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 
 #include "platform/base/diagnostics.h"
+#include "platform/ui/internal/xlib_display_lock.h"
 
 namespace orvo::ui {
 namespace {
@@ -81,8 +82,15 @@ int OnXlibIoError(Display* display) {
   return 0;
 }
 
-void OnXlibIoErrorExit(Display*, void*) {
+// Xlib releases the display's lock before it calls the handlers, but the
+// call that found the error still holds it in its own eyes and releases it
+// again on its way out: unlocking an unlocked mutex. Taking the lock back
+// here keeps it balanced. Xlib marked the display broken first, so every
+// later call on it returns at once; the display stays locked to the UI
+// thread for Xlib, the only thread that uses it.
+void OnXlibIoErrorExit(Display* display, void*) {
   if (!g_xlibFoundItBroken) std::exit(1);
+  TakeXlibDisplayLock(display);
 }
 
 // The source being dispatched belongs to the xcb plugin (its code lives in
