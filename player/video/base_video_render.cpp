@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "platform/media/ddraw/display.h"
+#include "platform/ui/window/surface.h"
+#include "platform/ui/window/thread_rules.h"
 
 namespace UMC {
 
@@ -227,6 +229,10 @@ Status BaseVideoRender::RenderFrame(int draw) {
 }
 
 Status BaseVideoRender::ShowLastFrame() {
+  // A decode thread drawing under the drawing lock waits for the window's
+  // surface: waiting here for that lock while holding a surface hangs both.
+  if (orvo::ui::kThreadChecks && orvo::ui::HoldsSurfaceLock())
+    orvo::ui::ThreadRuleBroken("ShowLastFrame while holding a window surface (a DC): a drawing may need it");
   orvo::platform::RecursiveMutexLock draw(drawMutex_);
   return DrawLastDrawn();
 }

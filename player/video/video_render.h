@@ -79,6 +79,9 @@ class VideoRender : public MediaReceiver {
 
   virtual Status GetRenderFrame(double* time) = 0;
   virtual Status RenderFrame(int draw = 1) = 0;
+  // Waits for a picture being drawn. Never from a thread that holds a
+  // window surface (a paint DC): the drawing may be waiting for that
+  // surface (debug builds stop the program).
   virtual Status ShowLastFrame() = 0;
   // ShowLastFrame for a window's paint, which must not wait for a decode
   // thread's drawing (the first pictures of sixteen new threads hold the

@@ -240,11 +240,14 @@ LRESULT CPlaybackWnd2::OnLeaveFullScreen(WPARAM, LPARAM) {
 }
 
 void CPlaybackWnd2::OnPaint() {
-  CPaintDC dc(this);
+  // The renderer draws without the paint DC: the DC holds the window's
+  // surface, which a request thread drawing a picture under the renderer's
+  // drawing lock waits for, while ShowLastFrame waits for that lock.
   if (auto renderer = Renderer()) {
     renderer->ShowLastFrame();
     return;
   }
+  CPaintDC dc(this);
   if (!m_idle.bitmap) return;
   CRect rect;
   GetClientRect(&rect);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
 #include "peers/fake_relay_server.h"
+#include "peers/wait_bound.h"
 #include "player/core/parsers/relay_message.h"
 #include "player/playback/views/playback_wnd2.h"
+#include "player/video/base_video_render.h"
 #include "tests/player/playback/playback_view_rig.h"
 
 namespace {
@@ -117,6 +122,40 @@ TEST(PlaybackWnd2, ShowNextQueuedFrameStepsWithoutAddingASecond) {
   EXPECT_EQ(CString(rig.camera.Requests().back().target.c_str()), expected);
   for (std::size_t i = 1; i < rig.ends.size(); ++i)
     EXPECT_EQ(rig.ends[i], (std::pair<int, int>{PLAYBACK_MODE_STEP_FORWARD, PLAYBACK_END_NORMAL}));
+}
+
+// A paint of the window while the request thread draws a picture (held in
+// its drawing, with the renderer's drawing lock, as the paint begins): the
+// paint waits for that picture without holding the window's surface, which
+// the drawing needs, so the picture reaches the window and both go on.
+TEST(PlaybackWnd2, PaintWhileAPictureIsDrawnWaitsForItWithoutHoldingTheWindow) {
+  std::promise<void> drawing, painting;
+  std::shared_future<void> painted = painting.get_future().share();
+  std::atomic<bool> held{false};
+  struct DrawHold {
+    ~DrawHold() { UMC::SetDrawFaultForTesting(nullptr); }
+  } hold;  // let go after the rig's threads have ended
+  PlaybackViewRig rig(VideoRecording());
+  CPlaybackWnd2& view = rig.Install<CPlaybackWnd2>();
+  view.PlayFromTime(PlaybackViewRig::At(kPlaybackStart + 58));
+  ASSERT_TRUE(rig.WaitForEnds(1));
+  UMC::SetDrawFaultForTesting([&] {
+    if (held.exchange(true)) return false;
+    drawing.set_value();
+    painted.wait_for(kConditionWait);
+    return false;
+  });
+  ASSERT_EQ(view.StepForward(PlaybackViewRig::At(view.GetCurrentFrameTime())), 1);
+  std::future<void> drawn = drawing.get_future();
+  ASSERT_TRUE(PumpUntil([&] { return drawn.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  painting.set_value();
+  view.Invalidate(FALSE);
+  view.UpdateWindow();
+  ASSERT_TRUE(rig.WaitForEnds(2));
+  EXPECT_EQ(rig.ends[1], (std::pair<int, int>{PLAYBACK_MODE_STEP_FORWARD, PLAYBACK_END_NORMAL}));
+  ASSERT_EQ(rig.shown.size(), 2u);
+  EXPECT_EQ(rig.shown[1].time, kPlaybackStart + 59);
+  EXPECT_EQ(rig.shown[1].colour, (kPlaybackStart + 59) % 4);
 }
 
 // The first frame (a key frame) of each recorded second, as a step keeps it.
