@@ -16,10 +16,6 @@ void PutWord(std::string& out, WORD value) {
 
 WORD GetWord(const unsigned char* bytes) { return static_cast<WORD>((bytes[0] << 8) | bytes[1]); }
 
-constexpr WORD kPtzCommand = 0x60;
-constexpr WORD kCameraCgiCommand = 0x80;
-constexpr WORD kStorageStatusCommand = 0x70;
-
 }  // namespace
 
 std::string RelayFrame::Encode() const {
@@ -148,9 +144,8 @@ void FakeRelayServer::ReadUntilClientCloses(PeerConnection& connection) {
 }
 
 void FakeRelayServer::ServeLive(std::string records, LiveOptions options) {
-  constexpr WORD kStartLive = 0x20;
   Serve([this, records = std::move(records), options](const RelayMessageSeen& request, PeerConnection& connection) {
-    const int refusal = request.command != kStartLive ? 400 : options.refusalCode;
+    const int refusal = request.command != kRelayStartLive ? 400 : options.refusalCode;
     if (refusal != 0) {
       RelayFrame reply;
       reply.command = request.command;
@@ -159,13 +154,13 @@ void FakeRelayServer::ServeLive(std::string records, LiveOptions options) {
       return;
     }
     RelayFrame accepted = RelayFrame::Json("");
-    accepted.command = kStartLive;
+    accepted.command = kRelayStartLive;
     if (!connection.Send(accepted.Encode())) return;
     const std::size_t chunk = options.chunk ? options.chunk : std::max<std::size_t>(records.size(), 1);
     do {
       for (std::size_t at = 0; at < records.size(); at += chunk) {
         RelayFrame frame = RelayFrame::Json(records.substr(at, chunk));
-        frame.command = kStartLive;
+        frame.command = kRelayStartLive;
         if (!connection.Send(frame.Encode())) return;
         // Pacing of a live camera, not synchronisation.
         if (options.repeatGap.count() > 0) std::this_thread::sleep_for(options.repeatGap);
@@ -179,16 +174,16 @@ void FakeRelayServer::ServeCameraControl(std::string namesReply) {
   const Handler control = [this, namesReply = std::move(namesReply)](const RelayMessageSeen& request,
                                                                      PeerConnection& connection) {
     std::string payload;
-    if (request.command == kCameraCgiCommand)
+    if (request.command == kRelayCameraCgi)
       payload = request.body.find("method=inform") != std::string::npos ? namesReply : "OK\n";
     ReplyThenWait(request, connection, payload);
   };
-  Route(kPtzCommand, control);
-  Route(kCameraCgiCommand, control);
+  Route(kRelayPtz, control);
+  Route(kRelayCameraCgi, control);
 }
 
 void FakeRelayServer::ServeStorageStatus(std::string answer) {
-  Route(kStorageStatusCommand,
+  Route(kRelayStorageStatus,
         [this, answer = std::move(answer)](const RelayMessageSeen& request, PeerConnection& connection) {
           ReplyThenWait(request, connection, answer);
         });

@@ -23,6 +23,13 @@
 
 namespace orvo::test {
 
+// The commands a camera behind the relay answers: live video, pan/tilt/zoom,
+// storage status and other camera CGIs passed on.
+constexpr WORD kRelayStartLive = 0x20;
+constexpr WORD kRelayPtz = 0x60;
+constexpr WORD kRelayStorageStatus = 0x70;
+constexpr WORD kRelayCameraCgi = 0x80;
+
 // A message as the fake sends it.
 struct RelayFrame {
   std::string magic = "ORVO";

@@ -22,11 +22,6 @@ namespace {
 // Tags of the camera's SEI metadata blocks: event text, power status.
 constexpr uint16_t kSeiEvents = 0x5A03;
 constexpr uint16_t kSeiPower = 0x5A06;
-// Relay commands.
-constexpr WORD kStartLive = 0x20;
-constexpr WORD kPtzCommand = 0x60;
-constexpr WORD kStorageStatus = 0x70;
-constexpr WORD kCameraCgi = 0x80;
 // Between two analytics reports.
 constexpr auto kAnalyticsGap = std::chrono::milliseconds(200);
 
@@ -136,7 +131,7 @@ void ServeOnRelay(const std::vector<SimCamera*>& cameras, orvo::test::FakeRelayS
     SimCamera* camera = cameraOf(request, body);
     RelayFrame reply = RelayFrame::Json("");
     reply.command = request.command;
-    if (request.command != kStartLive) {
+    if (request.command != orvo::test::kRelayStartLive) {
       reply.body = "{\"RESULT\":\"fail\",\"RESULT_CODE\":400}";
       connection.Send(reply.Encode());
       return;
@@ -144,11 +139,11 @@ void ServeOnRelay(const std::vector<SimCamera*>& cameras, orvo::test::FakeRelayS
     if (!connection.Send(reply.Encode())) return;
     StreamLive(*camera, options, connection, [&](const std::string& records) {
       RelayFrame frame = RelayFrame::Json(records);
-      frame.command = kStartLive;
+      frame.command = orvo::test::kRelayStartLive;
       return connection.Send(frame.Encode());
     });
   });
-  relay.Route(kPtzCommand, [&relay, cameraOf](const RelayMessageSeen& request, PeerConnection& connection) {
+  relay.Route(orvo::test::kRelayPtz, [&relay, cameraOf](const RelayMessageSeen& request, PeerConnection& connection) {
     Json::Value body;
     SimCamera* camera = cameraOf(request, body);
     if (body.isObject()) {
@@ -161,21 +156,23 @@ void ServeOnRelay(const std::vector<SimCamera*>& cameras, orvo::test::FakeRelayS
     }
     ReplyThenWait(relay, request, connection, "");
   });
-  relay.Route(kCameraCgi, [&relay, cameraOf](const RelayMessageSeen& request, PeerConnection& connection) {
-    Json::Value body;
-    SimCamera* camera = cameraOf(request, body);
-    const std::string url = body.isObject() ? body.get("URL", "").asString() : std::string();
-    if (url.find("method=inform") != std::string::npos)
-      return ReplyThenWait(relay, request, connection, orvo::test::AuxNamesReply(AuxOutputNames()));
-    const std::size_t query = url.find('?');
-    camera->TakeCgiQuery(query == std::string::npos ? std::string() : url.substr(query + 1), "the relay server");
-    ReplyThenWait(relay, request, connection, orvo::test::kPtzCommandReply);
-  });
-  relay.Route(kStorageStatus, [&relay, cameraOf](const RelayMessageSeen& request, PeerConnection& connection) {
-    Json::Value body;
-    const uint32_t code = cameraOf(request, body)->StorageCode(UtcSeconds(std::chrono::system_clock::now()));
-    ReplyThenWait(relay, request, connection, orvo::test::StorageStatusAnswer(code));
-  });
+  relay.Route(
+      orvo::test::kRelayCameraCgi, [&relay, cameraOf](const RelayMessageSeen& request, PeerConnection& connection) {
+        Json::Value body;
+        SimCamera* camera = cameraOf(request, body);
+        const std::string url = body.isObject() ? body.get("URL", "").asString() : std::string();
+        if (url.find("method=inform") != std::string::npos)
+          return ReplyThenWait(relay, request, connection, orvo::test::AuxNamesReply(AuxOutputNames()));
+        const std::size_t query = url.find('?');
+        camera->TakeCgiQuery(query == std::string::npos ? std::string() : url.substr(query + 1), "the relay server");
+        ReplyThenWait(relay, request, connection, orvo::test::kPtzCommandReply);
+      });
+  relay.Route(
+      orvo::test::kRelayStorageStatus, [&relay, cameraOf](const RelayMessageSeen& request, PeerConnection& connection) {
+        Json::Value body;
+        const uint32_t code = cameraOf(request, body)->StorageCode(UtcSeconds(std::chrono::system_clock::now()));
+        ReplyThenWait(relay, request, connection, orvo::test::StorageStatusAnswer(code));
+      });
 }
 
 }  // namespace sim
