@@ -133,9 +133,8 @@ void BltVideoDriver::DrawOverlays(CDC& dc, const RenderOverlayState& overlay, in
   const RECT area{0, 0, w, h};
   texts_.Draw(dc, overlay, area);
   if (overlay.analyticsStore) {
-    if (!analyticsFont_.GetSafeHandle()) CreateAnalyticsLabelFont(analyticsFont_);
-    DrawAnalyticsBoxes(dc, overlay.analyticsStore, area, analyticsFont_);
-    DrawCountingLine(overlay.analyticsStore, &overlay.countingLine[0], &overlay.countingLine[2], dc, area);
+    DrawAnalyticsBoxes(dc, overlay.analyticsStore, area, &labels_);
+    DrawCountingLine(overlay.analyticsStore, &overlay.countingLine[0], &overlay.countingLine[2], dc, area, &labels_);
   }
   if (overlay.motionMap) DrawMotionMap(dc, overlay.motionMap, area);
   DrawZoomSelection(overlay.zoomRect, dc, w, h, windowWidth, windowHeight);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/media/ddraw/display.h"
+#include "player/video/overlay_label_cache.h"
 #include "player/video/overlay_text_cache.h"
 #include "player/video/video_driver.h"
 
@@ -50,9 +51,7 @@ class BltVideoDriver : public VideoDriver {
   orvo::ddraw::Blitter toWindow_;
   orvo::ddraw::Blitter direct_;
   OverlayTextCache texts_;
-  // The analytics distances' font, made once: matching a face for every
-  // picture cost more than drawing the labels.
-  CFont analyticsFont_;
+  OverlayLabelCache labels_;
 };
 
 }  // namespace UMC

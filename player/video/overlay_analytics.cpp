@@ -5,6 +5,7 @@
 
 #include "player/video/iva_metadata_store.h"
 #include "player/video/overlay_drawing.h"
+#include "player/video/overlay_label_cache.h"
 
 namespace {
 
@@ -16,6 +17,20 @@ int Scale(int value, int span) {
   return static_cast<int>(std::trunc(value * static_cast<double>(span - 1) / 65535.0 + 0.5));
 }
 
+// "<distance> m" from the record's three characters, or "" without one.
+void FormatDistance(wchar_t (&label)[8], const wchar_t (&distance)[4]) {
+  int length = 0;
+  while (length < 3 && distance[length]) {
+    label[length] = distance[length];
+    ++length;
+  }
+  if (length > 0) {
+    label[length++] = L' ';
+    label[length++] = L'm';
+  }
+  label[length] = L'\0';
+}
+
 }  // namespace
 
 void CreateAnalyticsLabelFont(CFont& font) {
@@ -23,19 +38,19 @@ void CreateAnalyticsLabelFont(CFont& font) {
                   DEFAULT_QUALITY, VARIABLE_PITCH, L"Arial");
 }
 
-void DrawAnalyticsBoxes(CDC& dc, IvaMetadataStore* store, const RECT& rect) {
-  if (!store) return;
-  CFont font;
-  CreateAnalyticsLabelFont(font);
-  DrawAnalyticsBoxes(dc, store, rect, font);
-}
-
-void DrawAnalyticsBoxes(CDC& dc, IvaMetadataStore* store, const RECT& rect, CFont& font) {
+void DrawAnalyticsBoxes(CDC& dc, IvaMetadataStore* store, const RECT& rect, OverlayLabelCache* labels) {
   if (!store) return;
   CPen yellow(PS_SOLID, 1, kYellow);
-  CFont* previousFont = dc.SelectObject(&font);
   CPen* previousPen = dc.SelectObject(&yellow);
+  // Drawn in place, the labels take the font here and the DC's alignment.
+  CFont font;
+  CFont* previousFont = nullptr;
+  if (!labels) {
+    CreateAnalyticsLabelFont(font);
+    previousFont = dc.SelectObject(&font);
+  }
   dc.SetBkMode(TRANSPARENT);
+  const UINT alignment = dc.GetTextAlign();
   const int spanX = rect.right - rect.left;
   const int spanY = rect.bottom - rect.top;
   {
@@ -50,22 +65,17 @@ void DrawAnalyticsBoxes(CDC& dc, IvaMetadataStore* store, const RECT& rect, CFon
       dc.LineTo(x + w - 1, y + h - 1);
       dc.LineTo(x, y + h - 1);
       dc.LineTo(x, y);
-      wchar_t distance[4];
-      std::wmemcpy(distance, object->distance, 4);
-      distance[3] = L'\0';
-      if (distance[0]) {
-        wchar_t label[16];
-        std::swprintf(label, 16, L"%ls m", distance);
-        const int length = static_cast<int>(std::wcslen(label));
-        dc.SetTextColor(RGB(0, 0, 0));
-        dc.TextOut(x + 1, y - 14, label, length);
-        dc.SetTextColor(kYellow);
-        dc.TextOut(x, y - 15, label, length);
-      }
+      wchar_t label[8];
+      FormatDistance(label, object->distance);
+      if (!label[0]) continue;
+      if (labels)
+        labels->Draw(dc, label, x, y - 15, alignment, kYellow);
+      else
+        DrawShadowedText(dc, label, x, y - 15, kYellow);
     }
   }
   dc.SelectObject(previousPen);
-  dc.SelectObject(previousFont);
+  if (previousFont) dc.SelectObject(previousFont);
 }
 
 void FormatLabel(wchar_t (&buffer)[kLabelCapacity], const wchar_t* name, int value) {
@@ -75,22 +85,27 @@ void FormatLabel(wchar_t (&buffer)[kLabelCapacity], const wchar_t* name, int val
     std::swprintf(buffer, kLabelCapacity, L"%ls: %d", name, value);
 }
 
-void DrawShadowLabel(CDC& dc, const wchar_t* text, int x, int y, UINT alignment) {
+void DrawShadowedText(CDC& dc, const wchar_t* text, int x, int y, COLORREF color) {
+  const int length = static_cast<int>(std::wcslen(text));
+  dc.SetTextColor(RGB(0, 0, 0));
+  dc.TextOut(x + 1, y + 1, text, length);
+  dc.SetTextColor(color);
+  dc.TextOut(x, y, text, length);
+}
+
+void DrawShadowedLabel(CDC& dc, const wchar_t* text, int x, int y, UINT alignment, COLORREF color) {
   CFont font;
   CreateAnalyticsLabelFont(font);
   CFont* previousFont = dc.SelectObject(&font);
   dc.SetBkMode(TRANSPARENT);
   const UINT previousAlignment = dc.SetTextAlign(alignment);
-  const int length = static_cast<int>(std::wcslen(text));
-  dc.SetTextColor(RGB(0, 0, 0));
-  dc.TextOut(x + 1, y + 1, text, length);
-  dc.SetTextColor(kRed);
-  dc.TextOut(x, y, text, length);
+  DrawShadowedText(dc, text, x, y, color);
   dc.SetTextAlign(previousAlignment);
   dc.SelectObject(previousFont);
 }
 
-void DrawCountingLine(IvaMetadataStore* store, const int first[2], const int second[2], CDC& dc, const RECT& rect) {
+void DrawCountingLine(IvaMetadataStore* store, const int first[2], const int second[2], CDC& dc, const RECT& rect,
+                      OverlayLabelCache* labels) {
   if (!store) return;
   int in, out, line[4];
   {
@@ -114,6 +129,12 @@ void DrawCountingLine(IvaMetadataStore* store, const int first[2], const int sec
   const int x1 = Scale(line[0], spanX), y1 = Scale(line[1], spanY);
   const int x2 = Scale(line[2], spanX), y2 = Scale(line[3], spanY);
 
+  const auto label = [&](const wchar_t* text, int x, int y, UINT alignment) {
+    if (labels)
+      labels->Draw(dc, text, x, y, alignment, kRed);
+    else
+      DrawShadowedLabel(dc, text, x, y, alignment, kRed);
+  };
   CPen red(PS_SOLID, 2, kRed);
   CPen* previousPen = dc.SelectObject(&red);
   CGdiObject* previousBrush = dc.SelectStockObject(NULL_BRUSH);
@@ -146,13 +167,13 @@ void DrawCountingLine(IvaMetadataStore* store, const int first[2], const int sec
     }
     const int inX = static_cast<int>(x2 + 12.5 * uy), inY = static_cast<int>(y2 + 12.5 * ux);
     const int outX = static_cast<int>(x1 - 12.5 * uy), outY = static_cast<int>(y1 + 12.5 * ux);
-    DrawShadowLabel(dc, inLabel, inX, inY, inX > x2 ? TA_LEFT : TA_RIGHT);
-    DrawShadowLabel(dc, outLabel, outX, outY, outX > x1 ? TA_LEFT : TA_RIGHT);
+    label(inLabel, inX, inY, inX > x2 ? TA_LEFT : TA_RIGHT);
+    label(outLabel, outX, outY, outX > x1 ? TA_LEFT : TA_RIGHT);
   } else {
     // Both points coincide: no direction, so "In" goes right and "Out"
     // left of the point.
-    DrawShadowLabel(dc, inLabel, x2 + 12, y2, TA_LEFT);
-    DrawShadowLabel(dc, outLabel, x1 - 12, y1, TA_RIGHT);
+    label(inLabel, x2 + 12, y2, TA_LEFT);
+    label(outLabel, x1 - 12, y1, TA_RIGHT);
   }
   dc.SelectObject(previousBrush);
   dc.SelectObject(previousPen);

@@ -86,6 +86,12 @@ void DrawNameLine(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
   dc.TextOut(rect.left + 3, rect.top + 3, state.textLine[0], length);
 }
 
+int PowerIconsRoom(const RenderOverlayState& state) {
+  int room = state.charging ? state.chargeIcon.width + 10 : 0;
+  if (state.batteryLevel >= 0) room += state.batteryIcon.width + 20;
+  return room;
+}
+
 int DrawPowerIcons(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
   const int R = rect.right, T = rect.top;
   int offset = 0;
@@ -97,9 +103,8 @@ int DrawPowerIcons(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
   if (state.batteryLevel >= 0) {
     const OverlayBitmap& battery = state.batteryIcon;
     DrawTransparentBitmap(dc, R - offset - battery.width - 10, T + 7, battery.bitmap, battery.width, battery.height);
-    offset += battery.width + 20;
   }
-  return offset;
+  return PowerIconsRoom(state);
 }
 
 void DrawCornerLines(CDC& dc, const RenderOverlayState& state, const RECT& rect, int iconRoom) {
@@ -117,17 +122,27 @@ void DrawCornerLines(CDC& dc, const RenderOverlayState& state, const RECT& rect,
   }
 }
 
-void DrawMessageAndMotionIcon(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
-  if (state.Flag(6) && state.textLine[5][0]) {
-    MainFontSelection mainFont(dc, state);
-    DrawCentredMessage(dc, state.textLine[5], rect);
-  }
+void DrawOverlayMessage(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
+  if (!state.Flag(6) || !state.textLine[5][0]) return;
+  MainFontSelection mainFont(dc, state);
+  DrawCentredMessage(dc, state.textLine[5], rect);
+}
+
+bool MotionIconShown(const RenderOverlayState& state) {
+  return state.eventWord != 0 && state.Flag(5) && (state.eventWord & 0x20);
+}
+
+int MotionIconTop(const RenderOverlayState& state, const RECT& rect) {
   // The bottom lines (two with flag 4) push the icon up.
   const int k = state.Flag(4) ? 2 : 0;
+  return rect.bottom - 20 * k - state.motionIcon.height - 8;
+}
+
+void DrawMotionIcon(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
+  if (!MotionIconShown(state)) return;
   const OverlayBitmap& motion = state.motionIcon;
-  if (state.eventWord != 0 && state.Flag(5) && (state.eventWord & 0x20))
-    DrawTransparentBitmap(dc, rect.right - motion.width - 3, rect.bottom - 20 * k - motion.height - 8, motion.bitmap,
-                          motion.width, motion.height, kWhite);
+  DrawTransparentBitmap(dc, rect.right - motion.width - 3, MotionIconTop(state, rect), motion.bitmap, motion.width,
+                        motion.height, kWhite);
 }
 
 void DrawOverlayTexts(CDC& dc, const RenderOverlayState& state, const RECT& rect) {
@@ -136,9 +151,8 @@ void DrawOverlayTexts(CDC& dc, const RenderOverlayState& state, const RECT& rect
   DrawNameLine(dc, state, rect);
   const int iconRoom = DrawPowerIcons(dc, state, rect);
   DrawCornerLines(dc, state, rect, iconRoom);
-  DrawMessageAndMotionIcon(dc, state, rect);
+  DrawOverlayMessage(dc, state, rect);
+  DrawMotionIcon(dc, state, rect);
 }
 
-int BatteryIconResourceId(int level) {
-  return kBatteryIconFirstId + std::clamp(level, 0, kBatteryIconLevels - 1);
-}
+int BatteryIconResourceId(int level) { return kBatteryIconFirstId + std::clamp(level, 0, kBatteryIconLevels - 1); }

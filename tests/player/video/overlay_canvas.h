@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/ui/gdi/image_dc.h"
@@ -27,6 +29,40 @@ struct OverlayCanvas {
     return n;
   }
 };
+
+// A picture whose every pixel differs from its neighbours, so a drawing
+// blended at the wrong place or with the wrong weight shows.
+inline OverlayCanvas Textured(int width, int height) {
+  OverlayCanvas canvas(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) canvas.image->setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
+  return canvas;
+}
+
+// The largest difference of one colour channel between two pictures of
+// one size.
+inline int LargestDifference(const QImage& a, const QImage& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      largest = std::max(
+          {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+    }
+  return largest;
+}
+
+// Pixels that differ between two pictures of one size.
+inline int PixelsChanged(const QImage& drawn, const QImage& background) {
+  int changed = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) changed += drawn.pixel(x, y) != background.pixel(x, y) ? 1 : 0;
+  return changed;
+}
+
+// Blending a kept drawing over a picture may round a level differently
+// from drawing in place, once per step drawn.
+constexpr int kBlendTolerance = 2;
 
 // A bitmap of one colour with a border of the key colour.
 inline HBITMAP FramedBitmap(int width, int height, QRgb inside, QRgb border) {

@@ -10,40 +10,13 @@
 #include "tests/player/video/overlay_canvas.h"
 
 using orvo::test::FramedBitmap;
+using orvo::test::kBlendTolerance;
+using orvo::test::LargestDifference;
 using orvo::test::OverlayCanvas;
+using orvo::test::PixelsChanged;
+using orvo::test::Textured;
 
 namespace {
-
-// Blending the kept texts over a picture may round a level differently
-// from drawing them in place.
-constexpr int kTolerance = 2;
-
-// A picture whose every pixel differs from its neighbours, so a text
-// blended at the wrong place or with the wrong weight shows.
-OverlayCanvas Textured(int width, int height) {
-  OverlayCanvas canvas(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) canvas.image->setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
-  return canvas;
-}
-
-int LargestDifference(const QImage& a, const QImage& b) {
-  int largest = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q))});
-    }
-  return largest;
-}
-
-int PixelsChanged(const QImage& drawn, const QImage& background) {
-  int changed = 0;
-  for (int y = 0; y < drawn.height(); ++y)
-    for (int x = 0; x < drawn.width(); ++x) changed += drawn.pixel(x, y) != background.pixel(x, y) ? 1 : 0;
-  return changed;
-}
 
 // Every overlay DrawOverlayTexts draws: the name, line 2 beside the
 // battery and charge icons, the bottom lines, the centred message and the
@@ -77,7 +50,7 @@ void ExpectLikeTheDirectPath(OverlayTextCache& cache, const RenderOverlayState& 
   DrawOverlayTexts(*direct.dc, state, direct.rect);
   cache.Draw(*cached.dc, state, cached.rect);
   EXPECT_GT(PixelsChanged(*direct.image, background), 100) << what << ": something is drawn";
-  EXPECT_LE(LargestDifference(*cached.image, *direct.image), kTolerance) << what;
+  EXPECT_LE(LargestDifference(*cached.image, *direct.image), kBlendTolerance) << what;
 }
 
 TEST(OverlayTextCache, DrawsWhatTheTextsDrawnInPlaceDraw) {
@@ -105,11 +78,21 @@ TEST(OverlayTextCache, DrawsWhatTheTextsDrawnInPlaceDraw) {
   }
 }
 
+// A bitmap of `color` in place of the icon's: made before the old one is
+// deleted, so it cannot take the old one's handle.
+void ReplaceIcon(OverlayBitmap& icon, QRgb color, QRgb key) {
+  const HBITMAP old = icon.bitmap;
+  icon.bitmap = FramedBitmap(icon.width, icon.height, color, key);
+  DeleteObject(old);
+}
+
 TEST(OverlayTextCache, DrawsAgainWhenWhatATextDependsOnChanges) {
   struct Case {
     const char* what;
     std::function<void(RenderOverlayState&)> change;
     int width = 400, height = 200;
+    int batteryLevel = -1;  // on the first picture
+    uint32_t eventWord = 0;
   };
   const Case cases[] = {
       {"the name", [](RenderOverlayState& s) { std::wcscpy(s.textLine[0], L"Gate 02"); }},
@@ -120,10 +103,21 @@ TEST(OverlayTextCache, DrawsAgainWhenWhatATextDependsOnChanges) {
       {"the font", [](RenderOverlayState& s) { s.fontHeight = 26; }},
       {"the battery icon's room", [](RenderOverlayState& s) { s.batteryLevel = 4; }},
       {"the area", [](RenderOverlayState&) {}, 300, 150},
+      {"another battery icon",
+       [](RenderOverlayState& s) { ReplaceIcon(s.batteryIcon, qRgb(200, 0, 0), qRgb(146, 146, 146)); }, 400, 200, 3},
+      {"charging, the battery icon moved", [](RenderOverlayState& s) { s.charging = 1; }, 400, 200, 3},
+      {"the motion icon pushed up by the bottom lines", [](RenderOverlayState& s) { s.overlayFlags |= 1u << 3; }, 400,
+       200, -1, 0x20},
+      {"another motion icon",
+       [](RenderOverlayState& s) { ReplaceIcon(s.motionIcon, qRgb(90, 0, 180), qRgb(255, 255, 255)); }, 400, 200, -1,
+       0x20},
+      {"the motion event over", [](RenderOverlayState& s) { s.eventWord = 0; }, 400, 200, -1, 0x20},
   };
   for (const Case& c : cases) {
     Icons icons;
-    icons.state.overlayFlags = 1u << 0 | 1u << 1;
+    icons.state.overlayFlags = 1u << 0 | 1u << 1 | 1u << 4;
+    icons.state.batteryLevel = c.batteryLevel;
+    icons.state.eventWord = c.eventWord;
     OverlayTextCache cache;
     OverlayCanvas first = Textured(400, 200);
     cache.Draw(*first.dc, icons.state, first.rect);
@@ -141,7 +135,7 @@ TEST(OverlayTextCache, ADcWithAMovedOriginGetsItsTextsWhereItsDrawingGoes) {
   DrawOverlayTexts(*direct.dc, icons.state, direct.rect);
   OverlayTextCache cache;
   cache.Draw(*cached.dc, icons.state, cached.rect);
-  EXPECT_LE(LargestDifference(*cached.image, *direct.image), kTolerance);
+  EXPECT_LE(LargestDifference(*cached.image, *direct.image), kBlendTolerance);
 }
 
 }  // namespace
