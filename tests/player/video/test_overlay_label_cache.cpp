@@ -69,7 +69,7 @@ TEST(OverlayLabelCache, DrawsWhatTheLabelsDrawnInPlaceDraw) {
       }
 }
 
-TEST(OverlayLabelCache, KeepsAtMostItsCapacityAndDropsTheLabelUsedLongestAgo) {
+TEST(OverlayLabelCache, KeepsAtMostItsCapacityAndDrawsADroppedLabelAgain) {
   OverlayLabelCache cache;
   const OverlayCanvas background = Textured(200, 100);
   const Label often{L"4.5 m", 60, 40, TA_LEFT, kYellow};
