@@ -9,6 +9,7 @@
 #include "platform/ui/window/surface.h"
 #include "player/video/base_video_render.h"
 #include "player/video/overlay_drawing.h"
+#include "player/video/overlay_label_cache.h"
 
 namespace UMC {
 
@@ -133,8 +134,9 @@ void BltVideoDriver::DrawOverlays(CDC& dc, const RenderOverlayState& overlay, in
   const RECT area{0, 0, w, h};
   texts_.Draw(dc, overlay, area);
   if (overlay.analyticsStore) {
-    DrawAnalyticsBoxes(dc, overlay.analyticsStore, area, &labels_);
-    DrawCountingLine(overlay.analyticsStore, &overlay.countingLine[0], &overlay.countingLine[2], dc, area, &labels_);
+    DrawAnalyticsBoxes(dc, overlay.analyticsStore, area, &OverlayLabelCache::Shared());
+    DrawCountingLine(overlay.analyticsStore, &overlay.countingLine[0], &overlay.countingLine[2], dc, area,
+                     &OverlayLabelCache::Shared());
   }
   if (overlay.motionMap) DrawMotionMap(dc, overlay.motionMap, area);
   DrawZoomSelection(overlay.zoomRect, dc, w, h, windowWidth, windowHeight);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/media/ddraw/display.h"
-#include "player/video/overlay_label_cache.h"
 #include "player/video/overlay_text_cache.h"
 #include "player/video/video_driver.h"
 
@@ -51,7 +50,6 @@ class BltVideoDriver : public VideoDriver {
   orvo::ddraw::Blitter toWindow_;
   orvo::ddraw::Blitter direct_;
   OverlayTextCache texts_;
-  OverlayLabelCache labels_;
 };
 
 }  // namespace UMC

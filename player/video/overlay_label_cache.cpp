@@ -1,41 +1,60 @@
 #include "player/video/overlay_label_cache.h"
 
 #include <algorithm>
+#include <cwchar>
 
+#include "platform/ui/gdi/gdi_objects.h"
 #include "player/video/overlay_drawing.h"
 
-const OverlayLabelCache::Stamp& OverlayLabelCache::Find(const wchar_t* text, UINT alignment, COLORREF color) {
-  key_.clear();
-  key_.push_back(static_cast<wchar_t>(alignment));
-  key_.push_back(static_cast<wchar_t>(color));
-  key_.append(text);
-  const auto kept = stamps_.find(key_);
-  if (kept != stamps_.end()) {
-    uses_.splice(uses_.begin(), uses_, kept->second.use);
-    return kept->second;
-  }
+namespace {
+
+// The label drawn around `anchor` in a picture with room on every side of
+// it for any alignment, the glyphs' overhang and the shadow; the drawing
+// keeps only what was drawn.
+void MakeStamp(KeptDrawing& drawing, POINT& anchor, const wchar_t* text, UINT alignment, COLORREF color) {
+  CFont font;
+  CreateAnalyticsLabelFont(font);
+  CDC measure;
+  measure.SelectObject(&font);
+  const CSize extent = measure.GetTextExtent(CString(text));
+  const int cx = std::max<int>(extent.cx, 0), cy = std::max<int>(extent.cy, 1);
+  anchor = POINT{cx + cy, 2 * cy};
+  drawing.Make(2 * (cx + cy) + 2, 4 * cy + 2, {{0, 4 * cy + 2}}, [&](CDC& layer) {
+    layer.SelectObject(&font);
+    layer.SetTextAlign(alignment);
+    DrawShadowedText(layer, text, anchor.x, anchor.y, color);
+  });
+}
+
+}  // namespace
+
+OverlayLabelCache& OverlayLabelCache::Shared() {
+  static OverlayLabelCache shared;
+  return shared;
+}
+
+std::size_t OverlayLabelCache::Size() const {
+  orvo::platform::MutexLock lock(lock_);
+  return stamps_.size();
+}
+
+std::shared_ptr<const OverlayLabelCache::Stamp> OverlayLabelCache::Find(std::wstring_view key) {
+  orvo::platform::MutexLock lock(lock_);
+  const auto kept = stamps_.find(key);
+  if (kept == stamps_.end()) return nullptr;
+  uses_.splice(uses_.begin(), uses_, kept->second.use);
+  return kept->second.stamp;
+}
+
+void OverlayLabelCache::Keep(std::wstring_view key, std::shared_ptr<const Stamp> stamp) {
+  orvo::platform::MutexLock lock(lock_);
+  if (stamps_.find(key) != stamps_.end()) return;  // another drawing made it meanwhile
   if (stamps_.size() >= kCapacity) {
     stamps_.erase(uses_.back());
     uses_.pop_back();
   }
-  if (!font_.GetSafeHandle()) CreateAnalyticsLabelFont(font_);
-  CDC measure;
-  measure.SelectObject(&font_);
-  const CSize extent = measure.GetTextExtent(CString(text));
-  // Room on every side of the anchor for any alignment, the glyphs'
-  // overhang and the shadow; the drawing keeps only what was drawn.
-  const int cx = std::max<int>(extent.cx, 0), cy = std::max<int>(extent.cy, 1);
-  const POINT anchor{cx + cy, 2 * cy};
-  uses_.push_front(key_);
-  Stamp& stamp = stamps_[key_];
-  stamp.anchor = anchor;
-  stamp.use = uses_.begin();
-  stamp.drawing.Make(2 * (cx + cy) + 2, 4 * cy + 2, {{0, 4 * cy + 2}}, [&](CDC& layer) {
-    layer.SelectObject(&font_);
-    layer.SetTextAlign(alignment);
-    DrawShadowedText(layer, text, anchor.x, anchor.y, color);
-  });
-  return stamp;
+  uses_.emplace_front(key);
+  stamps_.emplace(uses_.front(), Entry{std::move(stamp), uses_.begin()});
 }
 
 void OverlayLabelCache::Draw(CDC& dc, const wchar_t* text, int x, int y, UINT alignment, COLORREF color) {
@@ -48,6 +67,28 @@ void OverlayLabelCache::Draw(CDC& dc, const wchar_t* text, int x, int y, UINT al
     DrawShadowedLabel(dc, text, x, y, alignment, color);
     return;
   }
-  const Stamp& stamp = Find(text, alignment, color);
-  stamp.drawing.BlendOver(*target, QPoint(x - stamp.anchor.x, y - stamp.anchor.y));
+  // The key: alignment, colour and text, built without allocating for the
+  // short labels of every picture.
+  wchar_t buffer[32];
+  std::wstring longKey;
+  const std::size_t length = std::wcslen(text);
+  std::wstring_view key;
+  if (length + 2 <= std::size(buffer)) {
+    buffer[0] = static_cast<wchar_t>(alignment);
+    buffer[1] = static_cast<wchar_t>(color);
+    std::wmemcpy(buffer + 2, text, length);
+    key = std::wstring_view(buffer, length + 2);
+  } else {
+    longKey = {static_cast<wchar_t>(alignment), static_cast<wchar_t>(color)};
+    longKey.append(text, length);
+    key = longKey;
+  }
+  std::shared_ptr<const Stamp> stamp = Find(key);
+  if (!stamp) {
+    auto made = std::make_shared<Stamp>();
+    MakeStamp(made->drawing, made->anchor, text, alignment, color);
+    stamp = made;
+    Keep(key, std::move(made));
+  }
+  stamp->drawing.BlendOver(*target, QPoint(x - stamp->anchor.x, y - stamp->anchor.y));
 }

@@ -1,45 +1,62 @@
 // The analytics labels (the distances over the object boxes, the counting
-// line's "In" and "Out") for a renderer that draws them over picture after
+// line's "In" and "Out") for renderers that draw them over picture after
 // picture: each label, its shadow and its colour, is drawn once as a
-// KeptDrawing and then blended where the picture wants it. Laying out and
+// KeptDrawing and then blended where a picture wants it. Laying out and
 // rasterising two texts per label, with a painter set up for each, cost
 // the live page more than all its other overlays together; the boxes move,
-// but the few texts they carry repeat.
+// but the few texts they carry repeat, from one camera to the next too.
+// The renderers share one (Shared()): a live view makes a new renderer with
+// every key frame's parameter sets, and its labels would go with it.
 //
 // The labels come from camera data (distances, counts), so at most
 // kCapacity are kept, the one used longest ago making room.
 //
-// Not thread-safe: one per renderer, used under its drawing lock.
+// Thread contract: Draw is called from any renderer's drawing, on its
+// stream thread or its window's thread, each with its own DC. One lock
+// guards the table of labels; a label is made and blended outside it (a
+// kept label is never changed, and stays alive while a drawing blends it
+// after it has made room). The shared one lives until the program ends.
 #pragma once
 
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
+#include "platform/base/mutex.h"
 #include "platform/ui/gdi/dc.h"
-#include "platform/ui/gdi/gdi_objects.h"
 #include "player/video/kept_drawing.h"
 
 class OverlayLabelCache {
  public:
-  static constexpr std::size_t kCapacity = 64;
+  static constexpr std::size_t kCapacity = 256;
+
+  static OverlayLabelCache& Shared();
 
   // What DrawShadowedLabel(dc, text, x, y, alignment, color) draws (within
   // a level or two of each colour).
   void Draw(CDC& dc, const wchar_t* text, int x, int y, UINT alignment, COLORREF color);
-  std::size_t Size() const { return stamps_.size(); }
+  std::size_t Size() const;
 
  private:
   struct Stamp {
     KeptDrawing drawing;
     POINT anchor;  // where (x, y) falls in the drawing
+  };
+  struct Entry {
+    std::shared_ptr<const Stamp> stamp;
     std::list<std::wstring>::iterator use;
   };
-  const Stamp& Find(const wchar_t* text, UINT alignment, COLORREF color);
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view key) const { return std::hash<std::wstring_view>()(key); }
+  };
+  std::shared_ptr<const Stamp> Find(std::wstring_view key);
+  void Keep(std::wstring_view key, std::shared_ptr<const Stamp> stamp);
 
-  CFont font_;
-  std::unordered_map<std::wstring, Stamp> stamps_;
-  std::list<std::wstring> uses_;  // the most recently used first
-  std::wstring key_;              // built for each label, its memory kept
+  mutable orvo::platform::Mutex lock_;
+  std::unordered_map<std::wstring, Entry, KeyHash, std::equal_to<>> stamps_ GUARDED_BY(lock_);
+  std::list<std::wstring> uses_ GUARDED_BY(lock_);  // the most recently used first
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "player/video/iva_metadata_store.h"
 #include "player/video/overlay_drawing.h"
@@ -94,6 +96,39 @@ TEST(OverlayLabelCache, ADcWithAMovedOriginGetsItsLabelWhereItsDrawingGoes) {
   OverlayLabelCache cache;
   cache.Draw(*cached.dc, L"4.5 m", 10, 10, TA_LEFT, kYellow);
   EXPECT_LE(LargestDifference(*cached.image, *direct.image), kBlendTolerance);
+}
+
+// Renderers on several threads share one cache, which drops labels while
+// others blend them.
+TEST(OverlayLabelCache, RenderersOnSeveralThreadsShareOneCache) {
+  const Label labels[] = {{L"4.5 m", 5, 5, TA_LEFT, kYellow}, {L"In: 7", 70, 5, TA_RIGHT, kRed}};
+  const OverlayCanvas background = Textured(80, 30);
+  std::vector<QImage> expected;
+  for (const Label& label : labels) {
+    OverlayCanvas direct = Textured(80, 30);
+    DrawShadowedLabel(*direct.dc, label.text, label.x, label.y, label.alignment, label.color);
+    expected.push_back(direct.image->copy());
+  }
+  OverlayLabelCache cache;
+  std::vector<int> worst(4, 0);
+  std::vector<std::thread> renderers;
+  for (int t = 0; t < 4; ++t)
+    renderers.emplace_back([&, t] {
+      OverlayCanvas canvas(80, 30);
+      for (int i = 0; i < 150; ++i) {
+        const size_t which = static_cast<size_t>(i + t) % std::size(labels);
+        const Label& label = labels[which];
+        *canvas.image = background.image->copy();
+        cache.Draw(*canvas.dc, label.text, label.x, label.y, label.alignment, label.color);
+        worst[static_cast<size_t>(t)] =
+            std::max(worst[static_cast<size_t>(t)], LargestDifference(*canvas.image, expected[which]));
+        const std::wstring passing = std::to_wstring(t) + L": " + std::to_wstring(i);
+        cache.Draw(*canvas.dc, passing.c_str(), 40, 15, TA_LEFT, kRed);
+      }
+    });
+  for (std::thread& renderer : renderers) renderer.join();
+  for (int t = 0; t < 4; ++t) EXPECT_LE(worst[static_cast<size_t>(t)], kBlendTolerance) << "thread " << t;
+  EXPECT_EQ(cache.Size(), OverlayLabelCache::kCapacity);
 }
 
 IvaObject Box(int left, int top, int width, int height, const wchar_t* distance) {
