@@ -75,7 +75,11 @@ void KeptDrawing::BlendOver(QImage& target, QPoint offset) const {
       const auto* highs = reinterpret_cast<const QRgb*>(band.high.constScanLine(y - at.y()));
       for (int x = area.left(); x <= area.right(); ++x) {
         const QRgb low = lows[x - at.x()], high = highs[x - at.x()];
-        if (low == kOnBlack && high == kOnWhite) continue;
+        if (low == kOnBlack && high == kOnWhite) continue;  // untouched
+        if (low == high) {  // covered whole: the picture has no share
+          row[x] = 0xFF000000u | low;
+          continue;
+        }
         const QRgb under = row[x];
         const auto channel = [&](int shift) {
           const int l = (low >> shift) & 0xFF, h = (high >> shift) & 0xFF, d = (under >> shift) & 0xFF;
