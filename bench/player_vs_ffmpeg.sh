@@ -112,8 +112,12 @@ add_probe() {
 }
 address=$(nm "$player" | awk '$2 == "T" && $3 ~ /^_ZN13CLiveviewWnd215OnFrameRenderedE/ { address = "0x" $1 } END { print address }')
 [ -n "$address" ] || { echo "no CLiveviewWnd2::OnFrameRendered in $player" >&2; exit 1; }
-add_probe probe_OrvoPlayer:orvo_shown "$player" "$address"
-add_probe probe_libavcodec:orvo_packet "$(ldd "$(command -v ffmpeg)" | awk '/libavcodec/ { print $3 }')" avcodec_send_packet
+# Named after this run, so runs side by side (other builds on a shared
+# machine) neither remove nor count each other's probes.
+shown_event="probe_OrvoPlayer:orvo_shown_$$"
+packet_event="probe_libavcodec:orvo_packet_$$"
+add_probe "$shown_event" "$player" "$address"
+add_probe "$packet_event" "$(ldd "$(command -v ffmpeg)" | awk '/libavcodec/ { print $3 }')" avcodec_send_packet
 
 # perf stat -x, lines: value,unit,event,...
 stat_value() { awk -F, -v event="$2" '$3 ~ event { value = $1 } END { print value }' "$1"; }
@@ -136,9 +140,9 @@ for run in $(seq 1 "$runs"); do
     ff_pids+=($!)
   done
   sleep "$warmup"
-  perf stat -x, -e task-clock,probe_OrvoPlayer:orvo_shown -p "$player_pid" -o "$work/player.stat" -- sleep "$seconds" &
+  perf stat -x, -e "task-clock,$shown_event" -p "$player_pid" -o "$work/player.stat" -- sleep "$seconds" &
   player_stat=$!
-  perf stat -x, -e task-clock,probe_libavcodec:orvo_packet -p "$(IFS=,; echo "${ff_pids[*]}")" -o "$work/ffmpeg.stat" \
+  perf stat -x, -e "task-clock,$packet_event" -p "$(IFS=,; echo "${ff_pids[*]}")" -o "$work/ffmpeg.stat" \
     -- sleep "$seconds"
   wait "$player_stat"
   load=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -146,8 +150,8 @@ for run in $(seq 1 "$runs"); do
   wait "$player_pid" "${ff_pids[@]}" 2> /dev/null || true
   player_pid=""
 
-  line=$(awk -v pms="$(stat_value "$work/player.stat" task-clock)" -v shown="$(stat_value "$work/player.stat" orvo_shown)" \
-    -v fms="$(stat_value "$work/ffmpeg.stat" task-clock)" -v decoded="$(stat_value "$work/ffmpeg.stat" orvo_packet)" \
+  line=$(awk -v pms="$(stat_value "$work/player.stat" task-clock)" -v shown="$(stat_value "$work/player.stat" "${shown_event#*:}")" \
+    -v fms="$(stat_value "$work/ffmpeg.stat" task-clock)" -v decoded="$(stat_value "$work/ffmpeg.stat" "${packet_event#*:}")" \
     -v sent=$((index * seconds * 25)) 'BEGIN {
       p = pms * 1000 / shown; f = fms * 1000 / decoded
       printf "%.3f player %.0f us / picture (%d shown of about %d sent), ffmpeg -threads 1 %.0f us / picture (%d decoded)",
