@@ -96,10 +96,13 @@ for port in $(jq -r '.Cameras[].Port' "$work/cameras.json"); do
 done
 wait "${fetches[@]}" || true
 # ffmpeg cannot loop a raw H.264 file (no seeking): the loop is repeated to
-# outlast the run (a loop is a few seconds).
+# outlast the run. The fetch lasts a second of the camera's paced stream, so
+# it holds at least a second of pictures (the simulator's loop is one
+# second): a repeat per second of the run. Fewer, and ffmpeg would run out
+# of pictures while it is measured.
 for ((i = 0; i < index; i++)); do
   annex_b "$work/records$i" > "$work/loop.h264"
-  for _ in $(seq 1 $(((warmup + seconds + 10) / 2))); do cat "$work/loop.h264"; done > "$work/camera$i.h264"
+  for _ in $(seq 1 $((warmup + seconds + 10))); do cat "$work/loop.h264"; done > "$work/camera$i.h264"
 done
 
 # Pictures counted by uprobes, each in the processes it is asked for: every
