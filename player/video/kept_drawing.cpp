@@ -3,6 +3,7 @@
 #include <QRect>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 #include "platform/ui/gdi/image_dc.h"
@@ -58,41 +59,53 @@ void KeptDrawing::Make(int width, int height, std::initializer_list<Rows> rows,
       left = std::min(left, first);
       right = std::max(right, last);
     } else if (top >= 0) {
-      const QRect area(left, top, right - left + 1, y - top);
-      bands_.push_back(Band{area.topLeft(), low.copy(area), high.copy(area)});
+      bands_.push_back(Kept(low, high, QRect(left, top, right - left + 1, y - top)));
       top = -1, left = INT_MAX, right = -1;
     }
   }
 }
 
+// The band `area` of the drawing over black and over white as its pixels
+// over black and the picture's share of each byte (opaque: alpha 255,
+// share 0).
+KeptDrawing::Band KeptDrawing::Kept(const QImage& low, const QImage& high, const QRect& area) {
+  Band band{area.topLeft(), area.width(), area.height(), {}, {}};
+  const size_t bytes = 4 * static_cast<size_t>(area.width()) * static_cast<size_t>(area.height());
+  band.low.resize(bytes);
+  band.share.resize(bytes);
+  size_t at = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const auto* lows = reinterpret_cast<const QRgb*>(low.constScanLine(y));
+    const auto* highs = reinterpret_cast<const QRgb*>(high.constScanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x, at += 4) {
+      const QRgb l = lows[x] | 0xFF000000u, h = highs[x] | 0xFF000000u;
+      std::memcpy(&band.low[at], &l, 4);
+      QRgb share = 0;
+      for (int shift : {0, 8, 16})
+        share |= static_cast<QRgb>(std::max<int>(((h >> shift) & 0xFF) - ((l >> shift) & 0xFF), 0)) << shift;
+      std::memcpy(&band.share[at], &share, 4);
+    }
+  }
+  return band;
+}
+
 void KeptDrawing::BlendOver(QImage& target, QPoint offset) const {
   for (const Band& band : bands_) {
     const QPoint at = band.at + offset;
-    const QRect area = QRect(at, band.low.size()).intersected(target.rect());
+    const QRect area = QRect(at, QSize(band.width, band.height)).intersected(target.rect());
+    if (area.isEmpty()) continue;
+    const int bytes = 4 * area.width();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-      const auto* lows = reinterpret_cast<const QRgb*>(band.low.constScanLine(y - at.y()));
-      const auto* highs = reinterpret_cast<const QRgb*>(band.high.constScanLine(y - at.y()));
-      for (int x = area.left(); x <= area.right(); ++x) {
-        const QRgb low = lows[x - at.x()], high = highs[x - at.x()];
-        if (low == kOnBlack && high == kOnWhite) continue;  // untouched
-        if (low == high) {  // covered whole: the picture has no share
-          row[x] = 0xFF000000u | low;
-          continue;
-        }
-        const QRgb under = row[x];
-        const auto channel = [&](int shift) {
-          const int l = (low >> shift) & 0xFF, h = (high >> shift) & 0xFF, d = (under >> shift) & 0xFF;
-          return static_cast<QRgb>(l + (d * std::max(h - l, 0) + 127) / 255) << shift;
-        };
-        row[x] = 0xFF000000u | channel(16) | channel(8) | channel(0);
+      uint8_t* __restrict out = target.scanLine(y) + 4 * area.left();
+      const size_t from = 4 * (static_cast<size_t>(y - at.y()) * band.width + (area.left() - at.x()));
+      const uint8_t* __restrict low = band.low.data() + from;
+      const uint8_t* __restrict share = band.share.data() + from;
+      // low + round(under * share / 255), the division exact for every
+      // product of two bytes; a loop the compiler turns into vector code.
+      for (int i = 0; i < bytes; ++i) {
+        const unsigned v = out[i] * share[i] + 128u;
+        out[i] = static_cast<uint8_t>(low[i] + ((v + (v >> 8)) >> 8));
       }
     }
   }
-}
-
-qsizetype KeptDrawing::Bytes() const {
-  qsizetype bytes = 0;
-  for (const Band& band : bands_) bytes += band.low.sizeInBytes() + band.high.sizeInBytes();
-  return bytes;
 }

@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -33,13 +34,20 @@ class KeptDrawing {
   void Make(int width, int height, std::initializer_list<Rows> rows, const std::function<void(CDC&)>& paint);
   // Blends the drawing over `target` moved by `offset`, clipped to it.
   void BlendOver(QImage& target, QPoint offset = QPoint()) const;
-  // The memory the kept pictures take.
-  qsizetype Bytes() const;
 
  private:
+  // Rows of pixels drawn, in the byte order of the target's pixels: over
+  // black, and the difference over white less that (the picture's share,
+  // of 255), per byte. An untouched pixel is black with a share of 255, a
+  // pixel drawn whole its colour with a share of 0, so one formula without
+  // a branch blends every pixel of the band.
   struct Band {
     QPoint at;
-    QImage low, high;
+    int width, height;
+    std::vector<uint8_t> low, share;
   };
+  // The band `area` of the drawing over black (`low`) and over white.
+  static Band Kept(const QImage& low, const QImage& high, const QRect& area);
+
   std::vector<Band> bands_;
 };

@@ -4,9 +4,11 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <memory>
 
 #include "platform/ui/gdi/image_dc.h"
+#include "player/video/parsers/iva_report.h"
 
 namespace orvo::test {
 
@@ -71,6 +73,17 @@ inline HBITMAP FramedBitmap(int width, int height, QRgb inside, QRgb border) {
   for (int y = 1; y < height - 1; ++y)
     for (int x = 1; x < width - 1; ++x) art.setPixel(x, y, inside);
   return CreateBitmapFromImage(art);
+}
+
+// An analytics object's box in 1/65535 of the picture, with its distance.
+inline IvaObject AnalyticsBox(int left, int top, int width, int height, const wchar_t* distance = L"") {
+  IvaObject o;
+  o.bBoxLeftCol = left;
+  o.bBoxTopCol = top;
+  o.bBoxWidth = width;
+  o.bBoxHeight = height;
+  std::wcsncpy(o.distance, distance, 3);
+  return o;
 }
 
 }  // namespace orvo::test

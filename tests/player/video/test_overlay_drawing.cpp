@@ -7,6 +7,7 @@
 #include "player/video/overlay_drawing.h"
 #include "tests/player/video/overlay_canvas.h"
 
+using orvo::test::AnalyticsBox;
 using orvo::test::FramedBitmap;
 using orvo::test::OverlayCanvas;
 
@@ -65,23 +66,13 @@ Bounds ReferenceText(const wchar_t* text, QRgb color, int x, int y, const RECT* 
 constexpr QRgb kWhite = qRgb(255, 255, 255);
 constexpr UINT kRight = DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX;
 
-IvaObject Box(int left, int top, int width, int height, const wchar_t* distance = L"") {
-  IvaObject o;
-  o.bBoxLeftCol = left;
-  o.bBoxTopCol = top;
-  o.bBoxWidth = width;
-  o.bBoxHeight = height;
-  std::wcsncpy(o.distance, distance, 3);
-  return o;
-}
-
 TEST(OverlayDrawing, AnalyticsBoxesFollowTheScaleFormula) {
   OverlayCanvas canvas(201, 101);
   IvaMetadataStore store;
   IvaReport report;
   // x = trunc(32768 * 200 / 65535 + 0.5) = 100, y = trunc(16384 * 100 / 65535 + 0.5) = 25,
   // w = trunc(13107 * 200 / 65535 + 0.5) = 40, h = trunc(19661 * 100 / 65535 + 0.5) = 30.
-  report.objects.push_back(Box(32768, 16384, 13107, 19661));
+  report.objects.push_back(AnalyticsBox(32768, 16384, 13107, 19661));
   store.ReplaceWithReport(report);
   DrawAnalyticsBoxes(*canvas.dc, &store, canvas.rect);
   EXPECT_EQ(canvas.At(100, 25), kYellow);
@@ -92,7 +83,7 @@ TEST(OverlayDrawing, AnalyticsBoxesFollowTheScaleFormula) {
   EXPECT_EQ(canvas.At(100, 55), kGrey);
   EXPECT_EQ(canvas.Count(kYellow, 0, 0, 201, 24), 0) << "no distance, no label";
 
-  report.objects[0] = Box(32768, 16384, 13107, 19661, L"12");
+  report.objects[0] = AnalyticsBox(32768, 16384, 13107, 19661, L"12");
   store.ReplaceWithReport(report);
   DrawAnalyticsBoxes(*canvas.dc, &store, canvas.rect);
   EXPECT_GT(canvas.Count(kYellow, 95, 8, 160, 24), 0) << "the distance label above the box";
@@ -107,10 +98,10 @@ TEST(OverlayDrawing, AnEmptyStoreDrawsNothingAndTheLastReportWins) {
   EXPECT_EQ(canvas.Count(kGrey, 0, 0, 200, 100), 200 * 100);
 
   IvaReport two, one;
-  two.objects = {Box(0, 0, 6553, 6553), Box(39321, 39321, 6553, 6553)};
+  two.objects = {AnalyticsBox(0, 0, 6553, 6553), AnalyticsBox(39321, 39321, 6553, 6553)};
   two.in = 4;
   two.out = 5;
-  one.objects = {Box(0, 0, 6553, 6553)};
+  one.objects = {AnalyticsBox(0, 0, 6553, 6553)};
   store.ReplaceWithReport(two);
   store.ReplaceWithReport(one);
   DrawAnalyticsBoxes(*canvas.dc, &store, canvas.rect);

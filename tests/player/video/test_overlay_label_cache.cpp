@@ -9,6 +9,7 @@
 #include "player/video/overlay_label_cache.h"
 #include "tests/player/video/overlay_canvas.h"
 
+using orvo::test::AnalyticsBox;
 using orvo::test::kBlendTolerance;
 using orvo::test::LargestDifference;
 using orvo::test::OverlayCanvas;
@@ -131,16 +132,6 @@ TEST(OverlayLabelCache, RenderersOnSeveralThreadsShareOneCache) {
   EXPECT_EQ(cache.Size(), OverlayLabelCache::kCapacity);
 }
 
-IvaObject Box(int left, int top, int width, int height, const wchar_t* distance) {
-  IvaObject o;
-  o.bBoxLeftCol = left;
-  o.bBoxTopCol = top;
-  o.bBoxWidth = width;
-  o.bBoxHeight = height;
-  std::wcsncpy(o.distance, distance, 3);
-  return o;
-}
-
 // The renderer's analytics over pictures whose boxes move and whose counts
 // change, against the same drawn in place.
 TEST(OverlayLabelCache, AnalyticsFromKeptLabelsLookLikeAnalyticsDrawnInPlace) {
@@ -153,8 +144,8 @@ TEST(OverlayLabelCache, AnalyticsFromKeptLabelsLookLikeAnalyticsDrawnInPlace) {
   OverlayLabelCache cache;
   for (int picture = 0; picture < 4; ++picture) {
     IvaReport report;
-    report.objects = {Box(3000 + 5000 * picture, 20000, 12000, 15000, L"4.5"),
-                      Box(30000, 25000 + 3000 * picture, 9000, 9000, picture % 2 ? L"12" : L"9.0")};
+    report.objects = {AnalyticsBox(3000 + 5000 * picture, 20000, 12000, 15000, L"4.5"),
+                      AnalyticsBox(30000, 25000 + 3000 * picture, 9000, 9000, picture % 2 ? L"12" : L"9.0")};
     report.in = picture;
     report.out = 10 + picture;
     store.ReplaceWithReport(report);
