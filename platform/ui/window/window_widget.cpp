@@ -2,12 +2,12 @@
 
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QInputMethodEvent>
-#include <QWheelEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/internal/dispatch.h"
