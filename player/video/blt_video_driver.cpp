@@ -4,13 +4,29 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/base/mutex.h"
 #include "platform/base/thread.h"
 #include "platform/ui/gdi/window_dc.h"
+#include "platform/ui/window/messages.h"
 #include "platform/ui/window/surface.h"
 #include "player/video/base_video_render.h"
 #include "player/video/overlay_drawing.h"
 
 namespace UMC {
+namespace {
+
+// A thread's first overlays load the fonts it draws with (Qt keeps them per
+// thread) under Qt's one process-wide font lock, a few milliseconds each.
+// Sixteen decode threads starting together queue on that lock, and every
+// text the UI thread draws meanwhile waits behind the queue (the way back
+// to the live page held the UI thread 50 to 150 ms). The decode threads
+// take turns here instead, so at most one of them is in Qt's font lock when
+// the UI thread asks for it. A turn waits for the other threads' first
+// overlays only: a few milliseconds each.
+orvo::platform::Mutex g_firstOverlaysTurn;
+thread_local bool t_overlaysDrawn = false;
+
+}  // namespace
 
 using orvo::ddraw::BlitResult;
 
@@ -130,6 +146,12 @@ Status BltVideoDriver::Render(int index, int width, int height, const RECT& dest
 
 void BltVideoDriver::DrawOverlays(CDC& dc, const RenderOverlayState& overlay, int w, int h, int windowWidth,
                                   int windowHeight) {
+  if (!t_overlaysDrawn && !orvo::ui::IsUiThread()) {
+    t_overlaysDrawn = true;
+    orvo::platform::MutexLock turn(g_firstOverlaysTurn);
+    DrawOverlays(dc, overlay, w, h, windowWidth, windowHeight);
+    return;
+  }
   const RECT area{0, 0, w, h};
   texts_.Draw(dc, overlay, area);
   if (overlay.analyticsStore) {

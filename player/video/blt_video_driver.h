@@ -1,7 +1,10 @@
 // The "BLT(DX driver extension)" video driver: heap buffer surfaces, an
 // off-screen picture of the picture's size on which the overlays are
 // drawn when they go at the picture's scale, and the final copy into the window's retained surface. Conversion
-// from YUV to RGB and all scaling are done by the blits.
+// from YUV to RGB and all scaling are done by the blits. Used under the
+// renderer's drawing lock; the first overlays each decode thread draws
+// wait for their turn among the decode threads (they load its fonts), the
+// UI thread's never do.
 #pragma once
 
 #include <memory>

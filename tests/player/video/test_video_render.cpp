@@ -312,6 +312,22 @@ TEST(VideoRender, OverlaySettersDoNotWaitForAPictureBeingDrawn) {
   EXPECT_EQ(rig.renderer.OverlaySnapshot().eventWord, 0x20u);
 }
 
+// A view's paint while the decode thread draws the first picture leaves
+// the window to that picture: painting the view's background instead would
+// wait for the surface the drawing holds, then cover the picture.
+TEST(VideoRender, APaintLeavesTheWindowToTheFirstPictureBeingDrawn) {
+  orvo::test::BasicRenderRig<HeldDrawRender> rig(64, 48);
+  const auto units = Stream(64, 48, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]), 1);
+  ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+  EXPECT_EQ(rig.renderer.ShowLastFrameUnlessDrawing(), UMC::kStatusNotInitialized) << "no picture yet";
+  auto drawing = rig.renderer.drawing.get_future();
+  std::thread decode([&] { EXPECT_EQ(rig.Show(units[0]), UMC::kStatusOk); });
+  ASSERT_EQ(drawing.wait_for(kConditionWait), std::future_status::ready);
+  EXPECT_EQ(rig.renderer.ShowLastFrameUnlessDrawing(), UMC::kStatusOk);
+  rig.renderer.release.set_value();
+  decode.join();
+}
+
 TEST(VideoRenderSlot, AReplacedRendererLivesUntilItsLastUserLetsGo) {
   std::atomic<int> alive{0};
   VideoRenderSlot slot;
