@@ -1,8 +1,10 @@
 #include "player/video/blt_video_driver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/base/mutex.h"
 #include "platform/base/thread.h"
@@ -78,21 +80,39 @@ Status BltVideoDriver::SetWindow(HWND window, bool exclusive) {
   return kStatusOk;
 }
 
+namespace {
+std::atomic<long> g_kitsMade{0};
+}  // namespace
+
+long BltVideoDriver::DrawingKitsMadeForTesting() { return g_kitsMade.load(); }
+
+BltVideoDriver::DrawingKit& BltVideoDriver::Kit() {
+  if (!kit_) {
+    kit_ = std::make_unique<DrawingKit>();
+    ++g_kitsMade;
+  }
+  return *kit_;
+}
+
+void BltVideoDriver::TakeOverFrom(VideoDriver& previous) {
+  if (auto* blt = dynamic_cast<BltVideoDriver*>(&previous); blt && blt != this) std::swap(kit_, blt->kit_);
+}
+
 void BltVideoDriver::BlitToOffscreen(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height) {
   // A failed blit is not reported: the overlays then go over the previous
   // picture.
   const auto deadline = std::chrono::steady_clock::now() + kRenderWait;
-  while (toOffscreen_.Blit(buffer, source, Offscreen().image(), RECT{0, 0, width, height}) == BlitResult::Busy &&
+  while (Kit().toOffscreen.Blit(buffer, source, Offscreen().image(), RECT{0, 0, width, height}) == BlitResult::Busy &&
          orvo::platform::ThreadAlive() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::yield();
 }
 
 Status BltVideoDriver::FinalBlit(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height,
                                  const RECT& destination) {
-  BlitResult result =
-      orvo::ddraw::PresentToWindow(window_, Offscreen().image(), RECT{0, 0, width, height}, destination, toWindow_);
+  BlitResult result = orvo::ddraw::PresentToWindow(window_, Offscreen().image(), RECT{0, 0, width, height}, destination,
+                                                   Kit().toWindow);
   if (result == BlitResult::InvalidRect)
-    result = orvo::ddraw::PresentToWindow(window_, buffer, source, destination, direct_);
+    result = orvo::ddraw::PresentToWindow(window_, buffer, source, destination, Kit().direct);
   return result == BlitResult::Ok ? kStatusOk : kStatusFailed;
 }
 
@@ -117,9 +137,9 @@ Status BltVideoDriver::Render(int index, int width, int height, const RECT& dest
     const int* z = overlay.zoomRect;
     const RECT part{z[0] * source.right / windowWidth, z[1] * source.bottom / windowHeight,
                     z[2] * source.right / windowWidth, z[3] * source.bottom / windowHeight};
-    BlitResult result = orvo::ddraw::PresentToWindow(window_, *buffer, part, destination, direct_);
+    BlitResult result = orvo::ddraw::PresentToWindow(window_, *buffer, part, destination, Kit().direct);
     if (result == BlitResult::InvalidRect)
-      result = orvo::ddraw::PresentToWindow(window_, *buffer, source, destination, direct_);
+      result = orvo::ddraw::PresentToWindow(window_, *buffer, source, destination, Kit().direct);
     return result == BlitResult::Ok ? kStatusOk : kStatusFailed;
   }
 
@@ -138,7 +158,7 @@ Status BltVideoDriver::Render(int index, int width, int height, const RECT& dest
   // DC holds the surface's lock throughout, so the window never presents a
   // picture without its overlays.
   CClientDC dc(window_);
-  if (orvo::ddraw::PresentToWindow(window_, *buffer, source, destination, direct_) != BlitResult::Ok)
+  if (orvo::ddraw::PresentToWindow(window_, *buffer, source, destination, Kit().direct) != BlitResult::Ok)
     return kStatusFailed;
   DrawOverlays(dc, overlay, windowWidth, windowHeight, windowWidth, windowHeight);
   return kStatusOk;
@@ -153,10 +173,11 @@ void BltVideoDriver::DrawOverlays(CDC& dc, const RenderOverlayState& overlay, in
     return;
   }
   const RECT area{0, 0, w, h};
-  texts_.Draw(dc, overlay, area);
+  DrawingKit& kit = Kit();
+  kit.texts.Draw(dc, overlay, area);
   if (overlay.analyticsStore) {
-    if (!analyticsFont_.GetSafeHandle()) CreateAnalyticsLabelFont(analyticsFont_);
-    DrawAnalyticsBoxes(dc, overlay.analyticsStore, area, analyticsFont_);
+    if (!kit.analyticsFont.GetSafeHandle()) CreateAnalyticsLabelFont(kit.analyticsFont);
+    DrawAnalyticsBoxes(dc, overlay.analyticsStore, area, kit.analyticsFont);
     DrawCountingLine(overlay.analyticsStore, &overlay.countingLine[0], &overlay.countingLine[2], dc, area);
   }
   if (overlay.motionMap) DrawMotionMap(dc, overlay.motionMap, area);

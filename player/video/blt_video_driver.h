@@ -31,6 +31,10 @@ class BltVideoDriver : public VideoDriver {
   Status SetWindow(HWND window, bool exclusive) override;
   HWND Window() const override { return window_; }
   Status Render(int index, int width, int height, const RECT& destination, const RenderOverlayState& overlay) override;
+  // The blitters, the overlay texts' renderings and the labels' font.
+  void TakeOverFrom(VideoDriver& previous) override;
+  // For tests: how many drivers made a drawing kit of their own.
+  static long DrawingKitsMadeForTesting();
 
  private:
   orvo::ddraw::OffscreenPicture& Offscreen();
@@ -49,13 +53,23 @@ class BltVideoDriver : public VideoDriver {
   bool ready_ = false;  // initialised
   std::unique_ptr<orvo::ddraw::OffscreenPicture> offscreen_;
   std::vector<std::unique_ptr<orvo::ddraw::VideoSurface>> buffers_;
-  orvo::ddraw::Blitter toOffscreen_;
-  orvo::ddraw::Blitter toWindow_;
-  orvo::ddraw::Blitter direct_;
-  OverlayTextCache texts_;
-  // The analytics distances' font, made once: matching a face for every
-  // picture cost more than drawing the labels.
-  CFont analyticsFont_;
+  // What drawing builds up and keeps, each part by what it depends on (the
+  // blitters' scalers by the sizes, the texts by text, font and area): a
+  // driver that replaces this one on the same window takes it over, so a
+  // stream's renderer made again at every parameter-set record draws its
+  // first picture without laying out its texts again.
+  struct DrawingKit {
+    orvo::ddraw::Blitter toOffscreen;
+    orvo::ddraw::Blitter toWindow;
+    orvo::ddraw::Blitter direct;
+    OverlayTextCache texts;
+    // The analytics distances' font, made once: matching a face for every
+    // picture cost more than drawing the labels.
+    CFont analyticsFont;
+  };
+  // Made at the first drawing unless taken over.
+  DrawingKit& Kit();
+  std::unique_ptr<DrawingKit> kit_;
 };
 
 }  // namespace UMC

@@ -125,6 +125,11 @@ class VideoRender : public MediaReceiver {
   virtual Status ReInit(MediaReceiverParams* params) { return Init(params); }
   virtual HWND GetDriverWindow() = 0;
   virtual void* GetDriverExtension() { return nullptr; }
+  // A renderer not yet installed takes over from `previous`, the one it
+  // replaces, what `previous` built up for drawing and it would build again
+  // for the same pictures (`previous` gets its own in exchange and draws on
+  // as before); what either draws stays the same.
+  virtual void TakeOverFrom(VideoRender& previous) {}
 
   // The record's members the views write directly, under the overlay
   // lock: a text line (cut to 127 characters), the face name, the event
