@@ -32,6 +32,24 @@ struct Decoding {
     input.SetDataSize(unit.size());
     return decoder.GetFrame(&input, &output);
   }
+  // Decodes `unit` into `surface` locked for writing, as the renderer hands
+  // out its buffers: a picture of its size is taken over, not copied.
+  UMC::Status FeedInto(orvo::ddraw::VideoSurface& surface, const AccessUnit& unit, int width, int height) {
+    orvo::ddraw::SurfaceLock lock;
+    if (surface.LockWrite(&lock) != orvo::ddraw::LockResult::Ok) return UMC::kStatusFailed;
+    uint8_t* planes[3];
+    int pitches[3];
+    surface.Planes(lock.address, planes, pitches);
+    output.Init(width, height, UMC::YV12);
+    for (int p = 0; p < 3; ++p) {
+      output.SetPlanePointer(planes[p], p);
+      output.SetPlanePitch(pitches[p], p);
+    }
+    output.SetAdopter(&surface);
+    const UMC::Status status = Feed(unit);
+    surface.UnlockWrite();
+    return status;
+  }
 };
 
 // A stream's pictures as the decoder writes them into YV12 pictures of
@@ -325,19 +343,7 @@ TEST(H264Decoder, AThreadKeepsOneCodecAtMostAndFreesItWhenItEnds) {
     {
       Decoding d;
       ASSERT_EQ(d.Init(red[0]), UMC::kStatusOk);
-      orvo::ddraw::SurfaceLock lock;
-      ASSERT_EQ(surface->LockWrite(&lock), orvo::ddraw::LockResult::Ok);
-      uint8_t* planes[3];
-      int pitches[3];
-      surface->Planes(lock.address, planes, pitches);
-      d.output.Init(small.width, small.height, UMC::YV12);
-      for (int p = 0; p < 3; ++p) {
-        d.output.SetPlanePointer(planes[p], p);
-        d.output.SetPlanePitch(pitches[p], p);
-      }
-      d.output.SetAdopter(surface.get());
-      ASSERT_EQ(d.Feed(red[0]), UMC::kStatusOk);
-      surface->UnlockWrite();
+      ASSERT_EQ(d.FeedInto(*surface, red[0], small.width, small.height), UMC::kStatusOk);
     }
     const long opened = UMC::detail::H264CodecsOpenedForTesting();
     UMC::H264VideoDecoder next;
@@ -375,22 +381,13 @@ TEST(H264Decoder, HandsPicturesToASurfaceOfTheirSizeWithoutACopy) {
   };
   for (const Case c : {Case{options.width, true}, Case{options.width + 16, false}}) {
     auto surface = orvo::ddraw::VideoSurface::Create(c.surfaceWidth, options.height, UMC::YV12);
-    orvo::ddraw::SurfaceLock lock;
-    ASSERT_EQ(surface->LockWrite(&lock), orvo::ddraw::LockResult::Ok);
-    uint8_t* planes[3];
-    int pitches[3];
-    surface->Planes(lock.address, planes, pitches);
     Decoding d;
     ASSERT_EQ(d.Init(units[0]), UMC::kStatusOk);
-    d.output.Init(options.width, options.height, UMC::YV12);
-    for (int p = 0; p < 3; ++p) {
-      d.output.SetPlanePointer(planes[p], p);
-      d.output.SetPlanePitch(pitches[p], p);
-    }
-    d.output.SetAdopter(surface.get());
-    ASSERT_EQ(d.Feed(units[0]), UMC::kStatusOk);
-    surface->UnlockWrite();
+    ASSERT_EQ(d.FeedInto(*surface, units[0], options.width, options.height), UMC::kStatusOk);
 
+    orvo::ddraw::SurfaceLock lock;
+    uint8_t* planes[3];
+    int pitches[3];
     ASSERT_EQ(surface->LockRead(&lock), orvo::ddraw::LockResult::Ok);
     surface->Planes(lock.address, planes, pitches);
     EXPECT_EQ(planes[0] != lock.address, c.kept) << c.surfaceWidth;
