@@ -10,13 +10,21 @@
 // A timer on the UI thread ticks every millisecond: a gap between two
 // ticks is time the UI thread was held.
 //
-//   page_switch [--rounds N (default 3)]
+//   page_switch [--rounds N (default 3)] [--stacks MS]
+//
+// --stacks MS samples the stacks of the UI thread and the other threads
+// every 2 ms while the UI thread's ticks are more than 10 ms late, and
+// prints at the end what they were doing in the gaps longer than MS
+// (bench/ui_stall_sampler.h); best with a build that has debugging
+// information (-DCMAKE_CXX_FLAGS=-g). The sampling slows the threads: take
+// the figures from runs without it.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +33,7 @@
 #include "bench/headless_player.h"
 #include "bench/number_option.h"
 #include "bench/peer_process.h"
+#include "bench/ui_stall_sampler.h"
 #include "player/app/allocator_arenas.h"
 #include "player/app/kpx_cctv_dlg.h"
 #include "player/liveview/page/liveview_dlg.h"
@@ -68,7 +77,7 @@ std::string ReadLine(int fd) {
 // The UI thread's ticks: the longest gap between two in a span of time.
 class TickWatch {
  public:
-  TickWatch() {
+  explicit TickWatch(orvo::bench::UiStallSampler* sampler) : sampler_(sampler) {
     clock_.start();
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1);
@@ -108,9 +117,11 @@ class TickWatch {
 
  private:
   void Tick() {
+    if (sampler_) sampler_->Tick();
     ticks_.push_back(NowMs());
     if (check_) check_();
   }
+  orvo::bench::UiStallSampler* sampler_;
   QElapsedTimer clock_;
   QTimer timer_;
   std::vector<double> ticks_;
@@ -162,7 +173,7 @@ void Print(const char* direction, const Switch& s) {
   std::fflush(stdout);
 }
 
-int RunPlayer(int events, double rounds) {
+int RunPlayer(int events, double rounds, double stacksOverMs) {
   const std::string line = ReadLine(events);
   if (line.rfind("CAMERAS ", 0) != 0) {
     std::fprintf(stderr, "page_switch: the cameras did not start\n");
@@ -173,7 +184,9 @@ int RunPlayer(int events, double rounds) {
   if (ParsePlayerCommandLine(CString(line.substr(8).c_str()), &dialog, &language) != 1) return 1;
   dialog.Create(IDD_KPX_CCTV_DIALOG, nullptr);
   dialog.ShowWindow(SW_SHOW);
-  TickWatch watch;
+  std::unique_ptr<orvo::bench::UiStallSampler> sampler;
+  if (stacksOverMs > 0) sampler = std::make_unique<orvo::bench::UiStallSampler>(10, 2);
+  TickWatch watch(sampler.get());
   const std::vector<CLiveviewWnd2*> views = Views(dialog);
   if (views.size() != kCameras) {
     std::fprintf(stderr, "page_switch: %zu H.264 views, not %d\n", views.size(), kCameras);
@@ -220,6 +233,10 @@ int RunPlayer(int events, double rounds) {
                    worst(back, &Switch::shownMs) <= kShowGoalMs && worst(back, &Switch::heldMs) <= kHeldGoalMs;
   std::printf("goals (shown within %.0f ms, UI thread held at most %.0f ms, both ways): %s\n", kShowGoalMs, kHeldGoalMs,
               met ? "met" : "NOT met");
+  if (sampler)
+    sampler->Report(
+        stdout, stacksOverMs,
+        {"BltVideoDriver::Render", "QFontDatabasePrivate::load", "QFontEngineFT::create", "QBasicMutex::lockInternal"});
   std::fflush(stdout);
   dialog.DestroyWindow();
   return met ? 0 : 3;
@@ -229,14 +246,16 @@ int RunPlayer(int events, double rounds) {
 
 int main(int argc, char** argv) {
   LimitAllocatorArenas();  // as the player's own main does
-  double rounds = 3;
-  if (!orvo::bench::NumberOption(argc, argv, "--rounds", 1, rounds, "page_switch [--rounds N (default 3)]")) return 2;
+  double rounds = 3, stacksOverMs = 0;
+  if (!orvo::bench::NumberOptions(argc, argv, {{"--rounds", 1, rounds}, {"--stacks", 0, stacksOverMs}},
+                                  "page_switch [--rounds N (default 3)] [--stacks MS]"))
+    return 2;
   orvo::bench::PeerProcess cameras;
   if (!cameras.Start(&ServeCameras)) return 1;
 
   const int result = orvo::bench::RunHeadlessPlayer(argc, argv, [&] {
     std::printf("page_switch: the main dialog with %d simulated H.264 cameras (640x360, 25 fps)\n", kCameras);
-    return RunPlayer(cameras.events, rounds);
+    return RunPlayer(cameras.events, rounds, stacksOverMs);
   });
   cameras.End();
   return result;

@@ -205,7 +205,11 @@ Status BaseVideoRender::RenderFrame(int draw) {
   }
   if (index < 0) return kStatusNotInitialized;
   Status status = kStatusOk;
-  if (draw) status = g_drawFault && g_drawFault() ? kStatusFailed : DrawUnderLock(index);
+  if (draw) {
+    drawingPicture_ = true;
+    status = g_drawFault && g_drawFault() ? kStatusFailed : DrawUnderLock(index);
+    drawingPicture_ = false;
+  }
   if (status != kStatusOk) return status;
   bool release = false;
   int previous;
@@ -239,6 +243,9 @@ Status BaseVideoRender::ShowLastFrame() {
 
 Status BaseVideoRender::ShowLastFrameUnlessDrawing() {
   if (!drawMutex_.try_lock()) {
+    // The picture being drawn covers the window: a paint of its own would
+    // wait for that drawing's window surface, then paint over the picture.
+    if (drawingPicture_) return kStatusOk;
     orvo::platform::MutexLock guard(indexLock_);
     return lastDrawnIndex_ >= 0 ? kStatusOk : kStatusNotInitialized;
   }

@@ -82,6 +82,8 @@ class BaseVideoRender : public VideoRender {
   bool writeLocked_ GUARDED_BY(indexLock_) = false;     // a buffer is with the decoder
   bool currentPending_ GUARDED_BY(indexLock_) = false;  // the current buffer has not yet left
   std::atomic<int> shown_{1};
+  // A decode thread's picture is being drawn (under the drawing lock).
+  std::atomic<bool> drawingPicture_{false};
   std::atomic<int> ended_{0};
   std::atomic<int> interrupted_{0};
   std::atomic<int> stopped_{0};

@@ -1,17 +1,35 @@
 #include "player/video/blt_video_driver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
+#include "platform/base/mutex.h"
 #include "platform/base/thread.h"
 #include "platform/ui/gdi/window_dc.h"
+#include "platform/ui/window/messages.h"
 #include "platform/ui/window/surface.h"
 #include "player/video/base_video_render.h"
 #include "player/video/overlay_drawing.h"
 #include "player/video/overlay_label_cache.h"
 
 namespace UMC {
+namespace {
+
+// A thread's first overlays load the fonts it draws with (Qt keeps them per
+// thread) under Qt's one process-wide font lock, a few milliseconds each.
+// Sixteen decode threads starting together queue on that lock, and every
+// text the UI thread draws meanwhile waits behind the queue (the way back
+// to the live page held the UI thread 50 to 150 ms). The decode threads
+// take turns here instead, so at most one of them is in Qt's font lock when
+// the UI thread asks for it. A turn waits for the other threads' first
+// overlays only: a few milliseconds each.
+orvo::platform::Mutex g_firstOverlaysTurn;
+thread_local bool t_overlaysDrawn = false;
+
+}  // namespace
 
 using orvo::ddraw::BlitResult;
 
@@ -63,21 +81,39 @@ Status BltVideoDriver::SetWindow(HWND window, bool exclusive) {
   return kStatusOk;
 }
 
+namespace {
+std::atomic<long> g_kitsMade{0};
+}  // namespace
+
+long BltVideoDriver::DrawingKitsMadeForTesting() { return g_kitsMade.load(); }
+
+BltVideoDriver::DrawingKit& BltVideoDriver::Kit() {
+  if (!kit_) {
+    kit_ = std::make_unique<DrawingKit>();
+    ++g_kitsMade;
+  }
+  return *kit_;
+}
+
+void BltVideoDriver::TakeOverFrom(VideoDriver& previous) {
+  if (auto* blt = dynamic_cast<BltVideoDriver*>(&previous); blt && blt != this) std::swap(kit_, blt->kit_);
+}
+
 void BltVideoDriver::BlitToOffscreen(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height) {
   // A failed blit is not reported: the overlays then go over the previous
   // picture.
   const auto deadline = std::chrono::steady_clock::now() + kRenderWait;
-  while (toOffscreen_.Blit(buffer, source, Offscreen().image(), RECT{0, 0, width, height}) == BlitResult::Busy &&
+  while (Kit().toOffscreen.Blit(buffer, source, Offscreen().image(), RECT{0, 0, width, height}) == BlitResult::Busy &&
          orvo::platform::ThreadAlive() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::yield();
 }
 
 Status BltVideoDriver::FinalBlit(orvo::ddraw::VideoSurface& buffer, const RECT& source, int width, int height,
                                  const RECT& destination) {
-  BlitResult result =
-      orvo::ddraw::PresentToWindow(window_, Offscreen().image(), RECT{0, 0, width, height}, destination, toWindow_);
+  BlitResult result = orvo::ddraw::PresentToWindow(window_, Offscreen().image(), RECT{0, 0, width, height}, destination,
+                                                   Kit().toWindow);
   if (result == BlitResult::InvalidRect)
-    result = orvo::ddraw::PresentToWindow(window_, buffer, source, destination, direct_);
+    result = orvo::ddraw::PresentToWindow(window_, buffer, source, destination, Kit().direct);
   return result == BlitResult::Ok ? kStatusOk : kStatusFailed;
 }
 
@@ -102,9 +138,9 @@ Status BltVideoDriver::Render(int index, int width, int height, const RECT& dest
     const int* z = overlay.zoomRect;
     const RECT part{z[0] * source.right / windowWidth, z[1] * source.bottom / windowHeight,
                     z[2] * source.right / windowWidth, z[3] * source.bottom / windowHeight};
-    BlitResult result = orvo::ddraw::PresentToWindow(window_, *buffer, part, destination, direct_);
+    BlitResult result = orvo::ddraw::PresentToWindow(window_, *buffer, part, destination, Kit().direct);
     if (result == BlitResult::InvalidRect)
-      result = orvo::ddraw::PresentToWindow(window_, *buffer, source, destination, direct_);
+      result = orvo::ddraw::PresentToWindow(window_, *buffer, source, destination, Kit().direct);
     return result == BlitResult::Ok ? kStatusOk : kStatusFailed;
   }
 
@@ -123,7 +159,7 @@ Status BltVideoDriver::Render(int index, int width, int height, const RECT& dest
   // DC holds the surface's lock throughout, so the window never presents a
   // picture without its overlays.
   CClientDC dc(window_);
-  if (orvo::ddraw::PresentToWindow(window_, *buffer, source, destination, direct_) != BlitResult::Ok)
+  if (orvo::ddraw::PresentToWindow(window_, *buffer, source, destination, Kit().direct) != BlitResult::Ok)
     return kStatusFailed;
   DrawOverlays(dc, overlay, windowWidth, windowHeight, windowWidth, windowHeight);
   return kStatusOk;
@@ -131,8 +167,15 @@ Status BltVideoDriver::Render(int index, int width, int height, const RECT& dest
 
 void BltVideoDriver::DrawOverlays(CDC& dc, const RenderOverlayState& overlay, int w, int h, int windowWidth,
                                   int windowHeight) {
+  if (!t_overlaysDrawn && !orvo::ui::IsUiThread()) {
+    t_overlaysDrawn = true;
+    orvo::platform::MutexLock turn(g_firstOverlaysTurn);
+    DrawOverlays(dc, overlay, w, h, windowWidth, windowHeight);
+    return;
+  }
   const RECT area{0, 0, w, h};
-  texts_.Draw(dc, overlay, area);
+  DrawingKit& kit = Kit();
+  kit.texts.Draw(dc, overlay, area);
   if (overlay.analyticsStore) {
     DrawAnalyticsBoxes(dc, overlay.analyticsStore, area, &OverlayLabelCache::Shared());
     DrawCountingLine(overlay.analyticsStore, &overlay.countingLine[0], &overlay.countingLine[2], dc, area,

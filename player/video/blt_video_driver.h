@@ -1,7 +1,10 @@
 // The "BLT(DX driver extension)" video driver: heap buffer surfaces, an
 // off-screen picture of the picture's size on which the overlays are
 // drawn when they go at the picture's scale, and the final copy into the window's retained surface. Conversion
-// from YUV to RGB and all scaling are done by the blits.
+// from YUV to RGB and all scaling are done by the blits. Used under the
+// renderer's drawing lock; the first overlays each decode thread draws
+// wait for their turn among the decode threads (they load its fonts), the
+// UI thread's never do.
 #pragma once
 
 #include <memory>
@@ -28,6 +31,10 @@ class BltVideoDriver : public VideoDriver {
   Status SetWindow(HWND window, bool exclusive) override;
   HWND Window() const override { return window_; }
   Status Render(int index, int width, int height, const RECT& destination, const RenderOverlayState& overlay) override;
+  // The blitters and the overlay texts' renderings.
+  void TakeOverFrom(VideoDriver& previous) override;
+  // For tests: how many drivers made a drawing kit of their own.
+  static long DrawingKitsMadeForTesting();
 
  private:
   orvo::ddraw::OffscreenPicture& Offscreen();
@@ -46,10 +53,20 @@ class BltVideoDriver : public VideoDriver {
   bool ready_ = false;  // initialised
   std::unique_ptr<orvo::ddraw::OffscreenPicture> offscreen_;
   std::vector<std::unique_ptr<orvo::ddraw::VideoSurface>> buffers_;
-  orvo::ddraw::Blitter toOffscreen_;
-  orvo::ddraw::Blitter toWindow_;
-  orvo::ddraw::Blitter direct_;
-  OverlayTextCache texts_;
+  // What drawing builds up and keeps, each part by what it depends on (the
+  // blitters' scalers by the sizes, the texts by text, font and area): a
+  // driver that replaces this one on the same window takes it over, so a
+  // stream's renderer made again at every parameter-set record draws its
+  // first picture without laying out its texts again.
+  struct DrawingKit {
+    orvo::ddraw::Blitter toOffscreen;
+    orvo::ddraw::Blitter toWindow;
+    orvo::ddraw::Blitter direct;
+    OverlayTextCache texts;  // the analytics labels are shared: OverlayLabelCache
+  };
+  // Made at the first drawing unless taken over.
+  DrawingKit& Kit();
+  std::unique_ptr<DrawingKit> kit_;
 };
 
 }  // namespace UMC

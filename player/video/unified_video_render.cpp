@@ -112,6 +112,17 @@ HWND UnifiedVideoRender::GetDriverWindow() {
   return driver_->Window();
 }
 
+void UnifiedVideoRender::TakeOverFrom(VideoRender& previous) {
+  auto* unified = dynamic_cast<UnifiedVideoRender*>(&previous);
+  if (!unified || unified == this) return;
+  // No other thread reaches this renderer before it is installed, so
+  // waiting for `previous`'s drawing while holding this lock cannot cross
+  // another thread's order.
+  orvo::platform::RecursiveMutexLock draw(drawMutex_);
+  orvo::platform::RecursiveMutexLock previousDraw(unified->drawMutex_);
+  driver_->TakeOverFrom(*unified->driver_);
+}
+
 void UnifiedVideoRender::BufferShape(int* width, int* height, ColorFormat* format) {
   *width = bufferWidth_;
   *height = bufferHeight_;

@@ -25,6 +25,9 @@ class UnifiedVideoRender : public BaseVideoRender {
   Status LockSurface(uint8_t** address, int* pitch) override;
   Status UnlockSurface() override;
   HWND GetDriverWindow() override;
+  // The driver's drawing kit (VideoDriver::TakeOverFrom), under both
+  // renderers' drawing locks.
+  void TakeOverFrom(VideoRender& previous) override;
 
  protected:
   // Driver Init, 4 to 8 buffers, then the queue and the display

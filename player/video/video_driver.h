@@ -35,6 +35,11 @@ class VideoDriver {
   // coordinates of the driver's window) with the overlays of `overlay`.
   virtual Status Render(int index, int width, int height, const RECT& destination,
                         const RenderOverlayState& overlay) = 0;
+  // Takes over what `previous` (a driver being replaced) built while it
+  // drew and this one would build again to draw the same (scaler set-ups,
+  // text renderings, fonts); `previous` gets this one's in exchange. Only
+  // what is kept by what it depends on, so the pictures stay the same.
+  virtual void TakeOverFrom(VideoDriver& previous) {}
 };
 
 }  // namespace UMC

@@ -86,8 +86,10 @@ class VideoRender : public MediaReceiver {
   // ShowLastFrame for a window's paint, which must not wait for a decode
   // thread's drawing (the first pictures of sixteen new threads hold the
   // drawing lock for tens of milliseconds each): while a picture is being
-  // drawn it answers at once, kStatusOk when a picture was drawn before,
-  // since the one being drawn reaches the window next.
+  // drawn it answers at once with kStatusOk, since that picture reaches the
+  // window next (the first one too: the paint then leaves the window as it
+  // is); while the lock is held for anything else, kStatusOk when a picture
+  // was drawn before.
   virtual Status ShowLastFrameUnlessDrawing() { return ShowLastFrame(); }
   // Presents into `window`; fixed 1 with `rect` (screen coordinates) for
   // full screen, any other value for the window's client area.
@@ -123,6 +125,11 @@ class VideoRender : public MediaReceiver {
   virtual Status ReInit(MediaReceiverParams* params) { return Init(params); }
   virtual HWND GetDriverWindow() = 0;
   virtual void* GetDriverExtension() { return nullptr; }
+  // A renderer not yet installed takes over from `previous`, the one it
+  // replaces, what `previous` built up for drawing and it would build again
+  // for the same pictures (`previous` gets its own in exchange and draws on
+  // as before); what either draws stays the same.
+  virtual void TakeOverFrom(VideoRender& previous) {}
 
   // The record's members the views write directly, under the overlay
   // lock: a text line (cut to 127 characters), the face name, the event

@@ -9,6 +9,9 @@ VideoRenderSlot::Renderer VideoRenderSlot::Get() const {
 }
 
 void VideoRenderSlot::Replace(Renderer next) {
+  // Outside the slot's lock: the hand-over waits for a picture the current
+  // renderer may be drawing, and a window thread's Get must not.
+  if (const Renderer current = next ? Get() : nullptr; current && current != next) next->TakeOverFrom(*current);
   Renderer previous;
   orvo::platform::MutexLock lock(mutex_);
   if (next)

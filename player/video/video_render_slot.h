@@ -29,8 +29,9 @@ class VideoRenderSlot {
   // The current renderer (may be null); keep the reference only while
   // using it.
   Renderer Get() const;
-  // Installs `next` with the kept values; the previous one is deleted once
-  // its last user lets go of it.
+  // Installs `next` with the kept values and what the current one built up
+  // for drawing (VideoRender::TakeOverFrom); the previous one is deleted
+  // once its last user lets go of it.
   void Replace(Renderer next);
   // No renderer, nothing kept: for a view whose icons are about to go.
   void Clear();

@@ -2,20 +2,27 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavutil/mem.h>
 }
 
 #include <cstring>
 #include <deque>
+#include <thread>
 
 #include "platform/media/h264/annexb.h"
 #include "platform/media/umc/internal/av_picture.h"
+#include "platform/media/umc/internal/h264_codec_reuse.h"
 #include "platform/media/umc/internal/h264_sps.h"
 
 namespace UMC {
 
 struct H264VideoDecoder::Impl {
-  AVCodecContext* codec = nullptr;
+  detail::OpenedCodec opened;
+  AVCodecContext* codec = nullptr;  // opened.context
+  std::thread::id openedOn;
+  // A unit went to the codec since Init: only then does the codec's
+  // picture size say more than the parameter sets (a context taken over
+  // still knows the last stream's).
+  bool fed = false;
   AVPacket* packet = nullptr;
   // A frame for the next picture the codec hands out: asking when it has
   // none (once per unit) then costs no allocation.
@@ -40,7 +47,11 @@ struct H264VideoDecoder::Impl {
     DropHeld();
     av_packet_free(&packet);
     av_frame_free(&spare);
-    avcodec_free_context(&codec);
+    // Kept for the thread's next decoder: the stream threads make theirs
+    // again at every parameter-set record.
+    detail::CloseH264Codec(opened, openedOn == std::this_thread::get_id());
+    codec = nullptr;
+    fed = false;
   }
   // Moves every picture the codec has ready into `held`.
   bool Collect() {
@@ -130,24 +141,11 @@ Status H264VideoDecoder::Init(BaseCodecParams* params) {
   }
   if (!haveSps) return kStatusNeedMoreData;
 
-  const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
-  impl_->codec = h264 ? avcodec_alloc_context3(h264) : nullptr;
+  impl_->opened = detail::OpenH264Codec({std::move(headers), p->numThreads > 0 ? p->numThreads : 1});
+  impl_->codec = impl_->opened.context;
+  impl_->openedOn = std::this_thread::get_id();
   impl_->packet = av_packet_alloc();
   if (!impl_->codec || !impl_->packet) {
-    impl_->Release();
-    return kStatusFailed;
-  }
-  impl_->codec->extradata = static_cast<uint8_t*>(av_mallocz(headers.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-  if (impl_->codec->extradata) {
-    std::memcpy(impl_->codec->extradata, headers.data(), headers.size());
-    impl_->codec->extradata_size = static_cast<int>(headers.size());
-  }
-  // Frame threads would hold pictures back; slices decode in parallel
-  // without delay, and low-delay output hands each picture out at once.
-  impl_->codec->thread_type = FF_THREAD_SLICE;
-  impl_->codec->thread_count = p->numThreads > 0 ? p->numThreads : 1;
-  impl_->codec->flags |= AV_CODEC_FLAG_LOW_DELAY;
-  if (avcodec_open2(impl_->codec, h264, nullptr) < 0) {
     impl_->Release();
     return kStatusFailed;
   }
@@ -163,7 +161,7 @@ Status H264VideoDecoder::GetInfo(BaseCodecParams* params) {
   p->info.streamType = kStreamTypeH264;
   // After a size change in the stream the codec knows better than the
   // first parameter set.
-  const bool decoded = impl_->codec->width > 0 && impl_->codec->height > 0;
+  const bool decoded = impl_->fed && impl_->codec->width > 0 && impl_->codec->height > 0;
   p->info.width = decoded ? impl_->codec->width : sps.width;
   p->info.height = decoded ? impl_->codec->height : sps.height;
   p->info.colorFormat = sps.chromaFormat == 0   ? GRAY
@@ -187,6 +185,7 @@ Status H264VideoDecoder::GetFrame(MediaData* in, MediaData* out) {
     return impl_->Deliver(out);
   }
   if (in->GetDataSize() > 0) {
+    impl_->fed = true;
     const Status sent = impl_->Send(in->GetDataPointer(), in->GetDataSize());
     in->MoveDataPointer(in->GetDataSize());
     if (sent != kStatusOk) return sent;

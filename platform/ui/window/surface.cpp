@@ -81,7 +81,13 @@ void SurfaceMutex::lock() {
   ++depth_;
 }
 
-bool SurfaceMutex::try_lock() { return try_lock_for(std::chrono::milliseconds(0)); }
+bool SurfaceMutex::try_lock() {
+  orvo::platform::MutexLock guard(mutex_);
+  if (!FreeForCurrentThread()) return false;
+  owner_ = std::this_thread::get_id();
+  ++depth_;
+  return true;
+}
 
 bool SurfaceMutex::try_lock_for(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -109,17 +115,38 @@ void SurfaceMutex::unlock() {
   }
 }
 
+namespace {
+
+// A worker's wait for a surface: in steps that watch its alive flag, so a
+// stopped worker draws nothing, whether it was stopped before or while
+// waiting. False when it was stopped.
+bool LockOnWorker(std::unique_lock<SurfaceMutex>& lock) {
+  do {
+    if (!orvo::platform::ThreadAlive()) return false;
+  } while (!lock.try_lock_for(kLockStep));
+  return true;
+}
+
+}  // namespace
+
 // The analysis cannot follow the lock into the unique_lock; the
-// constructor's and destructor's annotations state what they do.
-SurfaceLock::SurfaceLock(WindowSurface& surface) NO_THREAD_SAFETY_ANALYSIS : lock_(surface.mutex_, std::defer_lock) {
-  if (IsUiThread()) {
+// constructors' and destructor's annotations state what they do.
+SurfaceLock::SurfaceLock(WindowSurface& surface) NO_THREAD_SAFETY_ANALYSIS : SurfaceLock(surface, nullptr) {}
+
+SurfaceLock::SurfaceLock(WindowSurface& surface, HWND window) NO_THREAD_SAFETY_ANALYSIS
+    : surface_(surface),
+      lock_(surface.mutex_, std::defer_lock) {
+  if (!IsUiThread()) {
+    if (!LockOnWorker(lock_)) return;
+  } else if (!window) {
     lock_.lock();
   } else {
-    // A stopped worker draws nothing, whether it was stopped before or
-    // while waiting.
-    do {
-      if (!orvo::platform::ThreadAlive()) return;
-    } while (!lock_.try_lock_for(kLockStep));
+    // Asked before trying: a holder that lets go after a failed try sees
+    // it (the surface's own mutex orders the two).
+    surface.presentWhenReleased_ = window;
+    if (!lock_.try_lock()) return;
+    HWND asked = window;
+    surface.presentWhenReleased_.compare_exchange_strong(asked, nullptr);
   }
   ++t_surfaceLocks;
 }
@@ -127,7 +154,9 @@ SurfaceLock::SurfaceLock(WindowSurface& surface) NO_THREAD_SAFETY_ANALYSIS : loc
 SurfaceLock::~SurfaceLock() NO_THREAD_SAFETY_ANALYSIS {
   if (!lock_.owns_lock()) return;
   lock_.unlock();
-  if (--t_surfaceLocks > 0) return;
+  --t_surfaceLocks;
+  surface_.PresentIfAsked();
+  if (t_surfaceLocks > 0) return;
   std::vector<HWND> windows;
   windows.swap(t_deferredPresents);
   for (HWND hwnd : windows) RequestPresent(hwnd);
@@ -148,6 +177,7 @@ QImage WindowSurface::Copy() {
   mutex_.lock();
   QImage copy = image_;
   mutex_.unlock();
+  PresentIfAsked();
   return copy;
 }
 
@@ -155,6 +185,7 @@ int WindowSurface::width() {
   mutex_.lock();
   const int width = image_.width();
   mutex_.unlock();
+  PresentIfAsked();
   return width;
 }
 
@@ -162,7 +193,13 @@ int WindowSurface::height() {
   mutex_.lock();
   const int height = image_.height();
   mutex_.unlock();
+  PresentIfAsked();
   return height;
+}
+
+void WindowSurface::PresentIfAsked() {
+  // Deferred while the calling thread still holds a surface.
+  if (HWND window = presentWhenReleased_.exchange(nullptr)) InvalidateFromAnyThread(window);
 }
 
 void WindowSurface::Resize(int width, int height) {

@@ -5,6 +5,7 @@
 // widget itself.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -62,8 +63,15 @@ class WindowSurface {
 
  private:
   friend class SurfaceLock;
+  // After letting go of the lock: presents the window a paint could not
+  // (the paint's SurfaceLock below).
+  void PresentIfAsked();
+
   SurfaceMutex mutex_;
   QImage image_ GUARDED_BY(mutex_);
+  // A window whose paint found the surface held by another thread: the
+  // thread that lets go of the lock next presents it.
+  std::atomic<HWND> presentWhenReleased_{nullptr};
 };
 
 using WindowSurfacePtr = std::shared_ptr<WindowSurface>;
@@ -77,12 +85,20 @@ class SCOPED_CAPABILITY SurfaceLock {
   // For the analysis the lock is held from here on; a worker that got none
   // (owns() false) must not touch the picture, which debug builds check.
   explicit SurfaceLock(WindowSurface& surface) ACQUIRE(surface.mutex_);
+  // The window's paint to the screen, on the UI thread: takes the lock only
+  // when no other thread holds it, and otherwise gets none (owns() false)
+  // and leaves the present of `window` to the holder, which asks for it
+  // when it lets go (a decode thread drawing a picture into the surface
+  // may hold it for tens of milliseconds). Elsewhere, or with no window,
+  // as the form above.
+  SurfaceLock(WindowSurface& surface, HWND window) ACQUIRE(surface.mutex_);
   ~SurfaceLock() RELEASE();
   SurfaceLock(const SurfaceLock&) = delete;
   SurfaceLock& operator=(const SurfaceLock&) = delete;
   bool owns() const { return lock_.owns_lock(); }
 
  private:
+  WindowSurface& surface_;
   std::unique_lock<SurfaceMutex> lock_;
 };
 

@@ -1,11 +1,13 @@
 #include "platform/ui/window/window_widget.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QInputMethodEvent>
-#include <QWheelEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/internal/dispatch.h"
@@ -54,7 +56,14 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
   if (owner_ && !presentOnly) owner_->PaintFromQt();
   painting_ = false;
   QPainter painter(this);
-  SurfaceLock lock(*surface_);
+  // To the screen, a surface that a worker holds (a decode thread drawing
+  // its picture) is not waited for: the screen keeps its pixels and the
+  // worker presents the surface when it lets go. A grab into a picture
+  // waits, as it must show the surface.
+  QBackingStore* store = backingStore();
+  const bool toScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+  SurfaceLock lock(*surface_, toScreen ? hwnd_ : nullptr);
+  if (!lock.owns()) return;
   // One plain copy per rectangle of the region: a copy through a clip of
   // many rectangles would go through Qt's span filler instead.
   for (const QRect& rect : event->region()) {

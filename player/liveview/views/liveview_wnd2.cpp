@@ -179,6 +179,7 @@ int CLiveviewWnd2::Connect() {
   if (!thread) {
     handed->lease.Release();
     delete handed;
+    DisconnectRtsp();  // nothing would read the session's units
     Diagnostic(orvo::platform::DiagLevel::kWarning, L"H.264 view: no stream thread could be started");
     return 0;
   }

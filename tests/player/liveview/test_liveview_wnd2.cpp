@@ -386,6 +386,23 @@ TEST(LiveviewWnd2, NotFoundSwitchesToRtspWhichShowsAndRecovers) {
   rig.Destroy();
 }
 
+// An RTSP connection whose decode thread cannot start is given back: no
+// session stays open behind a view that shows nothing.
+TEST(LiveviewWnd2, AnRtspConnectionWithoutItsDecodeThreadIsClosed) {
+  RtspCamera camera("secret");
+  ViewRig rig(camera.http.port(), camera.rtsp->port(), "secret");
+  rig.Play();
+  ASSERT_TRUE(rig.ShowsRed());
+  ASSERT_EQ(rig.view->Scheme(), L"rtsp");
+  rig.view->Stop();
+  orvo::platform::RefuseThreadStartsForTesting(true);
+  const int connected = rig.view->Connect();
+  orvo::platform::RefuseThreadStartsForTesting(false);
+  EXPECT_EQ(connected, 0);
+  EXPECT_FALSE(rig.view->HasRtspConnection());
+  rig.Destroy();
+}
+
 // A tile stopped while its first request's 404 is on its way stays
 // stopped: the late notice opens no RTSP connection and leaves no thread,
 // and the next Play connects over RTSP at once and shows.

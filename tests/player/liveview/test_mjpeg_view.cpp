@@ -87,8 +87,11 @@ TEST(MjpegView, ShowsTheCamerasPicturesAndTheEventsOfTheirComments) {
       [&] { return rig.view->DecodeTimeText().GetLength() > 0 && rig.cell.Count(WM_VIEW_VIDEO_ARRIVED) >= 3; }));
 
   EXPECT_EQ(rig.cell.Count(WM_CAMERA_EVENT), 1) << "the same events in every picture are told once";
-  for (const auto& m : rig.cell.received())
-    if (m.message == WM_CAMERA_EVENT) EXPECT_EQ(m.wParam, static_cast<WPARAM>(EVENT_INPUT2 | EVENT_MOTION));
+  for (const auto& m : rig.cell.received()) {
+    if (m.message == WM_CAMERA_EVENT) {
+      EXPECT_EQ(m.wParam, static_cast<WPARAM>(EVENT_INPUT2 | EVENT_MOTION));
+    }
+  }
   EXPECT_EQ(rig.view->EventWord(), EVENT_INPUT2 | EVENT_MOTION);
   EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_EVENT_BASE + EVENT_INPUT2), 5000u);
   EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_EVENT_BASE + EVENT_MOTION), 5000u);

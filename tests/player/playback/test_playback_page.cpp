@@ -252,9 +252,15 @@ TEST_F(PlaybackPageTest, AClickOnATimelineSelectsTheTimeUnderIt) {
     C2DPushGraph& graph = c.dayGraph ? page.DayGraphControl() : page.HourGraphControl();
     graph.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, 5));
     graph.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, 5));
-    if (c.hour >= 0) EXPECT_EQ(page.Selected().wHour, c.hour);
-    if (c.minute >= 0) EXPECT_EQ(page.Selected().wMinute, c.minute);
-    if (c.second >= 0) EXPECT_EQ(page.Selected().wSecond, c.second);
+    if (c.hour >= 0) {
+      EXPECT_EQ(page.Selected().wHour, c.hour);
+    }
+    if (c.minute >= 0) {
+      EXPECT_EQ(page.Selected().wMinute, c.minute);
+    }
+    if (c.second >= 0) {
+      EXPECT_EQ(page.Selected().wSecond, c.second);
+    }
   }
 }
 

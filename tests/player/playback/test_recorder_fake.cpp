@@ -68,7 +68,9 @@ TEST(RecorderFake, VideoBlocksAreFramesWithAKeyFrameFirstAndAnalyticsInEach) {
     EXPECT_EQ(tags, std::vector<uint16_t>{0x5A05});
     // The key frame's parameter sets lead the block.
     const std::string data(reinterpret_cast<const char*>(unit), length);
-    if (frames == 0) EXPECT_NE(data.find(std::string("\x00\x00\x00\x01\x67", 5)), std::string::npos);
+    if (frames == 0) {
+      EXPECT_NE(data.find(std::string("\x00\x00\x00\x01\x67", 5)), std::string::npos);
+    }
     at += kFrameHeaderBytes + length;
     ++frames;
   }

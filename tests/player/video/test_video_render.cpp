@@ -9,6 +9,7 @@
 
 #include "peers/wait_bound.h"
 #include "platform/media/ddraw/display.h"
+#include "player/video/blt_video_driver.h"
 #include "player/video/video_render_slot.h"
 #include "rigs/render_rig.h"
 
@@ -312,6 +313,22 @@ TEST(VideoRender, OverlaySettersDoNotWaitForAPictureBeingDrawn) {
   EXPECT_EQ(rig.renderer.OverlaySnapshot().eventWord, 0x20u);
 }
 
+// A view's paint while the decode thread draws the first picture leaves
+// the window to that picture: painting the view's background instead would
+// wait for the surface the drawing holds, then cover the picture.
+TEST(VideoRender, APaintLeavesTheWindowToTheFirstPictureBeingDrawn) {
+  orvo::test::BasicRenderRig<HeldDrawRender> rig(64, 48);
+  const auto units = Stream(64, 48, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]), 1);
+  ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+  EXPECT_EQ(rig.renderer.ShowLastFrameUnlessDrawing(), UMC::kStatusNotInitialized) << "no picture yet";
+  auto drawing = rig.renderer.drawing.get_future();
+  std::thread decode([&] { EXPECT_EQ(rig.Show(units[0]), UMC::kStatusOk); });
+  ASSERT_EQ(drawing.wait_for(kConditionWait), std::future_status::ready);
+  EXPECT_EQ(rig.renderer.ShowLastFrameUnlessDrawing(), UMC::kStatusOk);
+  rig.renderer.release.set_value();
+  decode.join();
+}
+
 TEST(VideoRenderSlot, AReplacedRendererLivesUntilItsLastUserLetsGo) {
   std::atomic<int> alive{0};
   VideoRenderSlot slot;
@@ -343,6 +360,68 @@ TEST(VideoRenderSlot, AReplacedRendererLivesUntilItsLastUserLetsGo) {
   EXPECT_EQ(alive, 1);
   slot.Replace(nullptr);
   EXPECT_EQ(alive, 0);
+}
+
+QImage WindowImage(const RenderRig& rig) {
+  auto surface = orvo::ui::SurfaceOf(rig.hwnd());
+  std::lock_guard lock(surface->lock());
+  return surface->image().copy();
+}
+
+// The slot's renderers are the rigs' own.
+VideoRenderSlot::Renderer Unowned(UMC::VideoRender& renderer) {
+  return VideoRenderSlot::Renderer(&renderer, [](UMC::VideoRender*) {});
+}
+
+// A stream's renderer is made again at every parameter-set record: the new
+// one takes over what the one it replaces built up for drawing (scalers,
+// text renderings, fonts) instead of making its own, and draws what a
+// renderer of its own draws, also with another camera name or at another
+// size (shrunk, or enlarged with the overlays at the picture's scale). The
+// one replaced draws on as before.
+TEST(VideoRenderSlot, ARendererTakingOverFromTheOneBeforeDrawsWhatAFreshOneDraws) {
+  struct Case {
+    const char* name;
+    int window;  // width; height is 3/4 of it
+    const wchar_t* camera;
+  };
+  const Case cases[] = {
+      {"the same", 128, L"Gate"},
+      {"another name", 128, L"Door"},
+      {"a smaller window", 96, L"Gate"},
+      {"a larger window", 192, L"Gate"},
+  };
+  const auto units = Stream(128, 96, SplitColours(Yuv(kGreyYuv), Yuv(kBlueYuv)));
+  const auto setUp = [&](RenderRig& rig, const wchar_t* camera) {
+    ASSERT_EQ(rig.SetUp(units[0]), UMC::kStatusOk);
+    rig.renderer.SetOverlayFlag(1, 1);
+    rig.renderer.SetTextLine(0, camera);
+    rig.renderer.SetSelected(1);
+  };
+  for (const Case& c : cases) {
+    RenderRig fresh(c.window, c.window * 3 / 4);
+    setUp(fresh, c.camera);
+    ASSERT_EQ(fresh.Show(units[0]), UMC::kStatusOk) << c.name;
+
+    RenderRig before(128, 96);
+    setUp(before, L"Gate");
+    ASSERT_EQ(before.Show(units[0]), UMC::kStatusOk) << c.name;
+    const QImage shownBefore = WindowImage(before);
+    VideoRenderSlot slot;
+    slot.Replace(Unowned(before.renderer));
+
+    RenderRig next(c.window, c.window * 3 / 4);
+    setUp(next, c.camera);
+    const long kits = UMC::BltVideoDriver::DrawingKitsMadeForTesting();
+    slot.Replace(Unowned(next.renderer));
+    ASSERT_EQ(next.Show(units[0]), UMC::kStatusOk) << c.name;
+    EXPECT_EQ(UMC::BltVideoDriver::DrawingKitsMadeForTesting(), kits) << c.name << ": taken over";
+    EXPECT_TRUE(WindowImage(next) == WindowImage(fresh)) << c.name;
+
+    ASSERT_EQ(before.renderer.ShowLastFrame(), UMC::kStatusOk) << c.name;
+    EXPECT_TRUE(WindowImage(before) == shownBefore) << c.name << ": the one replaced";
+    slot.Clear();
+  }
 }
 
 TEST(VideoRender, StatusesOfTheQueue) {

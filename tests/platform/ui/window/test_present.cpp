@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -88,6 +89,39 @@ TEST(Present, AWorkerStillDrawingUnderTheSurfaceLockAsksOnlyWhenItLetsGo) {
   letGo.set_value();
   worker.join();
   EXPECT_EQ(calls.Deliver(), before + 1) << "one present, asked for when the DC let go";
+}
+
+// The window's paint to the screen does not wait for a surface another
+// thread holds (a decode thread drawing its picture): the screen keeps its
+// pixels, and the holder presents the window when it lets go, whether or
+// not it drew.
+TEST(Present, APaintDoesNotWaitForAHeldSurfaceWhoseHolderPresentsItWhenItLetsGo) {
+  orvo::test::TestWindow window;
+  window.MoveWindow(0, 0, 64, 48);
+  ASSERT_TRUE(window.ShowAndWaitExposed());
+  QueuedCalls calls;
+  const int before = calls.Deliver();
+  const int paints = window.Count(WM_PAINT);
+
+  std::promise<void> holding, letGo;
+  std::atomic<bool> released{false};
+  std::thread worker([&, hwnd = window.GetSafeHwnd()] {
+    {
+      orvo::ui::SurfaceLock lock(*orvo::ui::SurfaceOf(hwnd));  // holds it, asks for no present
+      holding.set_value();
+      letGo.get_future().wait_for(orvo::test::kConditionWait);
+    }
+    released = true;
+  });
+  holding.get_future().wait();
+  window.Invalidate();
+  window.UpdateWindow();  // the paint, now
+  EXPECT_EQ(window.Count(WM_PAINT), paints + 1);
+  EXPECT_FALSE(released) << "the paint waited for the worker's surface";
+  EXPECT_EQ(calls.Deliver(), before) << "nothing to present while the worker holds the surface";
+  letGo.set_value();
+  worker.join();
+  EXPECT_EQ(calls.Deliver(), before + 1) << "the worker presents the window when it lets go";
 }
 
 }  // namespace
