@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/textconv.h"
+#include "platform/xml/kept_pages.h"
 
 struct CMarkup::Document {
   std::string text;  // the parsed text, kept: the nodes point into it
@@ -25,7 +26,10 @@ pugi::xml_node NextNamed(pugi::xml_node parent, pugi::xml_node from, const std::
 
 }  // namespace
 
-CMarkup::CMarkup() : doc_(std::make_unique<Document>()) {}
+CMarkup::CMarkup() {
+  orvo::xml::KeepPagesPerThread();
+  doc_ = std::make_unique<Document>();
+}
 CMarkup::~CMarkup() = default;
 
 bool CMarkup::SetDoc(std::string_view text) {
