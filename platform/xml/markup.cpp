@@ -4,8 +4,10 @@
 #include <string>
 
 #include "platform/base/textconv.h"
+#include "platform/xml/kept_pages.h"
 
 struct CMarkup::Document {
+  std::string text;  // the parsed text, kept: the nodes point into it
   pugi::xml_document xml;
   pugi::xml_node element;  // current top-level element (null before the first)
   pugi::xml_node child;    // current child of it (null before the first)
@@ -24,14 +26,23 @@ pugi::xml_node NextNamed(pugi::xml_node parent, pugi::xml_node from, const std::
 
 }  // namespace
 
-CMarkup::CMarkup() : doc_(std::make_unique<Document>()) {}
+CMarkup::CMarkup() {
+  orvo::xml::KeepPagesPerThread();
+  doc_ = std::make_unique<Document>();
+}
 CMarkup::~CMarkup() = default;
 
 bool CMarkup::SetDoc(std::string_view text) {
-  doc_ = std::make_unique<Document>();
-  const pugi::xml_parse_result result =
-      doc_->xml.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
-  if (!result) doc_->xml.reset();
+  // Parsed in place in a copy the document keeps, whose room the next
+  // text reuses: a reader of a stream of reports allocates no new buffer
+  // or document per report.
+  Document& doc = *doc_;
+  doc.element = {};
+  doc.child = {};
+  doc.text.assign(text.data(), text.size());
+  const pugi::xml_parse_result result = doc.xml.load_buffer_inplace(
+      doc.text.data(), doc.text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
+  if (!result) doc.xml.reset();
   return static_cast<bool>(result);
 }
 

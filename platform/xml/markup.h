@@ -16,7 +16,9 @@ class CMarkup {
   CMarkup& operator=(const CMarkup&) = delete;
 
   // Reads UTF-8 text; several top-level elements are allowed. False when
-  // the text is not well-formed (the document is then empty).
+  // the text is not well-formed (the document is then empty). The
+  // position goes back before the first element; the copy of the text it
+  // keeps is reused by the next call.
   bool SetDoc(std::string_view text);
   // Back before the first top-level element.
   void ResetPos();

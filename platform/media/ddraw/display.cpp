@@ -75,8 +75,9 @@ bool GetWindowClientSize(HWND hwnd, int* width, int* height) {
   // Called on the renderer's worker: the wait watches its alive flag.
   ui::SurfaceLock lock(*surface);
   if (!lock.owns()) return false;
-  *width = surface->width();
-  *height = surface->height();
+  const QImage& image = surface->image();
+  *width = image.width();
+  *height = image.height();
   return true;
 }
 

@@ -88,8 +88,19 @@ bool WaitForSent(orvo::platform::MutexLock& lock, const std::shared_ptr<SentMess
 }  // namespace
 
 bool IsUiThread() {
-  auto* app = QCoreApplication::instance();
-  return app && QThread::currentThread() == app->thread();
+  // Asked for every picture a worker draws: each thread remembers its
+  // answer for the application it asked about (a thread's UI-ness only
+  // changes with the application), so Qt's own thread lookup runs once
+  // per thread and application.
+  thread_local const QCoreApplication* t_askedFor = nullptr;
+  thread_local bool t_isUi = false;
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return false;
+  if (app != t_askedFor) {
+    t_isUi = QThread::currentThread() == app->thread();
+    t_askedFor = app;
+  }
+  return t_isUi;
 }
 
 void InitializeUiThread() { TheDispatcher(); }

@@ -64,9 +64,17 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
   const bool toScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
   SurfaceLock lock(*surface_, toScreen ? hwnd_ : nullptr);
   if (!lock.owns()) return;
+  // A region of one rectangle (a tile's whole picture) is the paint's own
+  // clip already: one copy of it, without setting up a clip of our own.
+  const QRegion& region = event->region();
+  if (region.rectCount() == 1) {
+    const QRect rect = region.boundingRect();
+    painter.drawImage(rect.topLeft(), surface_->image(), rect);
+    return;
+  }
   // One plain copy per rectangle of the region: a copy through a clip of
   // many rectangles would go through Qt's span filler instead.
-  for (const QRect& rect : event->region()) {
+  for (const QRect& rect : region) {
     painter.setClipRect(rect);
     painter.drawImage(rect.topLeft(), surface_->image(), rect);
   }

@@ -59,9 +59,9 @@ void CopyCut(wchar_t (&target)[N], CMarkup& xml, const wchar_t* name) {
 
 }  // namespace
 
-IvaReport ReadIvaReport(std::string_view payload) {
+IvaReport IvaReportReader::Read(std::string_view payload) {
   IvaReport report;
-  CMarkup xml;
+  CMarkup& xml = xml_;
   if (!xml.SetDoc(payload)) return report;
   while (xml.FindElem(L"Object")) {
     IvaObject object;
@@ -95,3 +95,5 @@ IvaReport ReadIvaReport(std::string_view payload) {
   }
   return report;
 }
+
+IvaReport ReadIvaReport(std::string_view payload) { return IvaReportReader().Read(payload); }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/xml/markup.h"
 #include "player/video/parsers/iva_report.h"
 
 constexpr size_t IVA_HEADER_SIZE = 32;
@@ -36,3 +37,13 @@ class IvaRecordCollector {
 // and height of 1 to 65,535; a description is cut to 31 characters and a
 // distance to 3. A payload that is not XML gives an empty report.
 IvaReport ReadIvaReport(std::string_view payload);
+
+// ReadIvaReport for a stream's reports one after another: one XML
+// document serves them all, so a report costs no new document or buffer.
+class IvaReportReader {
+ public:
+  IvaReport Read(std::string_view payload);
+
+ private:
+  CMarkup xml_;
+};

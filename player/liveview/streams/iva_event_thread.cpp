@@ -15,8 +15,9 @@ void ReadStream(const IvaThreadStart& start, CHttpFile& file) {
   LiveStreamContext& context = *start.context;
   std::vector<uint8_t> buffer(IVA_READ_BUFFER_SIZE);
   IvaRecordCollector collector;
+  IvaReportReader reader;
   auto store = [&](std::string_view payload) {
-    const IvaReport report = ReadIvaReport(payload);
+    const IvaReport report = reader.Read(payload);
     context.analytics.ReplaceWithReport(report);
     for (const IvaEvent& event : report.events) {
       const WPARAM code = (static_cast<WPARAM>(event.objectId & 0xFFFF) << 16) | (event.type & 0xFFFF);

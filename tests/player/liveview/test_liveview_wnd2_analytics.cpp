@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <json/reader.h>
@@ -153,6 +157,71 @@ TEST(IvaRecords, CollectsReportsAcrossReadsAndEndsOnBadRecords) {
   EXPECT_TRUE(ends(IvaRecord("", IVA_PAYLOAD_BUFFER_SIZE + 1))) << "a payload above the buffer ends the stream";
   EXPECT_FALSE(ends(IvaRecord("", IVA_PAYLOAD_BUFFER_SIZE)));
   EXPECT_TRUE(ReadIvaReport("<Object><id>1</id>").objects.empty()) << "not XML";
+}
+
+// One reader for a stream's reports: each report reads as if alone, also
+// after or before one that is not XML, empty or cut.
+TEST(IvaRecords, OneReaderReadsEachReportOfAStreamAsIfAlone) {
+  const struct {
+    std::string payload;
+    std::vector<int32_t> objectIds;
+    size_t events;
+    std::optional<int32_t> in;
+  } cases[] = {
+      {IvaObjectXml(1, 10, 20, 30, 40, "12.5") + IvaEventXml(3, 2, "x") + "<Count><in>4</in></Count>", {1}, 1, 4},
+      {"<Object><id>1</id>", {}, 0, {}},
+      {IvaObjectXml(7, 0, 0, 5, 5), {7}, 0, {}},
+      {"", {}, 0, {}},
+      {"<Count><in>9</in></Count><Object>", {}, 0, {}},
+      {std::string("\0\xff<<", 4), {}, 0, {}},
+      {IvaObjectXml(8, 0, 0, 5, 5) + IvaObjectXml(9, 0, 0, 5, 5) + "<Count><in>2</in></Count>", {8, 9}, 0, 2},
+      {IvaEventXml(4, 1, std::string(40, 'd')), {}, 1, {}},
+  };
+  IvaReportReader reader;
+  for (const auto& c : cases) {
+    const IvaReport report = reader.Read(c.payload);
+    std::vector<int32_t> ids;
+    for (const IvaObject& object : report.objects) ids.push_back(object.id);
+    EXPECT_EQ(ids, c.objectIds) << c.payload;
+    EXPECT_EQ(report.events.size(), c.events) << c.payload;
+    EXPECT_EQ(report.in, c.in) << c.payload;
+  }
+}
+
+// Readers on several threads at once, and a reader handed from one thread
+// to another, read as one alone does; a report of many objects takes
+// several of the XML reader's pages, which the threads keep and reuse.
+TEST(IvaRecords, ReadersOnSeveralThreadsReadAsOneAlone) {
+  std::string many;
+  for (int id = 0; id < 2000; ++id) many += IvaObjectXml(id, 0, 0, 5, 5);
+  const struct {
+    std::string payload;
+    size_t objects;
+    int32_t lastId;
+  } cases[] = {
+      {many, 2000, 1999}, {"<Object><id>1</id>", 0, -1}, {IvaObjectXml(7, 0, 0, 5, 5), 1, 7}, {many, 2000, 1999}};
+  const auto wrongReads = [&](IvaReportReader& reader) {
+    int wrong = 0;
+    for (int round = 0; round < 10; ++round)
+      for (const auto& c : cases) {
+        const IvaReport report = reader.Read(c.payload);
+        wrong += report.objects.size() != c.objects || (c.objects && report.objects.back().id != c.lastId);
+      }
+    return wrong;
+  };
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i)
+    threads.emplace_back([&] {
+      IvaReportReader reader;
+      wrong += wrongReads(reader);
+    });
+  IvaReportReader handed;
+  wrong += wrongReads(handed);
+  std::thread([&] { wrong += wrongReads(handed); }).join();
+  wrong += wrongReads(handed);
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 // The camera's storage status goes to the renderer's line 3; an answer

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -122,6 +125,35 @@ TEST(Present, APaintDoesNotWaitForAHeldSurfaceWhoseHolderPresentsItWhenItLetsGo)
   letGo.set_value();
   worker.join();
   EXPECT_EQ(calls.Deliver(), before + 1) << "the worker presents the window when it lets go";
+}
+
+// The paint copies each rectangle of its region from the same place of the
+// surface, and nothing beside it: a region of one rectangle (off the
+// corner) and one of two.
+TEST(Present, APaintCopiesItsRegionFromTheSurfaceAndNothingBeside) {
+  orvo::test::TestWindow window;
+  window.MoveWindow(0, 0, 64, 48);
+  const orvo::ui::WindowSurfacePtr surface = orvo::ui::SurfaceOf(window.GetSafeHwnd());
+  {
+    orvo::ui::SurfaceLock lock(*surface);
+    QImage& image = surface->image();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 4, y * 5, 99));
+  }
+  constexpr QRgb kUntouched = 0xFF123456u;
+  const QRegion regions[] = {QRegion(5, 7, 20, 10), QRegion(3, 2, 10, 6) + QRegion(30, 20, 12, 15)};
+  for (const QRegion& region : regions) {
+    QImage shown(64, 48, QImage::Format_RGB32);
+    shown.fill(kUntouched);
+    // In place: render puts the region's corner at the offset it is given.
+    window.widget()->render(&shown, region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+    const QImage drawn = surface->Copy();
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x)
+        wrong += shown.pixel(x, y) != (region.contains(QPoint(x, y)) ? drawn.pixel(x, y) : kUntouched);
+    EXPECT_EQ(wrong, 0) << region.rectCount() << " rectangle(s)";
+  }
 }
 
 }  // namespace

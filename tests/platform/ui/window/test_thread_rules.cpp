@@ -4,11 +4,14 @@
 // is only reached under its lock.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/window/input.h"
+#include "platform/ui/window/messages.h"
 #include "platform/ui/window/surface.h"
 #include "platform/ui/window/thread_rules.h"
 #include "platform/ui/window/timers.h"
@@ -74,4 +77,24 @@ TEST(ThreadRulesDeathTest, ASurfacesPictureReachedWithoutItsLockStopsTheProgram)
   orvo::ui::SurfaceLock lock(surface);
   surface.image().fill(0xFF00FF00u);
   EXPECT_EQ(surface.Copy().pixel(1, 1), 0xFF00FF00u);
+}
+
+// Each thread's answer is its own, whichever thread asked first and however
+// often: workers asking before and after the UI thread are never it.
+TEST(ThreadRules, OnlyTheUiThreadIsTheUiThreadWhoeverAsksFirst) {
+  std::atomic<int> workersOnUi{0};
+  const auto askOnWorkers = [&] {
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i)
+      workers.emplace_back([&] {
+        for (int k = 0; k < 3; ++k)
+          if (orvo::ui::IsUiThread()) ++workersOnUi;
+      });
+    for (std::thread& worker : workers) worker.join();
+  };
+  askOnWorkers();
+  EXPECT_TRUE(orvo::ui::IsUiThread());
+  askOnWorkers();
+  EXPECT_TRUE(orvo::ui::IsUiThread());
+  EXPECT_EQ(workersOnUi, 0);
 }
