@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <system_error>
+#include <thread>
 #include <time.h>
+#include <vector>
 
 #include "platform/base/cstring.h"
 #include "platform/base/diagnostics.h"
@@ -19,18 +22,35 @@ std::atomic<bool> g_refuseThreads{false};
 // Set on the threads AfxBeginThread starts.
 thread_local bool t_layerThread = false;
 
-// Threads started through the layer that have not ended yet. Never
-// destroyed: a detached worker's last step still counts itself out here, and
-// a process may end (a test program, a call to exit()) while that step runs.
+// Threads started through the layer. A thread whose function returned
+// still tears down its thread-local state (decoder contexts, Qt's font
+// caches, the TLS library's error state) before it is gone; it is joined
+// after that, so a program that waited for its threads does not end while
+// one of them still frees its state. Never destroyed: a worker's last step
+// still counts itself out here, and a process may end (a test program, a
+// call to exit()) while that step runs.
 struct LiveThreads {
   orvo::platform::Mutex mutex;
   std::condition_variable changed;
-  int count GUARDED_BY(mutex) = 0;
+  int count GUARDED_BY(mutex) = 0;  // functions that have not returned
+  std::map<std::thread::id, std::thread> running GUARDED_BY(mutex);
+  std::vector<std::thread> returned GUARDED_BY(mutex);  // to be joined
 };
 
 LiveThreads& Live() {
   static LiveThreads* const live = new LiveThreads;
   return *live;
+}
+
+// Joins the threads whose functions returned: each waits at most for its
+// own thread-local teardown.
+void JoinReturnedThreads() {
+  std::vector<std::thread> returned;
+  {
+    orvo::platform::MutexLock lock(Live().mutex);
+    returned.swap(Live().returned);
+  }
+  for (std::thread& thread : returned) thread.join();
 }
 
 }  // namespace
@@ -62,16 +82,17 @@ std::thread::id CWinThread::ThreadId() const {
 
 CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD, void*) {
   if (g_refuseThreads) return nullptr;
+  JoinReturnedThreads();
   auto thread = std::shared_ptr<CWinThread>(new CWinThread());
   thread->state_ = std::make_shared<CWinThread::State>();
   auto state = thread->state_;
   orvo::platform::MutexLock lock(state->mutex);
+  // Held until the new thread is filed under `running`, where its last step
+  // looks for it.
+  orvo::platform::MutexLock live(Live().mutex);
   std::thread worker;
   try {
-    {
-      orvo::platform::MutexLock live(Live().mutex);
-      ++Live().count;
-    }
+    ++Live().count;
     // The new thread speaks for the same subject as the one that started it
     // (a view's stream threads name its camera) until it sets its own.
     worker = std::thread([state, proc, param, tag = orvo::platform::CurrentDiagnosticTag()] {
@@ -84,19 +105,24 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
         state->exitCode = code;
         state->done.notify_all();
       }
-      orvo::platform::MutexLock live(Live().mutex);
-      --Live().count;
-      Live().changed.notify_all();
+      LiveThreads& threads = Live();
+      orvo::platform::MutexLock live(threads.mutex);
+      const auto self = threads.running.find(std::this_thread::get_id());
+      if (self != threads.running.end()) {
+        threads.returned.push_back(std::move(self->second));
+        threads.running.erase(self);
+      }
+      --threads.count;
+      threads.changed.notify_all();
     });
   } catch (const std::system_error&) {
-    orvo::platform::MutexLock live(Live().mutex);
     --Live().count;
     // No thread could be had: null, as the class library answers; the
     // parameter block still belongs to the caller.
     return nullptr;
   }
   state->id = worker.get_id();
-  worker.detach();
+  Live().running.emplace(worker.get_id(), std::move(worker));
   return thread;
 }
 
@@ -181,10 +207,13 @@ bool WaitForAllThreads(DWORD ms) {
   const int self = t_layerThread ? 1 : 0;
   LiveThreads& live = Live();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  orvo::platform::MutexLock lock(live.mutex);
-  while (live.count > self) {
-    if (live.changed.wait_until(lock.native(), deadline) == std::cv_status::timeout) return live.count <= self;
+  {
+    orvo::platform::MutexLock lock(live.mutex);
+    while (live.count > self) {
+      if (live.changed.wait_until(lock.native(), deadline) == std::cv_status::timeout) return false;
+    }
   }
+  JoinReturnedThreads();
   return true;
 }
 bool ShutdownRequested() { return g_shutdown; }

@@ -2,6 +2,7 @@
 // stop, and the program knows when every thread has ended.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,23 @@ CEvent g_release(false, true);
 
 UINT WaitForRelease(LPVOID) {
   g_release.Wait(INFINITE);
+  return 0;
+}
+
+// Thread-local state whose teardown outlasts the thread's function (as a
+// decoder context or a font cache does): it ends on its own after 300 ms.
+std::atomic<bool> g_tornDown{false};
+CEvent g_neverSet(false, true);
+struct SlowTeardown {
+  ~SlowTeardown() {
+    g_neverSet.Wait(300);
+    g_tornDown = true;
+  }
+};
+
+UINT UseSlowTeardown(LPVOID) {
+  thread_local SlowTeardown teardown;
+  (void)teardown;
   return 0;
 }
 
@@ -41,4 +59,13 @@ TEST(Threads, TheProgramCanWaitForEveryThreadItStarted) {
   EXPECT_FALSE(orvo::platform::WaitForAllThreads(20));
   g_release.SetEvent();
   EXPECT_TRUE(orvo::platform::WaitForAllThreads(2000));
+}
+
+// A program that waited for its threads ends after their thread-local
+// teardown, not while it runs.
+TEST(Threads, WaitingForEveryThreadWaitsForItsThreadLocalTeardown) {
+  g_tornDown = false;
+  ASSERT_TRUE(AfxBeginThread(UseSlowTeardown, nullptr));
+  ASSERT_TRUE(orvo::platform::WaitForAllThreads(10000));
+  EXPECT_TRUE(g_tornDown);
 }
