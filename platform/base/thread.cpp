@@ -1,12 +1,12 @@
 #include "platform/base/thread.h"
 
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <system_error>
 #include <thread>
-#include <time.h>
 #include <vector>
 
 #include "platform/base/cstring.h"
@@ -24,17 +24,20 @@ thread_local bool t_layerThread = false;
 
 // Threads started through the layer. A thread whose function returned
 // still tears down its thread-local state (decoder contexts, Qt's font
-// caches, the TLS library's error state) before it is gone; it is joined
-// after that, so a program that waited for its threads does not end while
-// one of them still frees its state. Never destroyed: a worker's last step
-// still counts itself out here, and a process may end (a test program, a
-// call to exit()) while that step runs.
+// caches, the TLS library's error state) before it is gone; it counts as
+// alive until a reaper thread has joined it, so a program that waited for
+// its threads does not end while one of them still frees its state, and no
+// caller ever blocks in a join (the waits stay bounded). Never destroyed: a
+// worker's last step still files itself here, and a process may end (a test
+// program, a call to exit()) while that step runs.
 struct LiveThreads {
   orvo::platform::Mutex mutex;
-  std::condition_variable changed;
-  int count GUARDED_BY(mutex) = 0;  // functions that have not returned
+  std::condition_variable changed;  // `count` went down
+  std::condition_variable toReap;   // `returned` has threads
+  int count GUARDED_BY(mutex) = 0;  // started and not yet joined
+  bool reaperStarted GUARDED_BY(mutex) = false;
   std::map<std::thread::id, std::thread> running GUARDED_BY(mutex);
-  std::vector<std::thread> returned GUARDED_BY(mutex);  // to be joined
+  std::vector<std::thread> returned GUARDED_BY(mutex);
 };
 
 LiveThreads& Live() {
@@ -42,15 +45,22 @@ LiveThreads& Live() {
   return *live;
 }
 
-// Joins the threads whose functions returned: each waits at most for its
-// own thread-local teardown.
-void JoinReturnedThreads() {
-  std::vector<std::thread> returned;
-  {
-    orvo::platform::MutexLock lock(Live().mutex);
-    returned.swap(Live().returned);
+// The reaper: joins each thread whose function returned (a wait for its
+// thread-local teardown alone) and counts it out. Runs to the process's end.
+void ReapReturnedThreads() {
+  LiveThreads& live = Live();
+  for (;;) {
+    std::vector<std::thread> returned;
+    {
+      orvo::platform::MutexLock lock(live.mutex);
+      while (live.returned.empty()) live.toReap.wait(lock.native());
+      returned.swap(live.returned);
+    }
+    for (std::thread& thread : returned) thread.join();
+    orvo::platform::MutexLock lock(live.mutex);
+    live.count -= static_cast<int>(returned.size());
+    live.changed.notify_all();
   }
-  for (std::thread& thread : returned) thread.join();
 }
 
 }  // namespace
@@ -82,7 +92,6 @@ std::thread::id CWinThread::ThreadId() const {
 
 CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD, void*) {
   if (g_refuseThreads) return nullptr;
-  JoinReturnedThreads();
   auto thread = std::shared_ptr<CWinThread>(new CWinThread());
   thread->state_ = std::make_shared<CWinThread::State>();
   auto state = thread->state_;
@@ -93,6 +102,10 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
   std::thread worker;
   try {
     ++Live().count;
+    if (!Live().reaperStarted) {
+      std::thread(ReapReturnedThreads).detach();
+      Live().reaperStarted = true;
+    }
     // The new thread speaks for the same subject as the one that started it
     // (a view's stream threads name its camera) until it sets its own.
     worker = std::thread([state, proc, param, tag = orvo::platform::CurrentDiagnosticTag()] {
@@ -108,12 +121,14 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
       LiveThreads& threads = Live();
       orvo::platform::MutexLock live(threads.mutex);
       const auto self = threads.running.find(std::this_thread::get_id());
-      if (self != threads.running.end()) {
-        threads.returned.push_back(std::move(self->second));
-        threads.running.erase(self);
+      if (self == threads.running.end()) {  // not filed: nothing to join
+        --threads.count;
+        threads.changed.notify_all();
+        return;
       }
-      --threads.count;
-      threads.changed.notify_all();
+      threads.returned.push_back(std::move(self->second));
+      threads.running.erase(self);
+      threads.toReap.notify_one();
     });
   } catch (const std::system_error&) {
     --Live().count;
@@ -207,13 +222,10 @@ bool WaitForAllThreads(DWORD ms) {
   const int self = t_layerThread ? 1 : 0;
   LiveThreads& live = Live();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  {
-    orvo::platform::MutexLock lock(live.mutex);
-    while (live.count > self) {
-      if (live.changed.wait_until(lock.native(), deadline) == std::cv_status::timeout) return false;
-    }
+  orvo::platform::MutexLock lock(live.mutex);
+  while (live.count > self) {
+    if (live.changed.wait_until(lock.native(), deadline) == std::cv_status::timeout) return live.count <= self;
   }
-  JoinReturnedThreads();
   return true;
 }
 bool ShutdownRequested() { return g_shutdown; }

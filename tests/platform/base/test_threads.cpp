@@ -19,15 +19,18 @@ UINT WaitForRelease(LPVOID) {
 }
 
 // Thread-local state whose teardown outlasts the thread's function (as a
-// decoder context or a font cache does): it ends on its own after 300 ms.
+// decoder context or a font cache does): it ends when told, or on its own
+// after 10 s.
 std::atomic<bool> g_tornDown{false};
-CEvent g_neverSet(false, true);
+CEvent g_endTeardown(false, true);
 struct SlowTeardown {
   ~SlowTeardown() {
-    g_neverSet.Wait(300);
+    g_endTeardown.Wait(10000);
     g_tornDown = true;
   }
 };
+
+UINT ReturnAtOnce(LPVOID) { return 0; }
 
 UINT UseSlowTeardown(LPVOID) {
   thread_local SlowTeardown teardown;
@@ -62,10 +65,17 @@ TEST(Threads, TheProgramCanWaitForEveryThreadItStarted) {
 }
 
 // A program that waited for its threads ends after their thread-local
-// teardown, not while it runs.
+// teardown, not while it runs; a teardown holds up no other thread's start.
 TEST(Threads, WaitingForEveryThreadWaitsForItsThreadLocalTeardown) {
   g_tornDown = false;
-  ASSERT_TRUE(AfxBeginThread(UseSlowTeardown, nullptr));
+  g_endTeardown.ResetEvent();
+  const CWinThreadPtr slow = AfxBeginThread(UseSlowTeardown, nullptr);
+  ASSERT_TRUE(slow);
+  ASSERT_EQ(WaitForThread(slow, 10000), static_cast<DWORD>(WAIT_OBJECT_0));  // its function returned
+  ASSERT_TRUE(AfxBeginThread(ReturnAtOnce, nullptr));
+  EXPECT_FALSE(g_tornDown) << "a thread start waited for another thread's teardown";
+  EXPECT_FALSE(orvo::platform::WaitForAllThreads(20)) << "a thread in its teardown still counts";
+  g_endTeardown.SetEvent();
   ASSERT_TRUE(orvo::platform::WaitForAllThreads(10000));
   EXPECT_TRUE(g_tornDown);
 }
