@@ -120,12 +120,8 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
       }
       LiveThreads& threads = Live();
       orvo::platform::MutexLock live(threads.mutex);
+      // Filed before its starter let go of this lock.
       const auto self = threads.running.find(std::this_thread::get_id());
-      if (self == threads.running.end()) {  // not filed: nothing to join
-        --threads.count;
-        threads.changed.notify_all();
-        return;
-      }
       threads.returned.push_back(std::move(self->second));
       threads.running.erase(self);
       threads.toReap.notify_one();

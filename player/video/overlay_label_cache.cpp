@@ -1,7 +1,6 @@
 #include "player/video/overlay_label_cache.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "platform/ui/gdi/gdi_objects.h"
 #include "player/video/overlay_drawing.h"
@@ -67,22 +66,11 @@ void OverlayLabelCache::Draw(CDC& dc, const wchar_t* text, int x, int y, UINT al
     DrawShadowedLabel(dc, text, x, y, alignment, color);
     return;
   }
-  // The key: alignment, colour and text, built without allocating for the
-  // short labels of every picture.
-  wchar_t buffer[32];
-  std::wstring longKey;
-  const std::size_t length = std::wcslen(text);
-  std::wstring_view key;
-  if (length + 2 <= std::size(buffer)) {
-    buffer[0] = static_cast<wchar_t>(alignment);
-    buffer[1] = static_cast<wchar_t>(color);
-    std::wmemcpy(buffer + 2, text, length);
-    key = std::wstring_view(buffer, length + 2);
-  } else {
-    longKey = {static_cast<wchar_t>(alignment), static_cast<wchar_t>(color)};
-    longKey.append(text, length);
-    key = longKey;
-  }
+  // The key: alignment, colour and text, in memory the thread keeps (no
+  // allocation for the labels of every picture).
+  thread_local std::wstring key;
+  key.assign({static_cast<wchar_t>(alignment), static_cast<wchar_t>(color)});
+  key.append(text);
   std::shared_ptr<const Stamp> stamp = Find(key);
   if (!stamp) {
     auto made = std::make_shared<Stamp>();

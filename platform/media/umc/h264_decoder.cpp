@@ -17,7 +17,7 @@ namespace UMC {
 
 struct H264VideoDecoder::Impl {
   detail::OpenedCodec opened;
-  AVCodecContext* codec = nullptr;  // opened.context
+  AVCodecContext* codec() const { return opened.context; }
   std::thread::id openedOn;
   // A unit went to the codec since Init: only then does the codec's
   // picture size say more than the parameter sets (a context taken over
@@ -50,7 +50,6 @@ struct H264VideoDecoder::Impl {
     // Kept for the thread's next decoder: the stream threads make theirs
     // again at every parameter-set record.
     detail::CloseH264Codec(opened, openedOn == std::this_thread::get_id());
-    codec = nullptr;
     fed = false;
   }
   // Moves every picture the codec has ready into `held`.
@@ -58,7 +57,7 @@ struct H264VideoDecoder::Impl {
     while (true) {
       if (!spare) spare = av_frame_alloc();
       if (!spare) return false;
-      const int r = avcodec_receive_frame(codec, spare);
+      const int r = avcodec_receive_frame(codec(), spare);
       if (r < 0) return r == AVERROR(EAGAIN) || r == AVERROR_EOF;
       held.push_back(spare);
       spare = nullptr;
@@ -84,10 +83,10 @@ struct H264VideoDecoder::Impl {
 
 Status H264VideoDecoder::Impl::Send(const uint8_t* data, size_t size) {
   if (!Fill(data, size)) return kStatusFailed;
-  int r = avcodec_send_packet(codec, packet);
+  int r = avcodec_send_packet(codec(), packet);
   if (r == AVERROR(EAGAIN)) {
     if (!Collect()) return kStatusFailed;
-    r = avcodec_send_packet(codec, packet);
+    r = avcodec_send_packet(codec(), packet);
   }
   if (r < 0 && r != AVERROR_INVALIDDATA) return kStatusFailed;
   // A unit the codec rejects as invalid yields no picture; the stream goes
@@ -142,10 +141,9 @@ Status H264VideoDecoder::Init(BaseCodecParams* params) {
   if (!haveSps) return kStatusNeedMoreData;
 
   impl_->opened = detail::OpenH264Codec({std::move(headers), p->numThreads > 0 ? p->numThreads : 1});
-  impl_->codec = impl_->opened.context;
   impl_->openedOn = std::this_thread::get_id();
   impl_->packet = av_packet_alloc();
-  if (!impl_->codec || !impl_->packet) {
+  if (!impl_->codec() || !impl_->packet) {
     impl_->Release();
     return kStatusFailed;
   }
@@ -156,14 +154,14 @@ Status H264VideoDecoder::Init(BaseCodecParams* params) {
 Status H264VideoDecoder::GetInfo(BaseCodecParams* params) {
   auto* p = dynamic_cast<VideoDecoderParams*>(params);
   if (!p) return kStatusNullPointer;
-  if (!impl_->codec) return kStatusNotInitialized;
+  if (!impl_->codec()) return kStatusNotInitialized;
   const detail::SpsInfo& sps = impl_->sps;
   p->info.streamType = kStreamTypeH264;
   // After a size change in the stream the codec knows better than the
   // first parameter set.
-  const bool decoded = impl_->fed && impl_->codec->width > 0 && impl_->codec->height > 0;
-  p->info.width = decoded ? impl_->codec->width : sps.width;
-  p->info.height = decoded ? impl_->codec->height : sps.height;
+  const bool decoded = impl_->fed && impl_->codec()->width > 0 && impl_->codec()->height > 0;
+  p->info.width = decoded ? impl_->codec()->width : sps.width;
+  p->info.height = decoded ? impl_->codec()->height : sps.height;
   p->info.colorFormat = sps.chromaFormat == 0   ? GRAY
                         : sps.chromaFormat == 2 ? YUV422
                         : sps.chromaFormat == 3 ? YUV444
@@ -173,14 +171,14 @@ Status H264VideoDecoder::GetInfo(BaseCodecParams* params) {
 }
 
 Status H264VideoDecoder::GetFrame(MediaData* in, MediaData* out) {
-  if (!impl_->codec) return kStatusNotInitialized;
+  if (!impl_->codec()) return kStatusNotInitialized;
   if (!dynamic_cast<VideoData*>(out)) return kStatusNullPointer;
   if (!in) {
     // Drain, then accept new units again.
     if (impl_->held.empty()) {
-      avcodec_send_packet(impl_->codec, nullptr);
+      avcodec_send_packet(impl_->codec(), nullptr);
       impl_->Collect();
-      avcodec_flush_buffers(impl_->codec);
+      avcodec_flush_buffers(impl_->codec());
     }
     return impl_->Deliver(out);
   }
@@ -201,9 +199,9 @@ Status H264VideoDecoder::Close() {
 }
 
 Status H264VideoDecoder::Reset() {
-  if (!impl_->codec) return kStatusNotInitialized;
+  if (!impl_->codec()) return kStatusNotInitialized;
   impl_->DropHeld();
-  avcodec_flush_buffers(impl_->codec);
+  avcodec_flush_buffers(impl_->codec());
   return kStatusOk;
 }
 
