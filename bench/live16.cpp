@@ -29,6 +29,7 @@
 #include "peers/fake_http_camera.h"
 #include "peers/h264_record_stream.h"
 #include "platform/ui/window/message_loop.h"
+#include "player/app/allocator_tuning.h"
 #include "player/core/player_app_settings.h"
 #include "player/liveview/views/liveview_wnd2.h"
 #include "player/resources/player_resources.h"
@@ -252,6 +253,7 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
 }  // namespace
 
 int main(int argc, char** argv) {
+  TuneAllocator();  // as the player's own main does
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);

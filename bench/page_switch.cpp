@@ -34,7 +34,7 @@
 #include "bench/number_option.h"
 #include "bench/peer_process.h"
 #include "bench/ui_stall_sampler.h"
-#include "player/app/allocator_arenas.h"
+#include "player/app/allocator_tuning.h"
 #include "player/app/kpx_cctv_dlg.h"
 #include "player/liveview/page/liveview_dlg.h"
 #include "player/liveview/views/liveview_wnd2.h"
@@ -245,7 +245,7 @@ int RunPlayer(int events, double rounds, double stacksOverMs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  LimitAllocatorArenas();  // as the player's own main does
+  TuneAllocator();  // as the player's own main does
   double rounds = 3, stacksOverMs = 0;
   if (!orvo::bench::NumberOptions(argc, argv, {{"--rounds", 1, rounds}, {"--stacks", 0, stacksOverMs}},
                                   "page_switch [--rounds N (default 3)] [--stacks MS]"))

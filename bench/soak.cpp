@@ -30,7 +30,7 @@
 #include "bench/number_option.h"
 #include "bench/peer_process.h"
 #include "bench/soak_cameras.h"
-#include "player/app/allocator_arenas.h"
+#include "player/app/allocator_tuning.h"
 #include "player/core/camera_command_line.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/views/liveview_wnd2.h"
@@ -316,7 +316,7 @@ int RunPlayer(int events, int control, double minutes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  LimitAllocatorArenas();  // as the player's own main does
+  TuneAllocator();  // as the player's own main does
   double minutes = 10;
   if (!orvo::bench::NumberOption(argc, argv, "--minutes", 1, minutes, "soak [--minutes M (default 10)]")) return 2;
   orvo::bench::PeerProcess cameras;
