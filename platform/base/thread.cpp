@@ -40,6 +40,17 @@ struct LiveThreads {
   std::vector<std::thread> returned GUARDED_BY(mutex);
 };
 
+// The wakers of blocked waits. Never destroyed, as `Live`.
+struct BlockedWaits {
+  orvo::platform::Mutex mutex;
+  std::vector<const orvo::platform::BlockedWaitWaker*> wakers GUARDED_BY(mutex);
+};
+
+BlockedWaits& Waits() {
+  static BlockedWaits* const waits = new BlockedWaits;
+  return *waits;
+}
+
 LiveThreads& Live() {
   static LiveThreads* const live = new LiveThreads;
   return *live;
@@ -211,7 +222,28 @@ bool WaitAliveStep(std::unique_lock<std::mutex>& lock, std::condition_variable& 
   return true;
 }
 
-void RequestShutdown() { g_shutdown = true; }
+BlockedWaitWaker::BlockedWaitWaker(void (*wake)(void*), void* context) : wake_(wake), context_(context) {
+  MutexLock lock(Waits().mutex);
+  Waits().wakers.push_back(this);
+}
+
+BlockedWaitWaker::~BlockedWaitWaker() {
+  MutexLock lock(Waits().mutex);
+  auto& wakers = Waits().wakers;
+  wakers.erase(std::find(wakers.begin(), wakers.end(), this));
+}
+
+void WakeBlockedWaits() {
+  // Under the lock, so no waker is filed away (and its wait gone) while it
+  // runs.
+  MutexLock lock(Waits().mutex);
+  for (const BlockedWaitWaker* waker : Waits().wakers) waker->wake_(waker->context_);
+}
+
+void RequestShutdown() {
+  g_shutdown = true;
+  WakeBlockedWaits();
+}
 
 bool WaitForAllThreads(DWORD ms) {
   // A worker that waits (it called exit()) does not wait for itself.

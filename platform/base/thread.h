@@ -75,6 +75,27 @@ bool ThreadAlive();
 // when the system has no thread to give.
 void RefuseThreadStartsForTesting(bool refuse);
 
+// Wakes at once the waits of the layer that the alive flag cannot end by
+// itself (an HTTP transfer's socket poll), so the threads whose flags were
+// just cleared notice now instead of at their next step. Whoever clears
+// alive flags calls it after; without it the threads still notice within
+// about 100 ms. RequestShutdown calls it.
+void WakeBlockedWaits();
+// Files `wake(context)` for WakeBlockedWaits while it lives. `wake` must
+// not block; it may run on any thread, also while the wait is not waiting.
+class BlockedWaitWaker {
+ public:
+  BlockedWaitWaker(void (*wake)(void*), void* context);
+  ~BlockedWaitWaker();
+  BlockedWaitWaker(const BlockedWaitWaker&) = delete;
+  BlockedWaitWaker& operator=(const BlockedWaitWaker&) = delete;
+
+ private:
+  friend void WakeBlockedWaits();
+  void (*wake_)(void*);
+  void* context_;
+};
+
 // Asks every worker to stop (the UI loop ended).
 void RequestShutdown();
 bool ShutdownRequested();

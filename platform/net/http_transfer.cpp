@@ -22,7 +22,6 @@ namespace {
 // Bytes a transfer buffers before it pauses until its reader catches up;
 // above the largest single read of the programs (0x80000).
 constexpr std::size_t kBufferLimit = 0x100000;
-constexpr int kPollStepMs = 50;
 constexpr long kMaxRedirects = 10;
 
 void InitCurlOnce() {
@@ -116,9 +115,13 @@ HttpTransfer::HttpTransfer() : handles_(std::make_unique<Handles>()) {
   InitCurlOnce();
   handles_->easy = curl_easy_init();
   handles_->multi = curl_multi_init();
+  if (handles_->multi)
+    waker_ = std::make_unique<orvo::platform::BlockedWaitWaker>(
+        [](void* multi) { curl_multi_wakeup(static_cast<CURLM*>(multi)); }, handles_->multi);
 }
 
 HttpTransfer::~HttpTransfer() {
+  waker_.reset();  // before the handle it wakes goes
   if (handles_->added) curl_multi_remove_handle(handles_->multi, handles_->easy);
   if (handles_->easy) curl_easy_cleanup(handles_->easy);
   if (handles_->multi) curl_multi_cleanup(handles_->multi);
@@ -140,6 +143,7 @@ void HttpTransfer::ResetResponse() {
   finished_ = false;
   finishError_ = 0;
   paused_ = false;
+  drained_ = false;
   answered_ = false;
   challenges_.clear();
   uploaded_ = 0;
@@ -269,6 +273,12 @@ std::size_t HttpTransfer::Take(void* buffer, std::size_t max) {
 template <class Ready>
 DWORD HttpTransfer::Drive(Ready ready, DWORD idleLimitMs) {
   const auto callStart = std::chrono::steady_clock::now();
+  // A read that emptied the buffer finds nothing new in libcurl: it reads
+  // its socket dry (and whatever the TLS layer holds) before it hands the
+  // data over, and asks for an immediate turn when it stops short. Asking
+  // it again at once would cost a call and a system call for every picture.
+  bool pollFirst = drained_;
+  drained_ = false;
   for (;;) {
     if (ready()) return 0;
     if (finished_) return finishError_;
@@ -283,14 +293,21 @@ DWORD HttpTransfer::Drive(Ready ready, DWORD idleLimitMs) {
     if (paused_) {
       // Only called with an empty buffer: there is room again.
       paused_ = false;
+      pollFirst = false;
       curl_easy_pause(handles_->easy, CURLPAUSE_CONT);
       continue;
     }
-    int running = 0;
-    curl_multi_perform(handles_->multi, &running);
-    CollectFinished();
-    if (ready() || finished_) continue;
-    curl_multi_poll(handles_->multi, nullptr, 0, kPollStepMs, nullptr);
+    if (!pollFirst) {
+      int running = 0;
+      curl_multi_perform(handles_->multi, &running);
+      CollectFinished();
+      if (ready() || finished_) {
+        drained_ = true;
+        continue;
+      }
+    }
+    pollFirst = false;
+    curl_multi_poll(handles_->multi, nullptr, 0, HttpWaitStepMs(), nullptr);
   }
 }
 

@@ -1,9 +1,10 @@
 // One HTTP exchange over libcurl's multi interface, driven by its caller:
 // the response body is pulled, not pushed. Received bytes wait in a bounded
 // buffer; when it is full the transfer pauses until the caller reads. Every
-// blocking call drives the transfer in steps of at most 50 ms and gives up
-// when the calling thread's alive flag is cleared or nothing arrived for the
-// receive time-out.
+// blocking call drives the transfer in steps of at most 100 ms and gives up
+// when the calling thread's alive flag is cleared (at once when the one who
+// cleared it wakes blocked waits) or nothing arrived for the receive
+// time-out.
 //
 // Internal to the layer: CHttpFile is the public face.
 #pragma once
@@ -16,6 +17,10 @@
 #include <vector>
 
 #include "platform/base/wintypes.h"
+
+namespace orvo::platform {
+class BlockedWaitWaker;
+}
 
 namespace orvo::net {
 
@@ -96,6 +101,8 @@ class HttpTransfer {
 
   struct Handles;
   std::unique_ptr<Handles> handles_;
+  // Ends a wait on the socket when a stop is asked for.
+  std::unique_ptr<orvo::platform::BlockedWaitWaker> waker_;
 
   // The response being received.
   DWORD status_ = 0;
@@ -103,6 +110,9 @@ class HttpTransfer {
   bool finished_ = false;
   DWORD finishError_ = 0;
   bool paused_ = false;
+  // The last Drive ended right after libcurl read all it could: the next
+  // one waits for the socket before it asks libcurl again.
+  bool drained_ = false;
   // A final response (not interim, not a redirect) arrived for this send.
   bool answered_ = false;
   std::vector<std::string> challenges_;  // WWW-Authenticate values of the current response

@@ -15,6 +15,7 @@ bool g_caLoaded GUARDED_BY(g_mutex) = false;
 std::string g_caBundle GUARDED_BY(g_mutex);
 std::atomic<DWORD> g_timeoutLimit{0};
 std::atomic<DWORD> g_timeoutDivisor{1};
+std::atomic<int> g_httpWaitStepMs{100};
 
 }  // namespace
 
@@ -34,6 +35,10 @@ std::string CaBundle() {
 }
 
 void LimitTimeoutsForTests(DWORD ms) { g_timeoutLimit = ms; }
+
+int HttpWaitStepMs() { return g_httpWaitStepMs.load(std::memory_order_relaxed); }
+
+void SetHttpWaitStepForTesting(int ms) { g_httpWaitStepMs = ms; }
 
 void ScaleTimeoutsForTests(DWORD divisor) { g_timeoutDivisor = divisor > 0 ? divisor : 1; }
 

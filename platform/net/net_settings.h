@@ -27,4 +27,11 @@ void ScaleTimeoutsForTests(DWORD divisor);
 // when one is set).
 DWORD EffectiveTimeout(DWORD ms);
 
+// The longest step of an HTTP transfer's wait on its socket: how late it
+// notices a stop that nobody woke it for, and how often an idle stream
+// wakes (an analytics stream sends a few records a second). 100 ms.
+int HttpWaitStepMs();
+// Test seam: sets that step.
+void SetHttpWaitStepForTesting(int ms);
+
 }  // namespace orvo::net

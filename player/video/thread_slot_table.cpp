@@ -53,12 +53,14 @@ void ThreadSlotTable::Attach(int slot, CWinThreadPtr thread) {
 }
 
 void ThreadSlotTable::Unregister(int slot) {
-  if (Valid(slot) && readers_[slot]) flags_->alive[slot] = 0;
+  if (!Valid(slot) || !readers_[slot]) return;
+  flags_->alive[slot] = 0;
+  orvo::platform::WakeBlockedWaits();
 }
 
 BOOL ThreadSlotTable::Stop(int slot, DWORD waitMs) {
   if (!Valid(slot) || !readers_[slot]) return TRUE;
-  flags_->alive[slot] = 0;
+  if (flags_->alive[slot].exchange(0) != 0) orvo::platform::WakeBlockedWaits();
   CWinThreadPtr thread = std::exchange(readers_[slot], nullptr);
   WaitForStoppedThread(thread, waitMs);
   return TRUE;
@@ -67,6 +69,7 @@ BOOL ThreadSlotTable::Stop(int slot, DWORD waitMs) {
 void ThreadSlotTable::StopAll(DWORD waitMs) {
   for (int slot = 0; slot < kSlotCount; ++slot)
     if (readers_[slot]) flags_->alive[slot] = 0;
+  orvo::platform::WakeBlockedWaits();
   for (int slot = 0; slot < kSlotCount; ++slot) Stop(slot, waitMs);
 }
 

@@ -2,7 +2,8 @@
 // thread started for it. A thread runs while its slot's flag still holds
 // the token it was started with; clearing the flag (or registering the slot
 // again for a new thread) ends it at its next check, and every blocking
-// call of the layer made on that thread returns within about 100 ms.
+// call of the layer made on that thread returns within about 100 ms (an
+// HTTP read at once: a stop here wakes the layer's blocked waits).
 //
 // Tokens stand for the generations of a slot: a thread that ends clears
 // its flag only while the flag still holds its own token, so an old thread

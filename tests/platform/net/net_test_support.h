@@ -28,11 +28,14 @@ class StoppableWorker {
     done_.wait();
   }
 
-  // Clears the alive flag and returns how long the work took to end
-  // (capped at `limit`).
-  std::chrono::milliseconds StopAndTime(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  // Clears the alive flag (and wakes the layer's blocked waits, as the
+  // player's stops do, when asked) and returns how long the work took to
+  // end (capped at `limit`).
+  std::chrono::milliseconds StopAndTime(std::chrono::milliseconds limit = std::chrono::seconds(5),
+                                        bool wakeBlockedWaits = false) {
     const auto start = std::chrono::steady_clock::now();
     alive_ = 0;
+    if (wakeBlockedWaits) orvo::platform::WakeBlockedWaits();
     done_.wait_for(limit);
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   }

@@ -59,6 +59,34 @@ TEST(NetworkWaits, AStoppedThreadLeavesAStalledHttpRead) {
   EXPECT_TRUE(camera.WaitForClientCloses(1));
 }
 
+// A stop that wakes the blocked waits ends an HTTP read at once, not at
+// its wait's next step (a minute here, so a missed wake cannot pass).
+TEST(NetworkWaits, AStopThatWakesBlockedWaitsEndsAStalledHttpReadAtOnce) {
+  struct LongStep {
+    LongStep() { orvo::net::SetHttpWaitStepForTesting(60000); }
+    ~LongStep() { orvo::net::SetHttpWaitStepForTesting(100); }
+  } longStep;
+  FakeHttpCamera camera;
+  // The second piece comes after libcurl's own timer of a new connection
+  // (its first 200 ms) has run out, so the stalled wait is the long step.
+  HttpAnswer answer = StallAfter(20);
+  answer.cutsAt = {10};
+  answer.pieceGap = 400ms;
+  camera.Answer("/stall", answer);
+  std::atomic<std::size_t> received{0};
+  StoppableWorker worker([&] {
+    CInternetSession session;
+    std::unique_ptr<CHttpFile> file(session.OpenURL((camera.BaseUrl() + L"/stall").c_str()));
+    DWORD available = 0;
+    while (file->QueryDataAvailable(&available) && available > 0) {
+      std::string chunk(available, '\0');
+      received += file->Read(chunk.data(), available);
+    }
+  });
+  ASSERT_TRUE(orvo::test::WaitUntil([&] { return received == 20; }));
+  EXPECT_LT(worker.StopAndTime(5s, true), kStopAllowance);
+}
+
 TEST(NetworkWaits, AStoppedThreadLeavesAnUnansweredOpen) {
   FakeHttpCamera camera;
   camera.Serve("/silent", [](const orvo::test::HttpExchange&, orvo::test::PeerConnection& c) { c.WaitForClientClose(); });
