@@ -33,18 +33,9 @@ constexpr auto kLockStep = std::chrono::milliseconds(50);
 // that wakes it carries nothing of its own. Never destroyed: a worker may
 // still draw while the process ends.
 struct PendingPresents {
-  struct Window {
-    HWND hwnd;
-    std::chrono::steady_clock::time_point asked;  // first asked since presented
-  };
   orvo::platform::Mutex mutex;
-  std::vector<Window> windows GUARDED_BY(mutex);
+  std::vector<HWND> windows GUARDED_BY(mutex);
 };
-
-// A present asked again this long after the one still waiting is for
-// another picture; sooner, for more of the same drawing (a renderer asks
-// after its picture and again after its overlays).
-constexpr auto kSamePicture = kUiBatchShortPeriod / 2;
 
 PendingPresents& Pending() {
   static PendingPresents* const pending = new PendingPresents;
@@ -56,33 +47,25 @@ void PresentPending();
 void RequestPresent(HWND hwnd) {
   auto* app = QCoreApplication::instance();
   if (!app) return;
-  const auto now = std::chrono::steady_clock::now();
   bool wake;
   {
     orvo::platform::MutexLock lock(Pending().mutex);
     auto& windows = Pending().windows;
     // A wake is already on its way while the list holds anything.
     wake = windows.empty();
-    const auto waiting = std::find_if(windows.begin(), windows.end(), [hwnd](const auto& w) { return w.hwnd == hwnd; });
-    if (waiting == windows.end()) {
-      windows.push_back({hwnd, now});
-    } else if (now - waiting->asked >= kSamePicture) {
-      // The picture this present was first asked for never reached the
-      // screen: the batches wait too long for this window's pictures.
-      NotePresentOverrun();
-    }
+    if (std::find(windows.begin(), windows.end(), hwnd) == windows.end()) windows.push_back(hwnd);
   }
   if (wake) RequestUiWork(&PresentPending);
 }
 
 void PresentPending() {
-  std::vector<PendingPresents::Window> windows;
+  std::vector<HWND> windows;
   {
     orvo::platform::MutexLock lock(Pending().mutex);
     windows.swap(Pending().windows);
   }
-  for (const auto& window : windows) {
-    auto* widget = WidgetOf(window.hwnd);
+  for (HWND hwnd : windows) {
+    auto* widget = WidgetOf(hwnd);
     if (widget && !widget->painting()) widget->Present();
   }
 }

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 #include "platform/base/mutex.h"
@@ -47,11 +46,7 @@ void Run(std::vector<void (*)()>& work) {
   for (auto run : work) run();
 }
 
-// When a present last found its window's previous picture not yet shown
-// (steady clock ticks; none yet: the earliest time).
-std::atomic<Clock::rep> g_lastOverrun{Clock::time_point::min().time_since_epoch().count()};
-
-void ArmTick(QCoreApplication* app) { QTimer::singleShot(UiBatchPeriod(), app, &Tick); }
+void ArmTick(QCoreApplication* app) { QTimer::singleShot(kUiBatchPeriod, app, &Tick); }
 
 // Runs what was asked for at once (after a quiet spell), and starts the
 // tick when the requests come faster than its period.
@@ -65,7 +60,7 @@ void RunQueued() {
   }
   Run(work);
   // Busy: the requests came often of late and still do.
-  if (!app || g_averageGap >= kUiBatchShortPeriod / 2 || g_lastGap >= kUiBatchShortPeriod / 2) return;
+  if (!app || g_averageGap >= kUiBatchPeriod / 2 || g_lastGap >= kUiBatchPeriod / 2) return;
   {
     orvo::platform::MutexLock lock(TheBatch().mutex);
     if (TheBatch().tickingFor == app) return;
@@ -97,15 +92,6 @@ void Tick() {
 }
 
 }  // namespace
-
-void NotePresentOverrun() { g_lastOverrun = Clock::now().time_since_epoch().count(); }
-
-void ForgetPresentOverrunsForTesting() { g_lastOverrun = Clock::time_point::min().time_since_epoch().count(); }
-
-std::chrono::milliseconds UiBatchPeriod() {
-  const Clock::time_point overrun{Clock::duration(g_lastOverrun.load())};
-  return Clock::now() < overrun + kUiBatchShortFor ? kUiBatchShortPeriod : kUiBatchPeriod;
-}
 
 void RequestUiWork(void (*work)()) {
   auto* app = QCoreApplication::instance();

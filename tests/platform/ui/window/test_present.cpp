@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "platform/ui/gdi/window_dc.h"
-#include "platform/ui/window/internal/ui_batch.h"
 #include "platform/ui/window/surface.h"
 #include "rigs/test_window.h"
 
@@ -47,43 +46,6 @@ TEST(Present, DrawingThroughADcDoesNotRunThePaintButInvalidateDoes) {
 
   window.Invalidate();
   EXPECT_TRUE(orvo::test::PumpUntil([&] { return window.Count(WM_PAINT) == paints + 1; }));
-}
-
-// A picture drawn over before the UI thread presented it never reached the
-// screen: the batches then come at their short period. Two presents of one
-// drawing (a picture, then its overlays) do not count.
-TEST(Present, ASurfaceDrawnAgainBeforeItsPresentShortensTheBatches) {
-  orvo::ui::ForgetPresentOverrunsForTesting();
-  orvo::test::TestWindow window;
-  window.MoveWindow(0, 0, 64, 48);
-  window.ShowWindow(SW_SHOW);
-  ASSERT_TRUE(window.WaitFor(WM_PAINT));
-  // The UI thread serves nothing while the worker draws: `gap` apart, as a
-  // camera's pictures come, or at once. Returns how long the two took.
-  auto drawTwice = [hwnd = window.GetSafeHwnd()](std::chrono::milliseconds gap) {
-    const auto start = std::chrono::steady_clock::now();
-    std::thread([hwnd, gap] {
-      for (COLORREF colour : {RGB(255, 0, 0), RGB(0, 255, 0)}) {
-        CClientDC dc(hwnd);
-        dc.FillSolidRect(0, 0, 64, 48, colour);
-        std::this_thread::sleep_for(gap);
-      }
-    }).join();
-    const auto took = std::chrono::steady_clock::now() - start;
-    QCoreApplication::sendPostedEvents();  // the present
-    return took;
-  };
-  // A loaded machine may hold the worker between its two draws long enough
-  // to make them two pictures: then that try proves nothing.
-  for (int tries = 0; tries < 20; ++tries) {
-    if (drawTwice(std::chrono::milliseconds(0)) < orvo::ui::kUiBatchShortPeriod / 2) {
-      EXPECT_EQ(orvo::ui::UiBatchPeriod(), orvo::ui::kUiBatchPeriod);
-      break;
-    }
-    orvo::ui::ForgetPresentOverrunsForTesting();
-  }
-  drawTwice(orvo::ui::kUiBatchShortPeriod);
-  EXPECT_EQ(orvo::ui::UiBatchPeriod(), orvo::ui::kUiBatchShortPeriod);
 }
 
 // Counts the queued calls that reach the application object (a present
