@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "platform/base/mutex.h"
@@ -21,6 +22,9 @@ struct Batch {
   QCoreApplication* wakeQueuedFor GUARDED_BY(mutex) = nullptr;
   // The UI thread's tick is armed (for that application): it runs `work`.
   QCoreApplication* tickingFor GUARDED_BY(mutex) = nullptr;
+  // The thread that asked last, and when a thread asked after another one.
+  std::thread::id lastAsker GUARDED_BY(mutex);
+  Clock::time_point askersMixed GUARDED_BY(mutex);
 };
 
 Batch& TheBatch() {
@@ -48,6 +52,14 @@ void Run(std::vector<void (*)()>& work) {
 
 void ArmTick(QCoreApplication* app) { QTimer::singleShot(kUiBatchPeriod, app, &Tick); }
 
+// Batches pay only while several threads ask: one thread that waits for
+// each of its requests to run (a playback view hands over every picture so)
+// would get one request through per tick instead of each at once, and one
+// that does not wait asks no more often than it would be served.
+bool SeveralAskers() REQUIRES(TheBatch().mutex) {
+  return Clock::now() - TheBatch().askersMixed < 2 * kUiBatchPeriod;
+}
+
 // Runs what was asked for at once (after a quiet spell), and starts the
 // tick when the requests come faster than its period.
 void RunQueued() {
@@ -63,7 +75,7 @@ void RunQueued() {
   if (!app || g_averageGap >= kUiBatchPeriod / 2 || g_lastGap >= kUiBatchPeriod / 2) return;
   {
     orvo::platform::MutexLock lock(TheBatch().mutex);
-    if (TheBatch().tickingFor == app) return;
+    if (TheBatch().tickingFor == app || !SeveralAskers()) return;
     TheBatch().tickingFor = app;
   }
   ArmTick(app);
@@ -85,7 +97,7 @@ void Tick() {
   Run(work);
   {
     orvo::platform::MutexLock lock(TheBatch().mutex);
-    if (TheBatch().tickingFor == app) return;
+    if (TheBatch().tickingFor == app || !SeveralAskers()) return;
     TheBatch().tickingFor = app;
   }
   ArmTick(app);
@@ -98,6 +110,10 @@ void RequestUiWork(void (*work)()) {
   if (!app) return;
   {
     orvo::platform::MutexLock lock(TheBatch().mutex);
+    if (TheBatch().lastAsker != std::this_thread::get_id()) {
+      TheBatch().lastAsker = std::this_thread::get_id();
+      TheBatch().askersMixed = Clock::now();
+    }
     auto& pending = TheBatch().work;
     if (std::find(pending.begin(), pending.end(), work) == pending.end()) pending.push_back(work);
     // A call queued or a tick armed for an application that has gone never
