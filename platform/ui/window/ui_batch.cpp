@@ -8,6 +8,7 @@
 
 #include "platform/base/mutex.h"
 #include "platform/ui/window/internal/ui_thread_call.h"
+#include "platform/ui/window/messages.h"
 
 namespace orvo::ui {
 namespace {
@@ -52,7 +53,7 @@ void Run(std::vector<void (*)()>& work) {
 
 void ArmTick(QCoreApplication* app) { QTimer::singleShot(kUiBatchPeriod, app, &Tick); }
 
-// Batches pay only while several threads ask: one thread that waits for
+// Batches pay only while several workers ask: one thread that waits for
 // each of its requests to run (a playback view hands over every picture so)
 // would get one request through per tick instead of each at once, and one
 // that does not wait asks no more often than it would be served.
@@ -105,12 +106,18 @@ void Tick() {
 
 }  // namespace
 
+bool UiBatchTickingForTesting() {
+  orvo::platform::MutexLock lock(TheBatch().mutex);
+  return TheBatch().tickingFor != nullptr;
+}
+
 void RequestUiWork(void (*work)()) {
   auto* app = QCoreApplication::instance();
   if (!app) return;
   {
     orvo::platform::MutexLock lock(TheBatch().mutex);
-    if (TheBatch().lastAsker != std::this_thread::get_id()) {
+    // The UI thread's own requests (a handler posting) wake nobody.
+    if (!IsUiThread() && TheBatch().lastAsker != std::this_thread::get_id()) {
       TheBatch().lastAsker = std::this_thread::get_id();
       TheBatch().askersMixed = Clock::now();
     }

@@ -19,4 +19,7 @@ inline constexpr std::chrono::milliseconds kUiBatchPeriod{10};
 // application object.
 void RequestUiWork(void (*work)());
 
+// Test seam: whether the UI thread is running requests on its tick now.
+bool UiBatchTickingForTesting();
+
 }  // namespace orvo::ui

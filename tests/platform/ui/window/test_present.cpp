@@ -14,7 +14,6 @@
 #include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/window/surface.h"
 #include "rigs/test_window.h"
-#include "tests/platform/ui/window/queued_calls.h"
 
 namespace {
 
@@ -49,7 +48,27 @@ TEST(Present, DrawingThroughADcDoesNotRunThePaintButInvalidateDoes) {
   EXPECT_TRUE(orvo::test::PumpUntil([&] { return window.Count(WM_PAINT) == paints + 1; }));
 }
 
-using orvo::test::QueuedCalls;
+// Counts the queued calls that reach the application object (a present
+// asked for from a worker is one).
+class QueuedCalls : public QObject {
+ public:
+  QueuedCalls() { QCoreApplication::instance()->installEventFilter(this); }
+  ~QueuedCalls() override { QCoreApplication::instance()->removeEventFilter(this); }
+  // Delivers the queued calls waiting now (no paint runs), and their count.
+  int Deliver() {
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    return count_;
+  }
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (target == QCoreApplication::instance() && event->type() == QEvent::MetaCall) ++count_;
+    return false;
+  }
+
+ private:
+  int count_ = 0;
+};
 
 TEST(Present, AWorkerStillDrawingUnderTheSurfaceLockAsksOnlyWhenItLetsGo) {
   orvo::test::TestWindow window;
