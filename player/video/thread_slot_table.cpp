@@ -54,8 +54,7 @@ void ThreadSlotTable::Attach(int slot, CWinThreadPtr thread) {
 
 void ThreadSlotTable::Unregister(int slot) {
   if (!Valid(slot) || !readers_[slot]) return;
-  flags_->alive[slot] = 0;
-  orvo::platform::WakeBlockedWaits();
+  if (flags_->alive[slot].exchange(0) != 0) orvo::platform::WakeBlockedWaits();
 }
 
 BOOL ThreadSlotTable::Stop(int slot, DWORD waitMs) {

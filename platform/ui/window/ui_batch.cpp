@@ -114,10 +114,11 @@ bool UiBatchTickingForTesting() {
 void RequestUiWork(void (*work)()) {
   auto* app = QCoreApplication::instance();
   if (!app) return;
+  // The UI thread's own requests (a handler posting) wake nobody.
+  const bool fromWorker = !IsUiThread();
   {
     orvo::platform::MutexLock lock(TheBatch().mutex);
-    // The UI thread's own requests (a handler posting) wake nobody.
-    if (!IsUiThread() && TheBatch().lastAsker != std::this_thread::get_id()) {
+    if (fromWorker && TheBatch().lastAsker != std::this_thread::get_id()) {
       TheBatch().lastAsker = std::this_thread::get_id();
       TheBatch().askersMixed = Clock::now();
     }

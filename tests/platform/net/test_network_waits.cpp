@@ -38,20 +38,26 @@ HttpAnswer StallAfter(std::size_t bytes) {
   return answer;
 }
 
+// Reads the body of `url` to its end, counting the bytes as they come;
+// false once "data available" failed.
+bool ReadBody(const std::wstring& url, std::atomic<std::size_t>& received) {
+  CInternetSession session;
+  std::unique_ptr<CHttpFile> file(session.OpenURL(url.c_str()));
+  DWORD available = 0;
+  while (file->QueryDataAvailable(&available)) {
+    if (available == 0) return true;
+    std::string chunk(available, '\0');
+    received += file->Read(chunk.data(), available);
+  }
+  return false;
+}
+
 TEST(NetworkWaits, AStoppedThreadLeavesAStalledHttpRead) {
   FakeHttpCamera camera;
   camera.Answer("/stall", StallAfter(10));
   std::atomic<bool> answered{true};
   std::atomic<std::size_t> received{0};
-  StoppableWorker worker([&] {
-    CInternetSession session;
-    std::unique_ptr<CHttpFile> file(session.OpenURL((camera.BaseUrl() + L"/stall").c_str()));
-    DWORD available = 0;
-    while ((answered = file->QueryDataAvailable(&available)) && available > 0) {
-      std::string chunk(available, '\0');
-      received += file->Read(chunk.data(), available);
-    }
-  });
+  StoppableWorker worker([&] { answered = ReadBody(camera.BaseUrl() + L"/stall", received); });
   // The ten bytes arrive; then the read waits on the stall.
   ASSERT_TRUE(orvo::test::WaitUntil([&] { return received == 10; }));
   EXPECT_LT(worker.StopAndTime(), kStopAllowance);
@@ -74,15 +80,7 @@ TEST(NetworkWaits, AStopThatWakesBlockedWaitsEndsAStalledHttpReadAtOnce) {
   answer.pieceGap = 400ms;
   camera.Answer("/stall", answer);
   std::atomic<std::size_t> received{0};
-  StoppableWorker worker([&] {
-    CInternetSession session;
-    std::unique_ptr<CHttpFile> file(session.OpenURL((camera.BaseUrl() + L"/stall").c_str()));
-    DWORD available = 0;
-    while (file->QueryDataAvailable(&available) && available > 0) {
-      std::string chunk(available, '\0');
-      received += file->Read(chunk.data(), available);
-    }
-  });
+  StoppableWorker worker([&] { ReadBody(camera.BaseUrl() + L"/stall", received); });
   ASSERT_TRUE(orvo::test::WaitUntil([&] { return received == 20; }));
   EXPECT_LT(worker.StopAndTime(5s, true), kStopAllowance);
 }

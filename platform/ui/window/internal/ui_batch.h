@@ -11,7 +11,9 @@ namespace orvo::ui {
 // together once per period instead of waking for each: 16 live views ask
 // about 800 times a second (a present and a message per picture), and on a
 // virtual machine each wake-up of the UI thread costs more CPU than the
-// work it does. A request after a quiet spell runs at once.
+// work it does. Only while more than one worker thread asks: one alone (a
+// playback view waiting for each picture to be taken) would be held to one
+// request a period. A request after a quiet spell runs at once.
 inline constexpr std::chrono::milliseconds kUiBatchPeriod{10};
 
 // Has the UI thread run `work` soon, once however often it was asked
