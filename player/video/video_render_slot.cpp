@@ -75,3 +75,16 @@ void VideoRenderSlot::SetDisplayWindow(HWND window, int fixed, const RECT* rect)
     r.SetDisplayWindow(window, fixed, &area);
   });
 }
+
+void VideoRenderSlot::SetOverlayFlag(int n, int on) {
+  if (n < 1 || n > kOverlayFlags) return;
+  Keep(kOverlayFlag + n - 1, [n, on](UMC::VideoRender& r) { r.SetOverlayFlag(n, on); });
+}
+
+void VideoRenderSlot::SetSelected(int selected) {
+  Keep(kSelected, [selected](UMC::VideoRender& r) { r.SetSelected(selected != 0 ? 1 : 0); });
+}
+
+void VideoRenderSlot::SetAnalyticsStore(IvaMetadataStore* store) {
+  Keep(kAnalyticsStore, [store](UMC::VideoRender& r) { r.SetAnalyticsStore(store); });
+}

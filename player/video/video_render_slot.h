@@ -5,14 +5,15 @@
 //
 // What the view (or the operator through the view) sets on its renderer
 // goes through the slot: text lines, event word, icons, power state,
-// zoom, counting line, motion areas, the window it presents into. The
-// slot keeps the last value of each and writes them into every renderer
-// installed later, under the slot's lock, so a renderer made for new
-// parameter sets shows what the one before it showed, and no write can
-// land on a renderer that is being replaced. What the decode loop's own
-// set-up gives a renderer (overlay flags, selection, camera name, face
-// name) is written before it is installed; a value the view wrote since
-// takes its place.
+// zoom, counting line, motion areas, the window it presents into, overlay
+// flags, selection, the analytics store. The slot keeps the last value of
+// each and writes them into every renderer installed later, under the
+// slot's lock, so a renderer made for new parameter sets shows what the
+// one before it showed, and no write can land on a renderer that is being
+// replaced. What the decode loop's own set-up gives a renderer (from the
+// view's options, the camera name, the face name) is written before it is
+// installed; a value the view wrote since takes its place, so an option
+// the operator changes while a renderer is being made is not lost.
 #pragma once
 
 #include <array>
@@ -48,11 +49,19 @@ class VideoRenderSlot {
   void SetZoomRect(int left, int top, int right, int bottom);
   void EnableZoom(uint8_t zoom);
   void SetDisplayWindow(HWND window, int fixed, const RECT* rect);
+  // Flag `n`, 1 to 32 (the renderer's range; others are ignored).
+  void SetOverlayFlag(int n, int on);
+  void SetSelected(int selected);
+  // The store whose boxes are drawn; null draws none.
+  void SetAnalyticsStore(IvaMetadataStore* store);
 
  private:
-  // One kept write per kind; text lines come first, one kind each.
+  static constexpr int kOverlayFlags = 32;
+  // One kept write per kind; text lines come first, then the overlay
+  // flags, one kind each.
   enum Kind {
-    kEventWord = kOverlayTextLines,
+    kOverlayFlag = kOverlayTextLines,
+    kEventWord = kOverlayFlag + kOverlayFlags,
     kTemperatureIcon,
     kBatteryIcons,
     kBatteryState,
@@ -61,6 +70,8 @@ class VideoRenderSlot {
     kZoomRect,
     kZoom,
     kDisplayWindow,
+    kSelected,
+    kAnalyticsStore,
     kKinds
   };
   using Write = std::function<void(UMC::VideoRender&)>;

@@ -98,6 +98,11 @@ void CLiveviewWnd2::LoadTexts() {
 void CLiveviewWnd2::SyncOptions() {
   m_context->options = Options();
   m_context->selected = IsSelected();
+  // Through the slot, so that a renderer the decode thread is making now
+  // gets them too, not only the one being replaced.
+  for (int n = OPTION_CAMERA_NAME; n <= OPTION_CENTRED_TEXT; ++n)
+    m_context->renderer.SetOverlayFlag(n, m_context->Option(n) ? 1 : 0);
+  m_context->renderer.SetSelected(IsSelected());
 }
 
 // --- Connection -------------------------------------------------------------
@@ -451,16 +456,12 @@ BOOL CLiveviewWnd2::DestroyWindow() {
 void CLiveviewWnd2::SetOption(int n, BOOL on) {
   CLiveviewWnd::SetOption(n, on);
   SyncOptions();
-  auto renderer = Renderer();
-  if (!renderer) return;
-  if (n >= 1 && n <= 6) renderer->SetOverlayFlag(n, on ? 1 : 0);
   if (!IsOption(OPTION_EVENT_ICONS)) ClearRendererEvents();
 }
 
 void CLiveviewWnd2::SetSelected(int flag) {
   StoreSelected(flag);
   SyncOptions();
-  if (auto renderer = Renderer()) renderer->SetSelected(flag != 0 ? 1 : 0);
   Invalidate();
 }
 

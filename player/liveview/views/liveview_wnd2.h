@@ -153,6 +153,8 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   void RequestIvaConfig();
   void RequestPrivacyMasks();
   void ReadIvaConfig(const char* text);
+  // The analytics boxes drawn or not, on this renderer and the next ones.
+  void ShowAnalytics(bool shown);
   void ReadPrivacyMasks(const char* text);
   void BuildPrivacyMaskZones();
   void ShowStorageStatus(const BYTE* data);
@@ -167,6 +169,8 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   void UpdateStatistics();
   void DisconnectRtsp();
   void SwitchProfile(const wchar_t* profile);
+  // Hands the options and the selection to the decode thread and to the
+  // renderers, the current one and those made later.
   void SyncOptions();
   void DrawBackground(CDC& dc, const RECT& rect);
   void LoadTexts();

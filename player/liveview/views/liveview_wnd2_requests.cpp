@@ -120,7 +120,7 @@ void CLiveviewWnd2::ReadIvaConfig(const char* text) {
                                        : MouseMode() == 6 && enabled == L"ckbx";
   if (!wanted) return;
   m_ivaDisplay = 1;
-  m_context->analyticsHidden = 0;
+  ShowAnalytics(true);
   StartIvaEventThread();
 }
 
@@ -194,9 +194,11 @@ bool CLiveviewWnd2::IvaEventThreadEnded() {
 void CLiveviewWnd2::ToggleIvaDisplay() {
   const bool wasOff = m_ivaDisplay == 0;
   m_ivaDisplay = wasOff ? 1 : 0;
-  m_context->analyticsHidden = wasOff ? 0 : 1;
-  if (auto renderer = Renderer()) {
-    renderer->SetAnalyticsStore(wasOff ? &m_context->analytics : nullptr);
-    Invalidate();
-  }
+  ShowAnalytics(wasOff);
+  if (Renderer()) Invalidate();
+}
+
+void CLiveviewWnd2::ShowAnalytics(bool shown) {
+  m_context->analyticsHidden = shown ? 0 : 1;
+  m_context->renderer.SetAnalyticsStore(shown ? &m_context->analytics : nullptr);
 }

@@ -10,6 +10,7 @@
 #include "peers/wait_bound.h"
 #include "platform/media/ddraw/display.h"
 #include "player/video/blt_video_driver.h"
+#include "player/video/iva_metadata_store.h"
 #include "player/video/video_render_slot.h"
 #include "rigs/render_rig.h"
 
@@ -422,6 +423,43 @@ TEST(VideoRenderSlot, ARendererTakingOverFromTheOneBeforeDrawsWhatAFreshOneDraws
     EXPECT_TRUE(WindowImage(before) == shownBefore) << c.name << ": the one replaced";
     slot.Clear();
   }
+}
+
+// The operator changes an option, the selection and the analytics while
+// the decode thread installs a renderer made for new parameter sets (its
+// hand-over waits for the picture the current one is drawing): the new
+// renderer shows the view's values, not the ones its set-up read before.
+TEST(VideoRenderSlot, WhatTheViewSetsWhileARendererIsBeingInstalledReachesIt) {
+  orvo::test::BasicRenderRig<HeldDrawRender> current(64, 48);
+  const auto units = Stream(64, 48, SolidColour(kGreyYuv[0], kGreyYuv[1], kGreyYuv[2]), 1);
+  ASSERT_EQ(current.SetUp(units[0]), UMC::kStatusOk);
+  constexpr int kFrameRate = 2;  // one of the view's overlay flags
+  VideoRenderSlot slot;
+  slot.Replace(Unowned(current.renderer));
+  auto drawing = current.renderer.drawing.get_future();
+  std::thread decode([&] { EXPECT_EQ(current.Show(units[0]), UMC::kStatusOk); });
+  ASSERT_EQ(drawing.wait_for(kConditionWait), std::future_status::ready);
+
+  RenderRig next(64, 48);
+  ASSERT_EQ(next.SetUp(units[0]), UMC::kStatusOk);
+  next.renderer.SetOverlayFlag(kFrameRate, 0);
+  next.renderer.SetSelected(0);
+  next.renderer.SetAnalyticsStore(nullptr);
+  std::thread install([&] { slot.Replace(Unowned(next.renderer)); });
+  IvaMetadataStore analytics;
+  slot.SetOverlayFlag(kFrameRate, 1);
+  slot.SetSelected(1);
+  slot.SetAnalyticsStore(&analytics);
+  current.renderer.release.set_value();
+  install.join();
+  decode.join();
+
+  ASSERT_EQ(slot.Get().get(), &next.renderer);
+  const RenderOverlayState shown = next.renderer.OverlaySnapshot();
+  EXPECT_TRUE(shown.Flag(kFrameRate));
+  EXPECT_EQ(shown.selected, 1);
+  EXPECT_EQ(shown.analyticsStore, &analytics);
+  slot.Clear();
 }
 
 TEST(VideoRender, StatusesOfTheQueue) {
