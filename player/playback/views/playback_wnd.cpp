@@ -39,6 +39,8 @@ void CPlaybackWnd::SetCamera(const CString& address, const CString& cgiName, int
   m_cgiName = cgiName;
   m_overlay = overlay;
   m_shared->options = options;
+  // Kept by the slot for the renderers to come, as the operator's toggle is.
+  m_shared->renderer.SetOverlayFlag(PLAYBACK_OPTION_FRAME_RATE, IsOption(PLAYBACK_OPTION_FRAME_RATE) ? 1 : 0);
   m_camera = camera;
   m_useKind = useKind;
 }

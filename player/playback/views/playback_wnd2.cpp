@@ -71,7 +71,8 @@ bool CPlaybackWnd2::IsRelayCamera() const {
 
 void CPlaybackWnd2::SetOverlayOption(int n, int on) {
   CPlaybackWnd::SetOverlayOption(n, on);
-  if (auto renderer = Renderer()) renderer->SetOverlayFlag(n, on);
+  // Through the slot: a renderer the decode thread is making now gets it too.
+  Shared()->renderer.SetOverlayFlag(n, on);
 }
 
 CString CPlaybackWnd2::TimeUrl(int32_t seconds, const wchar_t* extra) const {

@@ -4,6 +4,8 @@
 
 #include "platform/ui/window/timers.h"
 #include "player/core/player_messages.h"
+#include "player/video/blt_video_render.h"
+#include "player/video/iva_metadata_store.h"
 #include "player/video/parsers/sei_metadata.h"
 #include "tests/player/liveview/liveview_wnd2_rig.h"
 
@@ -129,6 +131,45 @@ TEST(LiveviewWnd2Events, ARendererForRepeatedParameterSetsShowsWhatTheOneBeforeS
   EXPECT_EQ(now.overlayFlags, shown.overlayFlags);
   EXPECT_EQ(now.selected, 1);
   EXPECT_STREQ(now.textLine[0], L"Gate");
+  rig.Destroy();
+}
+
+// The decode thread makes a renderer at every parameter-set record, its
+// set-up reading the view's options before it installs it: an option, the
+// selection and the analytics the operator changes in between reach the
+// renderer installed after them.
+TEST(LiveviewWnd2Events, WhatTheOperatorChangesWhileARendererIsMadeReachesIt) {
+  ViewRig rig(1, 1);
+  rig.Create();
+  rig.view->SetOption(OPTION_FRAME_RATE, FALSE);
+  rig.view->SetSelected(0);
+  IvaMetadataStore otherStore;
+  const auto installed = [&](bool setUpFrameRate, bool setUpSelected, bool setUpAnalytics) {
+    auto renderer = std::make_shared<UMC::BLTVideoRender>();
+    renderer->SetOverlayFlag(OPTION_FRAME_RATE, setUpFrameRate ? 1 : 0);
+    renderer->SetSelected(setUpSelected ? 1 : 0);
+    renderer->SetAnalyticsStore(setUpAnalytics ? &otherStore : nullptr);
+    rig.view->RendererSlotForTesting().Replace(renderer);
+    return renderer->OverlaySnapshot();
+  };
+  rig.view->SetOption(OPTION_FRAME_RATE, TRUE);
+  rig.view->SetSelected(1);
+  rig.view->ToggleIvaDisplay();
+  ASSERT_EQ(rig.view->IvaDisplay(), 0);
+  RenderOverlayState shown = installed(false, false, true);
+  EXPECT_TRUE(shown.Flag(OPTION_FRAME_RATE));
+  EXPECT_EQ(shown.selected, 1);
+  EXPECT_EQ(shown.analyticsStore, nullptr) << "hidden";
+
+  rig.view->SetOption(OPTION_FRAME_RATE, FALSE);
+  rig.view->SetSelected(0);
+  rig.view->ToggleIvaDisplay();
+  ASSERT_EQ(rig.view->IvaDisplay(), 1);
+  shown = installed(true, true, false);
+  EXPECT_FALSE(shown.Flag(OPTION_FRAME_RATE));
+  EXPECT_EQ(shown.selected, 0);
+  EXPECT_NE(shown.analyticsStore, nullptr) << "shown";
+  EXPECT_NE(shown.analyticsStore, &otherStore);
   rig.Destroy();
 }
 

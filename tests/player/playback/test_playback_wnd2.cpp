@@ -8,6 +8,7 @@
 #include "player/core/parsers/relay_message.h"
 #include "player/playback/views/playback_wnd2.h"
 #include "player/video/base_video_render.h"
+#include "player/video/blt_video_render.h"
 #include "tests/player/playback/playback_view_rig.h"
 
 namespace {
@@ -52,6 +53,26 @@ TEST(PlaybackWnd2, PlayRendersTheFramesInOrderWithTheirAnalytics) {
   EXPECT_EQ(store.in, 11);
   EXPECT_EQ(store.lineCrossEndY, 400);
   EXPECT_FALSE(view.Renderer() == nullptr);
+}
+
+// The decode thread makes a renderer at every new stream, its set-up
+// reading the frame-rate option before it installs it: the operator's
+// toggle reaches a renderer whose set-up read the option before the
+// toggle, and a new camera's options take the toggle's place.
+TEST(PlaybackWnd2, TheFrameRateOptionReachesTheRenderersMadeAfterIt) {
+  PlaybackViewRig rig(VideoRecording());
+  CPlaybackWnd2& view = rig.Install<CPlaybackWnd2>(0x15);
+  const auto installedShows = [&](int setUpRead) {
+    auto renderer = std::make_shared<UMC::BLTVideoRender>();
+    renderer->SetOverlayFlag(PLAYBACK_OPTION_FRAME_RATE, setUpRead);
+    view.Shared()->renderer.Replace(renderer);
+    return renderer->GetOverlayFlag(PLAYBACK_OPTION_FRAME_RATE);
+  };
+  view.SetOverlayOption(PLAYBACK_OPTION_FRAME_RATE, 1);
+  EXPECT_EQ(installedShows(0), 1) << "the operator's toggle";
+  view.SetCamera(L"127.0.0.1:1", L"nph-2dbcmd.cgi", 1, 0x15, CameraRecord{}, 1);
+  EXPECT_EQ(installedShows(1), 0) << "the new camera's options";
+  EXPECT_FALSE(view.IsOption(PLAYBACK_OPTION_FRAME_RATE));
 }
 
 // One picture, steps forward and back; a step forward from 12:00:59 goes
