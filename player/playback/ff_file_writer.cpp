@@ -17,6 +17,7 @@ extern "C" {
 
 #include "platform/base/cstring.h"
 #include "platform/base/diagnostics.h"
+#include "platform/media/ffmpeg_log.h"
 
 static_assert(kVideoCodecH264 == AV_CODEC_ID_H264);
 
@@ -152,6 +153,7 @@ int FFFileWriter::OpenOutput(const char* fileName, const FileWriterOpenParam& gi
   muxer_->descriptor = descriptor;
   FileWriterOpenParam param(given);
   AVFormatContext* context = nullptr;
+  orvo::platform::RouteFfmpegLog();
   int result = avformat_alloc_output_context2(&context, nullptr, nullptr, fileName);
   if (result < 0 || !context) {
     if (result != AVERROR(EINVAL)) {

@@ -15,6 +15,7 @@ extern "C" {
 #include "platform/base/cstring.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
+#include "platform/media/ffmpeg_log.h"
 #include "platform/ui/gdi/dib.h"
 
 struct AviStreamState {
@@ -164,6 +165,7 @@ HRESULT AVIStreamSetFormat(PAVISTREAM stream, LONG, LPVOID format, LONG size) {
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MSVIDEO1);
   if (source == AV_PIX_FMT_NONE || !codec) return Fail(stream->file, "no Video-1 encoding for the picture");
   FreeStream(stream);
+  orvo::platform::RouteFfmpegLog();
   stream->encoder = avcodec_alloc_context3(codec);
   stream->encoder->width = stream->width;
   stream->encoder->height = stream->height;

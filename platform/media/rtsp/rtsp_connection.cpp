@@ -10,6 +10,7 @@ extern "C" {
 
 #include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
+#include "platform/media/ffmpeg_log.h"
 #include "platform/media/h264/rtsp_access_units.h"
 
 namespace orvo::rtsp {
@@ -73,6 +74,7 @@ class Session {
 
  private:
   int Open() {
+    orvo::platform::RouteFfmpegLog();
     format_ = avformat_alloc_context();
     if (!format_) return AVERROR(ENOMEM);
     format_->interrupt_callback = {&Interrupted, &state_};

@@ -4,7 +4,14 @@
 // and tile.
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,6 +68,37 @@ class WarningLines {
   std::vector<std::wstring> lines_;
 };
 
+// What the process writes to standard error while it lives, also past the
+// diagnostics (libraries that print on their own).
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() : file_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    if (file_) dup2(fileno(file_), STDERR_FILENO);
+  }
+  ~StandardErrorCapture() { Stop(); }
+  std::string Stop() {
+    if (saved_ < 0) return text_;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+    if (!file_) return text_;
+    std::rewind(file_);
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) text_.append(buffer, n);
+    std::fclose(file_);
+    file_ = nullptr;
+    return text_;
+  }
+
+ private:
+  std::FILE* file_;
+  int saved_ = -1;
+  std::string text_;
+};
+
 struct ListBuilder : CameraListBuilder {
   CameraRecord** head;
   explicit ListBuilder(CameraRecord** h) : head(h) {}
@@ -83,7 +121,12 @@ CString Text(int number) {
 
 TEST(LiveDiagnostics, CamerasThatPlayLeaveNoLineAtLevelWarning) {
   RegisterPlayerResources();
+  // The simulator's own process drops FFmpeg's lines below errors (its
+  // encoder's summaries); here it shares the player's.
+  const int ffmpegLevel = av_log_get_level();
+  av_log_set_level(AV_LOG_ERROR);
   const WarningLines lines;
+  StandardErrorCapture standardError;
   {
     // The live page with cameras from the command line: H.264 over HTTP,
     // through the relay server, and over RTSP after the HTTP stream's 404.
@@ -124,6 +167,9 @@ TEST(LiveDiagnostics, CamerasThatPlayLeaveNoLineAtLevelWarning) {
     rig.page->SendMessage(WM_STOP_ALL_TILES);
   }
   EXPECT_TRUE(lines.Lines().empty()) << lines.Shown();
+  const std::string written = standardError.Stop();
+  av_log_set_level(ffmpegLevel);
+  EXPECT_EQ(written, "") << "nothing past the diagnostics either";
 }
 
 TEST(LiveDiagnostics, ACameraThatCannotBeReachedLeavesItsLineAtLevelWarning) {

@@ -9,6 +9,8 @@ extern "C" {
 #include <cstring>
 #include <utility>
 
+#include "platform/media/ffmpeg_log.h"
+
 namespace UMC::detail {
 namespace {
 
@@ -29,6 +31,7 @@ struct Parked {
 thread_local Parked t_parked;
 
 OpenedCodec Open(CodecSettings settings) {
+  orvo::platform::RouteFfmpegLog();
   OpenedCodec codec;
   const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
   AVCodecContext* context = h264 ? avcodec_alloc_context3(h264) : nullptr;
