@@ -29,9 +29,10 @@ void Forward(void* object, int level, const char* format, va_list arguments) {
   t_line += piece;
   if (t_line.empty() || (t_line.back() != '\n' && t_line.size() < kLongestLine)) return;
   // Several lines of a stream per picture at most: a few are enough to
-  // tell what the stream does.
-  static DiagRateLimit limit(5, 10000);
-  limit.Line(ours, {}, NarrowToWide(t_line));
+  // tell what the stream does. Never destroyed: a worker's codec may still
+  // write while the process ends.
+  static DiagRateLimit* const limit = new DiagRateLimit(5, 10000);
+  limit->Line(ours, {}, NarrowToWide(t_line));
   t_line.clear();
 }
 
