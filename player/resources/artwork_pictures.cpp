@@ -105,7 +105,16 @@ QImage ExportBackground() {
   return Drawn(Panel(300, 290, true, true, true, true), true, [](QPainter& p) {
     p.fillRect(1, 1, 298, 34, kPanelLight);
     p.fillRect(1, 35, 298, 2, kAccent);
+    // The body in the grey the dialog paints its percentage and status
+    // texts on, so that they sit on it without a box of their own.
+    p.fillRect(1, 37, 298, 252, QColor(27, 27, 27));
     Download(p, QRectF(12, 8, 20, 20), kText);
+    // What the start field (at 140, 80) and the minutes box (at 130, 111)
+    // hold, left of them.
+    p.setPen(kText);
+    p.setFont(LabelFont(11));
+    p.drawText(QRectF(21, 76, 110, 21), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("START TIME"));
+    p.drawText(QRectF(21, 109, 100, 21), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("MINUTES"));
   });
 }
 
