@@ -7,7 +7,11 @@ cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
-export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+# Qt and glib are not built with the checker: what their own code does
+# through the checker's interceptors (allocations, the wake-up descriptors
+# of Qt's D-Bus thread) is not recorded, since their hand-overs are
+# invisible to it. Every access of our own code still is.
+export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1"
 targets=(test_platform_base test_platform_ui test_platform_ui_window test_player_video test_player_liveview)
 scripts/install-deps.sh
 # ccache speeds up a second run when it is there; a fresh machine may lack

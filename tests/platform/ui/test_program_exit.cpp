@@ -111,7 +111,7 @@ TEST(ProgramExit, ALostDisplayClosesTheProgramThroughItsClosePath) {
   ErrorFile errors;
   ChildProcess program({ORVO_PROGRAM_END_HELPER}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name()}, errors.path());
   std::string line;
-  ASSERT_TRUE(program.ReadLine(line, std::chrono::seconds(30)));
+  ASSERT_TRUE(program.ReadLine(line, std::chrono::seconds(30))) << errors.Text();
   ASSERT_EQ(line, "ready");
   display.Cut();
   // As on a signal: the window system's library never gets to end the
