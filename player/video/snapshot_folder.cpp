@@ -1,10 +1,15 @@
 #include "player/video/snapshot_folder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 #include <string>
 
 #include "platform/base/diagnostics.h"
 #include "platform/base/mutex.h"
+#include "platform/base/textconv.h"
 #include "platform/sys/spawn.h"
 #include "player/controls/protected_mode_saver.h"
 #include "player/controls/save_folders.h"
@@ -33,10 +38,11 @@ void ShowSnapshotFolder(const CString& folder) {
     orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Live view", L"the snapshot folder cannot be shown");
 }
 
-CString SnapshotFileName() {
-  const std::time_t now = std::time(nullptr);
+CString SnapshotFileName() { return SnapshotFileName(std::time(nullptr)); }
+
+CString SnapshotFileName(std::time_t when) {
   std::tm t{};
-  localtime_r(&now, &t);
+  localtime_r(&when, &t);
   CString name;
   name.Format(L"%04d-%02d-%02d %02d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
               t.tm_sec);
@@ -64,10 +70,32 @@ void SaveSnapshotFile(HWND owner, const wchar_t* extension, const std::function<
   }
   const CString folder = EnsureDocumentsSubfolderById(IDS_SNAPSHOT_FOLDER);
   if (folder.IsEmpty()) return;
-  CString path;
-  path.Format(L"%s/%s.%s", folder.GetString(), name.GetString(), extension);
-  if (write(path))
+  const CString path = NewSnapshotFile(folder, name, extension);
+  if (path.IsEmpty()) return;
+  if (write(path)) {
     ShowSnapshotFolder(folder);
-  else
-    orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Live view", L"the snapshot file cannot be written");
+    return;
+  }
+  // The file is this snapshot's own: nothing of it stays.
+  ::unlink(orvo::platform::WideToNarrow(path.GetString()).c_str());
+  orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Live view", L"the snapshot file cannot be written");
+}
+
+CString NewSnapshotFile(const CString& folder, const CString& name, const wchar_t* extension) {
+  for (int number = 1; number <= kMaxSnapshotNumber; ++number) {
+    CString path;
+    if (number == 1)
+      path.Format(L"%s/%s.%s", folder.GetString(), name.GetString(), extension);
+    else
+      path.Format(L"%s/%s (%d).%s", folder.GetString(), name.GetString(), number, extension);
+    const int descriptor = ::open(orvo::platform::WideToNarrow(path.GetString()).c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor >= 0) {
+      ::close(descriptor);
+      return path;
+    }
+    if (errno != EEXIST) break;
+  }
+  orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Live view", L"the snapshot file cannot be created");
+  return {};
 }
