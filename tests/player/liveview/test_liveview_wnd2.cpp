@@ -24,6 +24,7 @@
 #include "player/liveview/views/liveview_wnd2.h"
 #include "player/resources/player_resources.h"
 #include "player/video/snapshot_folder.h"
+#include "tests/player/video/snapshot_home.h"
 #include "tests/player/fake_save_service.h"
 #include "tests/player/liveview/full_view_probe.h"
 #include "tests/player/liveview/live_stream_rig.h"
@@ -59,24 +60,6 @@ CString LanguageText(UINT id) {
   text.LoadString(id);
   return text;
 }
-
-// Where this test's snapshots go ($HOME/Documents/...), and the folder the
-// view shows after a save.
-struct SnapshotHome {
-  fs::path home = fs::temp_directory_path() / ("orvo-snapshots-" + std::to_string(getpid()));
-  std::string previous = std::getenv("HOME") ? std::getenv("HOME") : "";
-  CString shown;
-  SnapshotHome() {
-    fs::create_directories(home / "Documents");
-    setenv("HOME", home.c_str(), 1);
-    SetSnapshotFolderShower([this](const CString& folder) { shown = folder; });
-  }
-  ~SnapshotHome() {
-    SetSnapshotFolderShower(nullptr);
-    setenv("HOME", previous.c_str(), 1);
-    fs::remove_all(home);
-  }
-};
 
 // H.264 over HTTP shows; the snapshot is a readable JPEG of the picture;
 // a stop while the camera sends nothing more returns at once and the view

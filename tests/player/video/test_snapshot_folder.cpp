@@ -3,9 +3,6 @@
 // fails leaves nothing and touches nothing else.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -16,36 +13,21 @@
 #include "platform/base/textconv.h"
 #include "player/resources/player_resources.h"
 #include "player/video/snapshot_folder.h"
+#include "tests/player/video/snapshot_home.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// $HOME for the test, and the folder each save shows.
-struct SnapshotHome {
-  fs::path home = fs::temp_directory_path() / ("orvo-snapshot-names-" + std::to_string(getpid()));
-  std::string previous = std::getenv("HOME") ? std::getenv("HOME") : "";
-  CString shown;
-  SnapshotHome() {
-    fs::create_directories(home / "Documents");
-    setenv("HOME", home.c_str(), 1);
-    SetSnapshotFolderShower([this](const CString& folder) { shown = folder; });
+// Every file of the folder by name, with its content.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::ifstream in(entry.path());
+    files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
   }
-  ~SnapshotHome() {
-    SetSnapshotFolderShower(nullptr);
-    setenv("HOME", previous.c_str(), 1);
-    fs::remove_all(home);
-  }
-  // Every file of the folder by name, with its content.
-  std::map<std::string, std::string> Files(const fs::path& folder) const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      std::ifstream in(entry.path());
-      files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return files;
-  }
-};
+  return files;
+}
 
 void WriteText(const CString& path, const std::string& text) {
   std::ofstream(orvo::platform::WideToNarrow(path.GetString())) << text;
@@ -53,7 +35,7 @@ void WriteText(const CString& path, const std::string& text) {
 
 TEST(SnapshotFolder, ASnapshotOfTheSameSecondKeepsTheEarlierOneAndAFailedWriteLeavesNothing) {
   RegisterPlayerResources();
-  SnapshotHome home;
+  orvo::test::SnapshotHome home;
   // The first save makes the folder; its name is this second's.
   SaveSnapshotFile(nullptr, L"jpg", [](const CString& path) {
     WriteText(path, "first");
@@ -69,7 +51,7 @@ TEST(SnapshotFolder, ASnapshotOfTheSameSecondKeepsTheEarlierOneAndAFailedWriteLe
     const std::string name = orvo::platform::WideToNarrow(SnapshotFileName(t).GetString()) + ".jpg";
     if (!fs::exists(folder / name)) std::ofstream(folder / name) << "earlier " << t;
   }
-  before = home.Files(folder);
+  before = Files(folder);
 
   SaveSnapshotFile(nullptr, L"jpg", [](const CString& path) {
     WriteText(path, "second");
@@ -79,7 +61,7 @@ TEST(SnapshotFolder, ASnapshotOfTheSameSecondKeepsTheEarlierOneAndAFailedWriteLe
     WriteText(path, "a part");
     return false;
   });
-  const std::map<std::string, std::string> after = home.Files(folder);
+  const std::map<std::string, std::string> after = Files(folder);
   for (const auto& [name, text] : before) {
     ASSERT_EQ(after.count(name), 1u) << name;
     EXPECT_EQ(after.at(name), text) << name;
