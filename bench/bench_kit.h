@@ -118,19 +118,33 @@ inline void SaveStreams(const std::string& path, const std::vector<std::vector<A
   std::fclose(file);
 }
 
+// An H.264 decoder with the kit's codec settings.
+inline AVCodecContext* OpenKitDecoder() {
+  const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
+  AVCodecContext* c = avcodec_alloc_context3(h264);
+  c->thread_type = FF_THREAD_SLICE;
+  c->thread_count = kDecodeThreads;
+  c->flags |= AV_CODEC_FLAG_LOW_DELAY;
+  avcodec_open2(c, h264, nullptr);
+  return c;
+}
+
+// Decodes one unit; returns the pictures it gave.
+inline long DecodeUnit(AVCodecContext* codec, const AccessUnit& unit, AVPacket* packet, AVFrame* frame) {
+  av_new_packet(packet, static_cast<int>(unit.size()));
+  std::memcpy(packet->data, unit.data(), unit.size());
+  avcodec_send_packet(codec, packet);
+  av_packet_unref(packet);
+  long pictures = 0;
+  while (avcodec_receive_frame(codec, frame) == 0) ++pictures;
+  return pictures;
+}
+
 // (a): libavcodec alone, with the kit's codec settings.
 class BareDecoding {
  public:
   BareDecoding(const std::vector<std::vector<AccessUnit>>& streams, int tiles) : streams_(streams) {
-    const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
-    for (int t = 0; t < tiles; ++t) {
-      AVCodecContext* c = avcodec_alloc_context3(h264);
-      c->thread_type = FF_THREAD_SLICE;
-      c->thread_count = kDecodeThreads;
-      c->flags |= AV_CODEC_FLAG_LOW_DELAY;
-      avcodec_open2(c, h264, nullptr);
-      codecs_.push_back(c);
-    }
+    for (int t = 0; t < tiles; ++t) codecs_.push_back(OpenKitDecoder());
   }
   ~BareDecoding() {
     av_frame_free(&frame_);
@@ -144,12 +158,7 @@ class BareDecoding {
   void Run(size_t first, size_t last) {
     for (size_t n = first; n < last; ++n) {
       for (size_t t = 0; t < codecs_.size(); ++t) {
-        const AccessUnit& unit = streams_[t][n];
-        av_new_packet(packet_, static_cast<int>(unit.size()));
-        std::memcpy(packet_->data, unit.data(), unit.size());
-        avcodec_send_packet(codecs_[t], packet_);
-        av_packet_unref(packet_);
-        while (avcodec_receive_frame(codecs_[t], frame_) == 0) ++frames;
+        frames += DecodeUnit(codecs_[t], streams_[t][n], packet_, frame_);
       }
     }
   }
@@ -161,5 +170,40 @@ class BareDecoding {
   AVPacket* packet_ = av_packet_alloc();
   AVFrame* frame_ = av_frame_alloc();
 };
+
+// The same decoding at the cameras' pace: each stream on its own thread,
+// one picture every `gap`, the threads' phases spread over one gap, one
+// pass over every stream. Against `BareDecoding` (one thread, never idle)
+// it shows what decoding alone costs when threads wake for each picture
+// on a machine that runs other work between: cold caches and wake-ups,
+// which no view can avoid. CPU seconds per picture.
+inline double PacedDecodingCpuPerPicture(const std::vector<std::vector<AccessUnit>>& streams, int tiles,
+                                         std::chrono::microseconds gap) {
+  std::vector<AVCodecContext*> codecs;
+  for (int t = 0; t < tiles; ++t) codecs.push_back(OpenKitDecoder());
+  std::vector<long> pictures(static_cast<size_t>(tiles), 0);
+  const auto start = std::chrono::steady_clock::now() + gap;
+  const double cpu0 = CpuSeconds();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < tiles; ++t)
+    threads.emplace_back([&, t] {
+      AVPacket* packet = av_packet_alloc();
+      AVFrame* frame = av_frame_alloc();
+      auto next = start + gap * t / tiles;
+      for (const AccessUnit& unit : streams[static_cast<size_t>(t)]) {
+        std::this_thread::sleep_until(next);  // the camera's pace
+        next += gap;
+        pictures[static_cast<size_t>(t)] += DecodeUnit(codecs[static_cast<size_t>(t)], unit, packet, frame);
+      }
+      av_frame_free(&frame);
+      av_packet_free(&packet);
+    });
+  for (std::thread& thread : threads) thread.join();
+  const double cpu = CpuSeconds() - cpu0;
+  for (AVCodecContext* c : codecs) avcodec_free_context(&c);
+  long total = 0;
+  for (long p : pictures) total += p;
+  return total ? cpu / static_cast<double>(total) : 0;
+}
 
 }  // namespace orvo::bench

@@ -105,6 +105,7 @@ struct Result {
   double viewCpuPerPicture = 0;
   double uiCpuPerPicture = 0;  // the part on the UI thread (painting, messages)
   double bareCpuPerPicture = 0;
+  double pacedCpuPerPicture = 0;  // the same decoding at the cameras' pace
   std::size_t sent = 0, shown = 0;
   double latencyMedian = 0, latency99 = 0;
   double startMedian = 0, startMax = 0;  // Play to first picture
@@ -140,6 +141,7 @@ double BareCpuPerPicture(const std::vector<std::vector<AccessUnit>>& streams, in
 
 Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, double seconds) {
   const double bareBefore = BareCpuPerPicture(streams, tiles);
+  const double pacedBefore = orvo::bench::PacedDecodingCpuPerPicture(streams, tiles, kFrameGap);
   ResetPeakResident();
   const int columns = tiles == 1 ? 1 : 4;
   const int tileWidth = kAreaWidth / columns, tileHeight = kAreaHeight / columns;
@@ -247,6 +249,7 @@ Result Run(const std::vector<std::vector<AccessUnit>>& streams, int tiles, doubl
   // Bare decoding after the views, averaged with the run before them: a
   // shared machine's speed wanders.
   result.bareCpuPerPicture = (bareBefore + BareCpuPerPicture(streams, tiles)) / 2;
+  result.pacedCpuPerPicture = (pacedBefore + orvo::bench::PacedDecodingCpuPerPicture(streams, tiles, kFrameGap)) / 2;
   return result;
 }
 
@@ -287,9 +290,9 @@ int main(int argc, char** argv) {
     streams = orvo::bench::MakeStreams(16, kWidth, kHeight, kFps, kStreamSeconds);
     if (!streamFile.empty()) orvo::bench::SaveStreams(streamFile, streams);
   }
-  std::printf("%6s %10s %14s %12s %14s %8s %16s %12s %12s %11s %11s %9s\n", "tiles", "tile", "view CPU/pic", "of it UI",
-              "bare CPU/pic", "ratio", "shown/sent", "latency p50", "latency p99", "start p50", "start max",
-              "peak RSS");
+  std::printf("%6s %10s %14s %12s %14s %8s %14s %9s %16s %12s %12s %11s %11s %9s\n", "tiles", "tile", "view CPU/pic",
+              "of it UI", "bare CPU/pic", "ratio", "paced CPU/pic", "to paced", "shown/sent", "latency p50",
+              "latency p99", "start p50", "start max", "peak RSS");
   for (int tiles : tileCounts) {
     const Result r = Run(streams, tiles, seconds);
     char tile[32];
@@ -297,10 +300,12 @@ int main(int argc, char** argv) {
                   tiles == 1 ? kAreaHeight : kAreaHeight / 4);
     char shown[32];
     std::snprintf(shown, sizeof shown, "%zu/%zu", r.shown, r.sent);
-    std::printf("%6d %10s %11.0f us %9.0f us %11.0f us %8.3f %16s %9.1f ms %9.1f ms %8.0f ms %8.0f ms %6.0f MB\n",
-                tiles, tile, r.viewCpuPerPicture * 1e6, r.uiCpuPerPicture * 1e6, r.bareCpuPerPicture * 1e6,
-                r.bareCpuPerPicture > 0 ? r.viewCpuPerPicture / r.bareCpuPerPicture : 0.0, shown, r.latencyMedian * 1e3,
-                r.latency99 * 1e3, r.startMedian * 1e3, r.startMax * 1e3, r.peakMegabytes);
+    std::printf(
+        "%6d %10s %11.0f us %9.0f us %11.0f us %8.3f %11.0f us %9.3f %16s %9.1f ms %9.1f ms %8.0f ms %8.0f ms %6.0f MB\n",
+        tiles, tile, r.viewCpuPerPicture * 1e6, r.uiCpuPerPicture * 1e6, r.bareCpuPerPicture * 1e6,
+        r.bareCpuPerPicture > 0 ? r.viewCpuPerPicture / r.bareCpuPerPicture : 0.0, r.pacedCpuPerPicture * 1e6,
+        r.pacedCpuPerPicture > 0 ? r.viewCpuPerPicture / r.pacedCpuPerPicture : 0.0, shown, r.latencyMedian * 1e3,
+        r.latency99 * 1e3, r.startMedian * 1e3, r.startMax * 1e3, r.peakMegabytes);
     std::fflush(stdout);
   }
   return 0;
