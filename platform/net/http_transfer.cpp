@@ -164,6 +164,10 @@ bool HttpTransfer::ConfigureRequest(const HttpRequestSpec& request, const std::s
 
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // A stop while the host name is being looked up (a name server out of
+  // reach answers after many seconds) must not wait for the lookup's
+  // thread: libcurl leaves it to end on its own.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   // A secure request never goes on in clear: its body or credentials would
   // follow the redirect unprotected, and a clear answer would pass for the

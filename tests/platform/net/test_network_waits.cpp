@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "platform/net/net_settings.h"
 #include "platform/net/stream_socket.h"
 #include "tests/platform/net/net_test_support.h"
+#include "tests/support/stalled_name_lookup.h"
 
 namespace {
 
@@ -100,6 +102,42 @@ TEST(NetworkWaits, AStoppedThreadLeavesAnUnansweredOpen) {
   ASSERT_TRUE(camera.WaitForRequests(1));
   EXPECT_LT(worker.StopAndTime(), kStopAllowance);
   EXPECT_EQ(error, ERROR_INTERNET_OPERATION_CANCELLED);
+}
+
+// A host name whose lookup never answers (the name server out of reach)
+// holds neither an HTTP open nor a socket's connect past a stop: the
+// lookup is left to end on its own.
+TEST(NetworkWaits, AStopEndsAWaitForAHostNameLookup) {
+  struct Case {
+    const char* what;
+    std::function<bool()> open;  // false once it failed
+  };
+  const Case cases[] = {
+      {"HTTP open",
+       [] {
+         try {
+           CInternetSession session;
+           std::unique_ptr<CHttpFile> file(session.OpenURL(L"http://camera.stalled.invalid/stream"));
+           return true;
+         } catch (const CInternetException& e) {
+           return e.m_dwError != ERROR_INTERNET_OPERATION_CANCELLED;
+         }
+       }},
+      {"socket connect",
+       [] {
+         orvo::net::StreamSocket socket;
+         return socket.Connect("camera.stalled.invalid", 80, 0) ||
+                socket.LastError() != orvo::net::SocketError::Cancelled;
+       }},
+  };
+  for (const Case& c : cases) {
+    orvo::test::StalledNameLookups lookups;
+    std::atomic<bool> opened{true};
+    StoppableWorker worker([&] { opened = c.open(); });
+    ASSERT_TRUE(lookups.WaitForHeld(1)) << c.what;
+    EXPECT_LT(worker.StopAndTime(5s, true), kStopAllowance) << c.what;
+    EXPECT_FALSE(opened) << c.what << " did not end as cancelled";
+  }
 }
 
 TEST(NetworkWaits, AStalledHttpReadTimesOut) {
