@@ -9,6 +9,8 @@ extern "C" {
 #include <system_error>
 
 #include "platform/base/diagnostics.h"
+#include "platform/base/mutex.h"
+#include "platform/base/thread_annotations.h"
 #include "platform/base/textconv.h"
 #include "platform/media/ffmpeg_log.h"
 #include "platform/media/h264/rtsp_access_units.h"
@@ -19,6 +21,12 @@ struct Connection::State {
   std::string url;
   Callbacks callbacks;
   std::atomic<bool> stop{false};
+  // While the session is opened the thread may be inside the host name's
+  // lookup, which nothing interrupts; a Stop then leaves the thread to end
+  // on its own. `mutex` orders the two, so a thread that leaves the opening
+  // after a Stop sees `stop` and calls nothing.
+  orvo::platform::Mutex mutex;
+  bool opening GUARDED_BY(mutex) = false;
 };
 
 namespace {
@@ -81,7 +89,9 @@ class Session {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "rtsp_transport", "tcp", 0);
     av_dict_set(&options, "timeout", kSocketTimeoutMicroseconds, 0);
+    SetOpening(true);
     const int opened = avformat_open_input(&format_, state_.url.c_str(), nullptr, &options);
+    SetOpening(false);
     av_dict_free(&options);
     if (opened < 0) return opened;  // the context is freed on failure
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
@@ -95,6 +105,11 @@ class Session {
       }
     }
     return AVERROR_STREAM_NOT_FOUND;
+  }
+
+  void SetOpening(bool opening) {
+    orvo::platform::MutexLock lock(state_.mutex);
+    state_.opening = opening;
   }
 
   // Parameter sets each alone, then the access unit; nothing before the
@@ -162,10 +177,15 @@ bool Connection::Start() {
 }
 
 void Connection::Stop() {
-  state_->stop.store(true);
+  bool opening = false;
+  {
+    orvo::platform::MutexLock lock(state_->mutex);
+    state_->stop.store(true);
+    opening = state_->opening;
+  }
   if (!thread_.joinable()) return;
-  if (thread_.get_id() == std::this_thread::get_id()) {
-    thread_.detach();  // the thread keeps its state alive and ends after the callback
+  if (thread_.get_id() == std::this_thread::get_id() || opening) {
+    thread_.detach();  // the thread keeps its state alive and ends without another callback
   } else {
     thread_.join();
   }

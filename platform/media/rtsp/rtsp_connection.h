@@ -29,7 +29,9 @@ class Connection {
   bool Start();
   // Asks the thread to end and waits for it (reads and the session set-up
   // are interrupted within about 100 ms). On the connection's own thread it
-  // only asks; the thread then ends after the callback returns.
+  // only asks; the thread then ends after the callback returns. While the
+  // session is being opened (a host name's lookup cannot be interrupted) it
+  // only asks too; the thread ends after the lookup, calling nothing more.
   void Stop();
 
   struct State;

@@ -13,6 +13,7 @@
 #include "peers/rtsp_test_server.h"
 #include "platform/media/h264/rtsp_access_units.h"
 #include "platform/media/rtsp/haldrun_rtsp.h"
+#include "tests/support/stalled_name_lookup.h"
 
 namespace {
 
@@ -196,6 +197,20 @@ TEST_F(RtspClient, DisconnectIsPromptWithAStalledServer) {
   EXPECT_EQ(streaming.afterDisconnect + opening.afterDisconnect, 0);
   std::lock_guard lock(opening.mutex);
   EXPECT_TRUE(opening.units.empty());
+}
+
+// Nor does a host name whose lookup never answers (a name server out of
+// reach): the lookup ends later, and nothing is called after Disconnect.
+TEST_F(RtspClient, DisconnectIsPromptWhileTheHostNameIsLookedUp) {
+  Received received;
+  {
+    orvo::test::StalledNameLookups lookups;
+    const RtspHandle handle = Connect("rtsp://admin:pw@camera.stalled.invalid:554/h264", received);
+    ASSERT_TRUE(lookups.WaitForHeld(1));
+    EXPECT_LT(Disconnect(handle, received), 1s);
+  }
+  // The abandoned connection now fails to open; it must report nothing.
+  EXPECT_FALSE(received.WaitUntil([](Received& r) { return r.afterDisconnect > 0; }, 300ms));
 }
 
 TEST_F(RtspClient, KilledServerIsReportedAsLost) {
