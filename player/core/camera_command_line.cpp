@@ -44,8 +44,11 @@ int ParsePlayerCommandLine(const CString& commandLine, CameraListBuilder* dialog
   Json::Value root;
   std::string errors;
   // A document whose root is not an object is no camera set: the caller
-  // then reads the text as camera lines.
-  if (!reader->parse(narrow.data(), narrow.data() + narrow.size(), &root, &errors) || !root.isObject()) {
+  // then reads the text as camera lines. The reader throws, rather than
+  // fails, on nesting past its depth limit.
+  try {
+    if (!reader->parse(narrow.data(), narrow.data() + narrow.size(), &root, &errors) || !root.isObject()) return 0;
+  } catch (const Json::Exception&) {
     return 0;
   }
   const CString language = MemberText(root, kPlayerLanguageKey);

@@ -1,6 +1,7 @@
 // Both command-line readers and the record rules they feed.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "player/core/camera_command_line.h"
@@ -85,6 +86,7 @@ TEST(PlayerCommandLine, ShapesThatAreNotACameraSet) {
     int cameras;
     const wchar_t* language;
   };
+  const std::string deep(1200, '[');
   const Case cases[] = {
       {R"({"Language": ""})", 1, 0, L"jp"},                // empty language keeps the code
       {R"({"Language": 7, "Cameras": {}})", 1, 0, L"jp"},  // wrong types read as empty
@@ -94,6 +96,7 @@ TEST(PlayerCommandLine, ShapesThatAreNotACameraSet) {
       {R"(["a", "b"])", 0, 0, L"jp"},
       {"Lobby^10.0.0.1^80", 0, 0, L"jp"},  // not JSON at all
       {R"({"Cameras": [)", 0, 0, L"jp"},
+      {deep.c_str(), 0, 0, L"jp"},  // nested past the reader's limit
   };
   for (const auto& c : cases) {
     ListBuilder list;
