@@ -124,6 +124,11 @@ ExportOutcome RunExport(const ExportThreadStart& start) {
   }
   source.reset();  // the stop request and the connection's end come first
   if (start.shared->running.load() == 0) outcome = EXPORT_STOPPED;
+  // A stop ends the reading, not the clip: the frames kept so far are still
+  // written, so the sends that open the writer and count the frames must
+  // not be withdrawn as a stopped thread's are. The dialog serves them
+  // while it waits for this thread, and its window's end cancels them.
+  orvo::platform::BindAliveFlag(nullptr);
   parser.Finish();
   // A clip that failed says so whatever ended the stream.
   return sink.failure() != EXPORT_ENDED ? sink.failure() : outcome;

@@ -35,8 +35,9 @@ enum ExportOutcome : int {
 };
 
 struct ExportShared {
-  // 1 while the export runs. The worker runs under it as its alive flag, so
-  // clearing it also ends a read that waits for the recorder.
+  // 1 while the export runs. The worker reads the stream under it as its
+  // alive flag, so clearing it also ends a read that waits for the
+  // recorder; the frames kept by then are still written.
   std::atomic<int> running{0};
   // The dialog's clip writer while open: set by the window thread inside
   // WM_EXPORT_OPEN_WRITER, read by the worker after that send returned.

@@ -186,6 +186,51 @@ TEST(Export, TheOperatorsStopEndsTheExportWithTheFramesSoFar) {
   EXPECT_EQ(stalled.rig.dialog->LastOutcome(), EXPORT_STOPPED);
 }
 
+// The recorder goes quiet after ten blocks (fifty frames, fewer than the
+// relay's warm-up count) and the export is ended by the operator's Stop or
+// by the dialog going with its page: the rate is measured over the frames
+// that came, and they make the clip.
+TEST(Export, AnEndBeforeTheRateIsMeasuredWritesTheFramesThatArrived) {
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stop" : "dialog destroyed");
+    RecorderOptions options;
+    options.maxBlocks = 10;
+    FakeRecorder recorder(ExportRecording(), options);
+    FakeRelayServer relay;
+    recorder.ServeOn(relay);
+    ExportRig rig;
+    rig.Prepare(RelayRecorderCamera(L"Gate", relay.port()));
+    static_cast<CComboBox*>(rig.dialog->GetDlgItem(118))->SetCurSel(0);
+    rig.dialog->OnStart();
+    ASSERT_TRUE(rig.dialog->IsRunning());
+    const std::string path = platform::WideToNarrow(rig.dialog->OutputPath().GetString());
+    // The request and the acknowledgement of every block: each block but
+    // the last was taken before the next one was asked for.
+    ASSERT_TRUE(relay.WaitForMessages(11));
+    constexpr int kFramesTaken = 9 * 5;
+    if (stop) {
+      {
+        MessageBoxRecorder answers(IDYES);
+        rig.dialog->OnStop();
+      }
+      ASSERT_TRUE(PumpUntil([&] { return !rig.dialog->IsRunning(); }, std::chrono::seconds(30)));
+      EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_STOPPED);
+      EXPECT_GE(rig.dialog->WrittenFrames(), kFramesTaken);
+      EXPECT_EQ(rig.foldersShown, 1);
+    } else {
+      rig.dialog.reset();
+    }
+    const ClipInfo clip = ProbeClip(path);
+    ASSERT_TRUE(clip.opened);
+    EXPECT_EQ(clip.codec, AV_CODEC_ID_H264);
+    EXPECT_GE(clip.packets, kFramesTaken);
+    EXPECT_EQ(clip.decodedPictures, clip.packets);
+    if (stop) {
+      EXPECT_EQ(clip.packets, rig.dialog->WrittenFrames());
+    }
+  }
+}
+
 // The minutes box is editable: a typed number counts as 1 to 60.
 TEST(Export, ATypedNegativeNumberOfMinutesExportsOneMinute) {
   FakeRecorder recorder(ExportRecording(), RecorderOptions{});
