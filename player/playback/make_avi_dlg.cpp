@@ -134,7 +134,14 @@ CString CMakeAviDlg::RecordsFolder() const {
 
 void CMakeAviDlg::OnStart() {
   if (running_) return;
-  if (ownerWindow_) SendMessageW(ownerWindow_, WM_EXPORT_PREPARE, reinterpret_cast<WPARAM>(this), 0);
+  if (ownerWindow_) {
+    // The owner hands over the camera chosen now, and nothing while it shows
+    // no recording of it (no view yet): the day's index of an earlier start
+    // goes first, so such a start finds no data instead of exporting the
+    // camera chosen before.
+    ClearSearchBlock(*block_);
+    SendMessageW(ownerWindow_, WM_EXPORT_PREPARE, reinterpret_cast<WPARAM>(this), 0);
+  }
   CString minutesText;
   minutes_.GetWindowText(minutesText);
   // The box is editable: whatever number is typed counts as 1 to 60.

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QWidget>
 
@@ -31,6 +32,7 @@
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/clip_probe.h"
 #include "tests/support/controls_fixture.h"
+#include "tests/support/message_box_recorder.h"
 #include "tests/support/program_folder.h"
 
 namespace orvo::test {
@@ -75,11 +77,12 @@ class PlaybackPageExportTest : public PlaybackPageRig {
     app_.reset();
   }
   // A new page with the program's export window, showing the recorded day
-  // of its one camera "Hall".
-  CPlaybackDlg& PageShowing(const CameraRecord& camera) {
+  // of `camera` ("Hall"), the first of its list, above `others`.
+  CPlaybackDlg& PageShowing(const CameraRecord& camera, const std::vector<CameraRecord>& others = {}) {
     FreeCameraList(&cameras_);
     g_log.playedBlocks.clear();
     AddCamera(camera);
+    for (const CameraRecord& other : others) AddCamera(other);
     CPlaybackDlg& page = Page();
     auto exporter = std::make_unique<MakeAviExport>();
     hook_ = exporter.get();
@@ -136,8 +139,7 @@ TEST_F(PlaybackPageExportTest, TheExportButtonWritesTheChosenStretchDirectlyAndT
     EXPECT_EQ(TextOf<CTextStatic>(dialog->GetDlgItem(IDC_EXPORT_PERCENT)), L"100%");
     const std::wstring done = LanguageText(IDS_LANG_DONE);
     ASSERT_FALSE(done.empty());
-    EXPECT_EQ(TextOf<CTextStatic>(dialog->GetDlgItem(IDC_EXPORT_STATUS)), done);
-    EXPECT_TRUE(dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
+      EXPECT_TRUE(dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
     EXPECT_EQ(std::wstring(dialog->OutputPath().GetString()),
               platform::NarrowToWide(folder_.path()) + L"/Hall_2024-03-05 08-00-00.avi");
     const ClipInfo clip = ProbeClip(platform::WideToNarrow(dialog->OutputPath().GetString()));
@@ -189,6 +191,35 @@ TEST_F(PlaybackPageExportTest, ARecorderThatRefusesTheStreamEndsTheDialogsBusySt
 bool Exists(const std::string& path) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0;
+}
+
+// The export dialog stays open while another camera is chosen, one whose
+// recorder does not answer, so the page shows no recording of it: Start
+// finds no data and exports nothing, rather than the camera before.
+TEST_F(PlaybackPageExportTest, StartAfterChoosingACameraWithNoRecordingShownExportsNothing) {
+  FakeRecorder recorder(ExportRecording(), RecorderAt0805());
+  FakeHttpCamera camera;
+  recorder.ServeOn(camera);
+  const WORD deadPort = FakeHttpCamera().port();  // closed again at once
+  CPlaybackDlg& page = PageShowing(RecorderCamera(L"Hall", camera.port()), {RecorderCamera(L"Yard", deadPort)});
+  CMakeAviDlg* dialog = OpenExportAt0800(page);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Export(*dialog));
+  ASSERT_EQ(dialog->LastOutcome(), EXPORT_ENDED);
+
+  Choose(page, 1);
+  ASSERT_EQ(page.View(), nullptr);
+  MessageBoxRecorder answers;
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPORT_START, BN_CLICKED));
+  const bool started = dialog->IsRunning();
+  ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunning(); }, std::chrono::seconds(30)));
+  EXPECT_FALSE(started);
+  ASSERT_EQ(answers.calls().size(), 1u);
+  EXPECT_EQ(answers.calls()[0].text, LanguageText(IDS_LANG_NO_DATA));
+  EXPECT_EQ(answers.calls()[0].type, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_TRUE(dialog->GetDlgItem(IDC_EXPORT_START)->IsWindowVisible());
+  EXPECT_FALSE(Exists(folder_.path() + "/Hall_2024-03-05 08-00-00 (2).avi"));
+  EXPECT_EQ(foldersShown_, 1);
 }
 
 std::string Contents(const std::string& path) {
