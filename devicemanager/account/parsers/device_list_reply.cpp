@@ -72,6 +72,7 @@ int ParseDeviceList(std::string_view reply, DeviceRecord** head) {
     DeviceManagerWarning(line);
     return -1;
   }
+  DeviceRecord** tail = DeviceListTail(head);
   for (Json::ArrayIndex i = 0; list.isArray() && i < list.size(); ++i) {
     DeviceTexts texts;
     if (!EntryTexts(list[i], texts)) {
@@ -80,7 +81,7 @@ int ParseDeviceList(std::string_view reply, DeviceRecord** head) {
       DeviceManagerWarning(line);
       continue;
     }
-    AppendDeviceToList(head, texts);
+    tail = AppendDeviceAtTail(tail, texts);
   }
   return 0;
 }

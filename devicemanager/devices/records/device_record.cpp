@@ -1,6 +1,10 @@
 #include "devicemanager/devices/records/device_record.h"
 
+#include <atomic>
+
 namespace {
+
+std::atomic<long> g_linksWalked{0};
 
 // The texts of a node in one place, so comparison and copying cannot miss
 // one.
@@ -35,7 +39,23 @@ CString Lower(CString text) { return text.MakeLower(); }
 
 }  // namespace
 
-DeviceRecord* AppendDeviceToList(DeviceRecord** head, const DeviceTexts& t) {
+DeviceRecord* AppendDeviceToList(DeviceRecord** head, const DeviceTexts& texts) {
+  DeviceRecord** tail = DeviceListTail(head);
+  AppendDeviceAtTail(tail, texts);
+  return *tail;
+}
+
+DeviceRecord** DeviceListTail(DeviceRecord** head) {
+  DeviceRecord** link = head;
+  long walked = 0;
+  for (; *link; ++walked) link = &(*link)->Next;
+  g_linksWalked.fetch_add(walked, std::memory_order_relaxed);
+  return link;
+}
+
+long DeviceListLinksWalkedForTesting() { return g_linksWalked.load(std::memory_order_relaxed); }
+
+DeviceRecord** AppendDeviceAtTail(DeviceRecord** tail, const DeviceTexts& t) {
   const CString* v = t.values;
   auto* node = new DeviceRecord;
   node->Name = v[0];
@@ -60,10 +80,8 @@ DeviceRecord* AppendDeviceToList(DeviceRecord** head, const DeviceTexts& t) {
   node->UseStreamingServer = Lower(v[19]);
   node->RelayEnabled = Lower(v[20]);
   node->VideoFormat = L"H264";
-  DeviceRecord** link = head;
-  while (*link) link = &(*link)->Next;
-  *link = node;
-  return node;
+  *tail = node;
+  return &node->Next;
 }
 
 void ClearDeviceList(DeviceRecord** head) {

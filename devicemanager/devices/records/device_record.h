@@ -43,6 +43,16 @@ struct DeviceTexts {
 // Builds a node ("0" becomes empty for the address, port and account
 // texts; the flags are lower-cased; VideoFormat is "H264") and appends it.
 DeviceRecord* AppendDeviceToList(DeviceRecord** head, const DeviceTexts& texts);
+// The null link after the list's last node.
+DeviceRecord** DeviceListTail(DeviceRecord** head);
+// Builds a node as AppendDeviceToList does and links it at `tail` (the
+// list's end); returns the new end, the node's own link. A caller that
+// appends many nodes walks the list once instead of once per node: a reply
+// holds tens of thousands.
+DeviceRecord** AppendDeviceAtTail(DeviceRecord** tail, const DeviceTexts& texts);
+// Links DeviceListTail has followed in this process, so a test can tell a
+// list built by one walk from one walked again for every node.
+long DeviceListLinksWalkedForTesting();
 void ClearDeviceList(DeviceRecord** head);
 int CountDevices(DeviceRecord* const* head);
 DeviceRecord* DeviceAt(DeviceRecord* const* head, int index);

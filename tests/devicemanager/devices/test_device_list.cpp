@@ -19,6 +19,7 @@
 #include "devicemanager/programs/player_launch.h"
 #include "peers/fake_account_service.h"
 #include "platform/base/debug_output.h"
+#include "platform/base/textconv.h"
 #include "rigs/test_window.h"
 #include "tests/devicemanager/loopback_listener.h"
 #include "tests/support/program_folder.h"
@@ -111,6 +112,33 @@ TEST(DeviceListReply, RefusesOrSkipsWhatItCannotRead) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].rfind(L"[Orvo Device Manager] Failed to parse request(", 0), 0u);
   EXPECT_EQ(lines[1].rfind(L"[Orvo Device Manager] device entry 0 skipped", 0), 0u);
+}
+
+// A long reply is read whole and in order, and a later reply goes behind
+// it; each reply looks for the list's end once, not once per entry (a reply
+// block holds some 87,000 entries: walking the list for each took minutes,
+// on the window thread).
+TEST(DeviceListReply, ALongReplyIsAppendedWithOneWalkOfTheList) {
+  constexpr int kEntries = 20000;
+  const auto named = [](int i) { return i % 5000 == 0 || i == kEntries - 1; };
+  const auto name = [](int i) { return "Camera " + std::to_string(i); };
+  const auto wideName = [&](int i) { return CString(orvo::platform::NarrowToWide(name(i))); };
+  std::string reply = "{\"camera_list\":[";
+  for (int i = 0; i < kEntries; ++i) {
+    if (i > 0) reply += ',';
+    reply += named(i) ? "{\"name\":\"" + name(i) + "\"}" : "{}";
+  }
+  reply += "]}";
+
+  DeviceList list;
+  const long walkedBefore = DeviceListLinksWalkedForTesting();
+  ASSERT_EQ(ParseDeviceList(reply, list.cell()), 0);
+  ASSERT_EQ(ParseDeviceList("{\"camera_list\":[{\"name\":\"later\"}]}", list.cell()), 0);
+  EXPECT_LE(DeviceListLinksWalkedForTesting() - walkedBefore, kEntries);
+  ASSERT_EQ(CountDevices(list.cell()), kEntries + 1);
+  for (const int i : {0, 5000, 15000, kEntries - 1}) EXPECT_EQ(DeviceAt(list.cell(), i)->Name, wideName(i));
+  EXPECT_EQ(DeviceAt(list.cell(), 1)->Name, L"0");  // no name
+  EXPECT_EQ(DeviceAt(list.cell(), kEntries)->Name, L"later");
 }
 
 TEST(DevicePages, SixteenToAPageAndTenPagesAtMost) {
