@@ -64,10 +64,13 @@ void StartRequest(HWND window, int kind, int verb, const std::string& path, cons
 
 // Reads the body of a 200 answer; false (and the error code) when the
 // connection failed before its end. A reply longer than the block is cut
-// to fit it.
+// to fit it, and reading stops there (closing the file then ends the
+// transfer): the receive time-out counts only idle time, so a service that
+// never ends its reply would otherwise keep the request, and a sign-out on
+// the window thread, running for ever.
 bool ReadReply(CHttpFile& file, std::string& reply, DWORD& error) {
   char buffer[1024];
-  for (;;) {
+  while (reply.size() < RESPONSE_BLOCK_SIZE - 1) {
     DWORD available = 0;
     if (!file.QueryDataAvailable(&available)) {
       error = GetLastError();
@@ -80,6 +83,7 @@ bool ReadReply(CHttpFile& file, std::string& reply, DWORD& error) {
     const std::size_t room = RESPONSE_BLOCK_SIZE - 1 - reply.size();
     reply.append(buffer, std::min<std::size_t>(n, room));
   }
+  return true;
 }
 
 void WaitOutMinimum(DWORD start, DWORD minimum) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "devicemanager/account/api_result_actions.h"
 #include "devicemanager/account/parsers/api_reply.h"
 #include "peers/fake_account_service.h"
+#include "peers/wait_bound.h"
+#include "platform/base/thread.h"
 #include "platform/net/net_settings.h"
 #include "platform/net/wininet.h"
 #include "rigs/test_window.h"
@@ -64,6 +67,15 @@ int ClosedPort() {
   return ntohs(a.sin_port);
 }
 
+// A 200 answer whose body of "x"s the fake sends again and again until the
+// client closes the connection.
+HttpAnswer EndlessReply() {
+  HttpAnswer answer = HttpAnswer::Ok(std::string(4096, 'x'));
+  answer.framing = HttpAnswer::Framing::UntilClose;
+  answer.repeatBody = true;
+  return answer;
+}
+
 LocalizedStrings EnglishTexts() {
   LocalizedStrings texts;
   texts.noResponse = L"There was no response from the server. After a while, please try again(%d).";
@@ -88,6 +100,7 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
   service.Answer("/nouuid/signin", HttpAnswer::Ok("{\"result\":\"ok\",\"uuid\":7}"));
   service.Answer("/deep/signin", HttpAnswer::Ok(std::string(5000, '[') + std::string(5000, ']')));
   service.Answer("/huge/signin", HttpAnswer::Ok(std::string(300000, 'x')));
+  service.Answer("/endless/signin", EndlessReply());
   HttpAnswer slow = HttpAnswer::Ok(FakeAccountService::SignInAccepted("late"));
   slow.stallAfter = 2;
   service.Answer("/slow/signin", slow);
@@ -116,7 +129,8 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
       {"deep", 1, 0, Outcome::NotParsed, L""},
       {"slow", -1, ERROR_INTERNET_TIMEOUT, Outcome::NotParsed, L""},
       {"cut", -1, ERROR_INTERNET_CONNECTION_ABORTED, Outcome::NotParsed, L""},  // not a short success
-      {"huge", 1, 0, Outcome::NotParsed, L""},  // cut to the block
+      {"huge", 1, 0, Outcome::NotParsed, L""},     // cut to the block
+      {"endless", 1, 0, Outcome::NotParsed, L""},  // cut to the block, not read for ever
   };
   std::vector<std::unique_ptr<ResultWindow>> windows;
   for (std::size_t i = 0; i < cases.size(); ++i) windows.push_back(std::make_unique<ResultWindow>());
@@ -174,7 +188,8 @@ TEST(AccountService, EveryOutcomeReachesItsWindow) {
       EXPECT_EQ(orvo::devmgr::FailedRequestText(&failed, texts), c.shown.c_str());
     }
   }
-  EXPECT_EQ(windows.back()->reply.size(), RESPONSE_BLOCK_SIZE - 1);
+  for (auto cut = windows.end() - 2; cut != windows.end(); ++cut)
+    EXPECT_EQ((*cut)->reply, std::string(RESPONSE_BLOCK_SIZE - 1, 'x'));
   EXPECT_EQ(refused.status, -1);
   EXPECT_EQ(refused.error, ERROR_INTERNET_CANNOT_CONNECT);
   EXPECT_EQ(unnamed.status, -1);
@@ -214,6 +229,34 @@ TEST(AccountService, LookupAndSignOutCarryTheSessionInTheirPath) {
   EXPECT_EQ(methods.size(), 2u);
   EXPECT_NE(std::find(methods.begin(), methods.end(), "DELETE /kr/signout/a%2Fb%20c"), methods.end());
   EXPECT_NE(std::find(methods.begin(), methods.end(), "GET /kr/device/lookup/a%2Fb%20c"), methods.end());
+}
+
+// The sign-out at the end of the session waits on the window thread: a
+// reply that never ends is cut at the block like any other, so it returns
+// and closes the connection. It runs on a worker here, stopped should it
+// not return.
+TEST(AccountService, SignOutNowReturnsFromAReplyThatNeverEnds) {
+  FakeAccountService service;
+  orvo::devmgr::SetAccountService(L"localhost", service.port());
+  service.Answer("/kr/signout/s-1", EndlessReply());
+  static std::atomic<int> alive;
+  alive = 1;
+  const CWinThreadPtr worker = AfxBeginThread(
+      [](LPVOID) -> UINT {
+        orvo::platform::BindAliveFlag(&alive);
+        SignOutNow(L"s-1", L"kr");
+        return 0;
+      },
+      nullptr);
+  const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(orvo::test::kConditionWait);
+  const bool returned = WaitForThread(worker, static_cast<DWORD>(bound.count())) == WAIT_OBJECT_0;
+  EXPECT_TRUE(returned);
+  if (!returned) {
+    alive = 0;
+    orvo::platform::WakeBlockedWaits();
+    WaitForStoppedThread(worker);
+  }
+  EXPECT_TRUE(service.server().WaitForClientCloses(1));
 }
 
 TEST(AccountService, AResultForAWindowThatIsGoneIsFreedByTheWorker) {
