@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/language_setting.h"
 #include "devicemanager/account/api_request.h"
@@ -15,6 +16,7 @@
 #include "platform/base/resources.h"
 #include "platform/base/textconv.h"
 #include "platform/net/net_settings.h"
+#include "platform/sys/flushed_temporary.h"
 #include "platform/sys/module.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/profile.h"
@@ -47,37 +49,50 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// Copies `from` to `to`, failing when `to` exists. errno tells why.
-bool CopyFileFailIfExists(const std::string& from, const std::string& to) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+// The whole file and its permissions; errno tells why when it cannot be
+// read.
+bool ReadWholeFile(const std::string& path, std::string& bytes, mode_t& mode) {
+  const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   struct stat st {};
-  fstat(in, &st);
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
-  if (out < 0) {
-    const int error = errno;
-    close(in);
-    errno = error;
-    return false;
-  }
+  bool ok = fstat(in, &st) == 0;
+  mode = st.st_mode & 0777;
   char buffer[8192];
-  bool ok = true;
-  for (;;) {
+  while (ok) {
     const ssize_t n = read(in, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0 && errno == EINTR) continue;
-    ok = n > 0 && write(out, buffer, static_cast<std::size_t>(n)) == n;
-    if (!ok) break;
+    ok = n > 0;
+    if (ok) bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  ok = fsync(out) == 0 && ok;
   const int error = errno;
   close(in);
-  ok = close(out) == 0 && ok;
-  if (!ok) {
-    unlink(to.c_str());
-    errno = error;
-  }
+  errno = error;
   return ok;
+}
+
+// Copies `from` to `to`, failing when `to` exists. errno tells why. The
+// copy is written whole under a temporary name and flushed before link()
+// gives it the final name, which fails when that name exists: a crash or a
+// power loss during the copy leaves no short settings file that every later
+// start would take (refusing to copy over it) while the whole original is
+// never read again.
+bool CopyFileFailIfExists(const std::string& from, const std::string& to) {
+  std::string bytes;
+  mode_t mode = 0;
+  std::string temp;
+  if (!ReadWholeFile(from, bytes, mode) || !orvo::platform::WriteFlushedTemporary(to, bytes, mode, temp)) return false;
+  const bool linked = link(temp.c_str(), to.c_str()) == 0;
+  const int error = errno;
+  unlink(temp.c_str());
+  if (!linked) {
+    errno = error;
+    return false;
+  }
+  // The new name must be on the disk before the caller removes the
+  // original.
+  orvo::platform::FlushFolderOf(to);
+  return true;
 }
 
 CString LoadOwnString(UINT id) {

@@ -1,6 +1,5 @@
 // Writing settings files: the file is read whole, changed as a list of
 // lines and put back by replace-and-rename.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/textconv.h"
+#include "platform/sys/flushed_temporary.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/profile_lines.h"
 
@@ -62,35 +62,23 @@ DWORD ErrnoToError(int error) {
 bool ReplaceFile(const std::string& path, const ProfileFile& file) {
   std::string text = file.bom ? "\xEF\xBB\xBF" : "";
   for (const auto& line : file.lines) text += WideToNarrow(line) + "\n";
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    SetLastError(ErrnoToError(errno));
-    return false;
-  }
   struct stat old {};
   const mode_t mode = stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : [] {
     const mode_t mask = umask(0);
     umask(mask);
     return static_cast<mode_t>(0666 & ~mask);
   }();
-  bool ok = fchmod(fd, mode) == 0;
-  std::size_t done = 0;
-  while (ok && done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
+  std::string temp;
+  if (!orvo::platform::WriteFlushedTemporary(path, text, mode, temp)) {
+    SetLastError(ErrnoToError(errno));
+    return false;
   }
-  ok = ok && fsync(fd) == 0;
-  const int error = errno;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    SetLastError(ErrnoToError(errno ? errno : error));
+  if (rename(temp.c_str(), path.c_str()) != 0) {
+    SetLastError(ErrnoToError(errno));
     unlink(temp.c_str());
+    return false;
   }
-  return ok;
+  return true;
 }
 
 // Index range [begin, end) of the first section named `section`: the header

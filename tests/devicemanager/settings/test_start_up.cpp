@@ -2,10 +2,14 @@
 // the saved sign-in and the localised texts.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include "devicemanager/storage/env_settings.h"
 #include "devicemanager/storage/saved_sign_in.h"
@@ -20,6 +24,22 @@ bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 std::wstring W(const std::string& s) { return orvo::platform::NarrowToWide(s); }
 
+// The paths' set-up of a start whose first byte written to a file ends the
+// process (SIGXFSZ), without a core file.
+void StartDyingAtTheFirstByteWritten() {
+  const rlimit nothing{0, 0};
+  setrlimit(RLIMIT_CORE, &nothing);
+  setrlimit(RLIMIT_FSIZE, &nothing);
+  COrvoDeviceManagerApp app;
+  app.InitPaths();
+  std::_Exit(0);
+}
+
+int FilesIn(const std::string& folder) {
+  const std::filesystem::directory_iterator files(folder);
+  return static_cast<int>(std::distance(begin(files), end(files)));
+}
+
 }  // namespace
 
 TEST(DeviceManagerStartUp, MovesTheSettingsFileIntoTheDataFolderOnce) {
@@ -31,6 +51,7 @@ TEST(DeviceManagerStartUp, MovesTheSettingsFileIntoTheDataFolderOnce) {
   EXPECT_EQ(app.m_strSettingsPath, W(f.DataSettings()));
   EXPECT_FALSE(Exists(f.ProgramSettings()));
   EXPECT_EQ(DeviceManagerFixture::ReadAll(f.DataSettings()), "[General]\nLanguage=kr\n");
+  EXPECT_EQ(FilesIn(f.DataFolder()), 1);  // no temporary left
   ASSERT_EQ(f.lines.size(), 1u);
   EXPECT_EQ(f.lines[0], L"[Orvo Device Manager] copy success, " + W(f.ProgramSettings()) + L" -> " +
                             W(f.DataSettings()) + L"\n");
@@ -49,6 +70,26 @@ TEST(DeviceManagerStartUp, MovesTheSettingsFileIntoTheDataFolderOnce) {
   ASSERT_EQ(f.lines.size(), 1u);
   EXPECT_EQ(f.lines[0], L"[Orvo Device Manager] copy failed, " + W(f.ProgramSettings()) + L" -> " +
                             W(f.DataSettings()) + L", File exists\n");
+}
+
+// A start that dies while it copies the settings into the data folder
+// (here at its first written byte, as at a power loss) leaves nothing the
+// next start takes for the settings: that one copies the whole original
+// and reads it. The start runs in a child of this process, which shares
+// the test's folders.
+TEST(DeviceManagerStartUp, ACopyCutShortIsNeverTakenForTheSettings) {
+  DeviceManagerFixture f;
+  f.program.WriteFile("EnvInfo.ini", "[General]\nLanguage=kr\n");
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(StartDyingAtTheFirstByteWritten(), testing::KilledBySignal(SIGXFSZ), "");
+  ASSERT_TRUE(Exists(f.ProgramSettings()));
+
+  COrvoDeviceManagerApp app;
+  EXPECT_EQ(app.InitPaths(), 1);
+  EXPECT_EQ(app.ReadLanguage(), 1);
+  EXPECT_EQ(app.m_strLanguageCode, L"kr");
+  EXPECT_EQ(DeviceManagerFixture::ReadAll(f.DataSettings()), "[General]\nLanguage=kr\n");
+  EXPECT_FALSE(Exists(f.ProgramSettings()));
 }
 
 TEST(DeviceManagerStartUp, KeepsTheSettingsBesideTheProgramWithoutADataFolder) {
