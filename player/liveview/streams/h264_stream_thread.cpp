@@ -103,7 +103,9 @@ UINT H264StreamThread(LPVOID param) {
   LiveStreamContext& context = *start->context;
   LiveSourceOpening opening = start->relayMode ? OpenRelayLiveSource(*start) : OpenHttpLiveSource(*start);
   if (!opening.source) {
-    if (opening.refused) PostMessageW(context.window, WM_STREAM_ENDED, 2, opening.code);
+    // A stop that cut the opening short is the operator's, not a refusal:
+    // reporting it would end the stream a Play right after has started.
+    if (opening.refused && start->lease.Alive()) PostMessageW(context.window, WM_STREAM_ENDED, 2, opening.code);
     start->lease.Release();
     return static_cast<UINT>(-1);
   }

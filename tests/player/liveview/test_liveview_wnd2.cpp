@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -108,6 +109,34 @@ TEST(LiveviewWnd2, StopThenPlayNeverRunsTwoStreamThreads) {
   for (int slot = 0; slot < ThreadSlotTable::kSlotCount; ++slot) alive += rig.view->Threads().IsAlive(slot);
   EXPECT_EQ(alive, 1);
   EXPECT_TRUE(showing.camera.WaitForRequests(2));
+  rig.Destroy();
+}
+
+// Stop and Play while the stream is still opening (as a change of profile
+// does): the stop is not the camera's refusal, so the ended thread reports
+// nothing that would stop the new stream and fail the view.
+TEST(LiveviewWnd2, AStopWhileTheStreamOpensIsNoRefusal) {
+  // Declared before the camera, whose connections use them until it ends.
+  std::atomic<int> requests{0};
+  const auto stream = RecordStreamHandler(LiveRecords(RedPictures(5)), {.ending = RecordStreamOptions::Ending::Hold});
+  FakeHttpCamera camera;
+  camera.Serve(kH264StreamPath, [&](const HttpExchange& request, PeerConnection& connection) {
+    if (++requests == 1) {
+      connection.WaitForClientClose();  // the first is never answered
+      return;
+    }
+    stream(request, connection);
+  });
+  ViewRig rig(camera.port(), 1);
+  rig.Play();
+  // The stream's own request (the analytics request may come first).
+  ASSERT_TRUE(PumpUntil([&] { return requests == 1; }));
+  rig.view->Stop();
+  rig.view->Play();
+  ASSERT_TRUE(rig.ShowsRed());
+  EXPECT_EQ(rig.view->ViewState(), VIEW_PLAYING);
+  EXPECT_EQ(rig.EndedToCell(2, 0), 0);
+  EXPECT_FALSE(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT).has_value());
   rig.Destroy();
 }
 
