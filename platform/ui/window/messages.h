@@ -118,8 +118,9 @@ bool SendMessageDelivered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
 
 // PostMessageW for a message that hands over memory: `disposer` runs when
 // the message is dropped (its window destroyed first, the loop ended),
-// never after the handler got it. False when nothing was queued; the
-// caller still owns everything then.
+// never after the handler got it. False when nothing was queued (the
+// window is gone, or the queue holds its most, 10,000 messages: last error
+// ERROR_NOT_ENOUGH_QUOTA); the caller still owns everything then.
 bool PostMessageWithDisposer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::function<void()> disposer);
 
 // True on the thread that runs the UI loop.

@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <deque>
 #include <functional>
+#include <string>
 #include <mutex>
 #include <vector>
 
+#include "platform/base/diagnostics.h"
 #include "platform/base/mutex.h"
 #include "platform/ui/window/internal/dispatch.h"
 #include "platform/ui/window/internal/posted_queue.h"
@@ -21,6 +23,12 @@ struct Posted {
   MSG msg;
   std::function<void()> disposer;
 };
+
+// As many posted messages as the queue holds; a post beyond fails. Windows
+// puts the same bound on a thread's queue: without it a peer whose
+// records each post a message (an analytics report of thousands of
+// events) fills memory faster than the UI thread empties the queue.
+constexpr std::size_t kPostedQueueQuota = 10000;
 
 orvo::platform::Mutex g_mutex;
 std::deque<Posted> g_queue GUARDED_BY(g_mutex);
@@ -98,7 +106,17 @@ bool PostMessageWithDisposer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
   orvo::platform::MutexLock lock(g_mutex);
   // Checked under the queue's lock: a destruction after this purges the
   // entry and runs its disposer.
-  if (g_closed || !QCoreApplication::instance() || !WindowExists(hwnd)) return false;
+  if (g_closed || !QCoreApplication::instance() || !WindowExists(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  if (g_queue.size() >= kPostedQueueQuota) {
+    static orvo::platform::DiagRateLimit* const limit = new orvo::platform::DiagRateLimit(1, 10000);  // never destroyed
+    limit->Line(orvo::platform::DiagLevel::kWarning, {},
+                L"Posted messages: the queue is full, a message is dropped (" + std::to_wstring(msg) + L")");
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return false;
+  }
   g_queue.push_back(Posted{MSG{hwnd, msg, wParam, lParam}, std::move(disposer)});
   WakeLocked();
   return true;
@@ -131,11 +149,7 @@ void ClosePostedQueue() {
 }  // namespace orvo::ui
 
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (!orvo::ui::PostMessageWithDisposer(hwnd, msg, wParam, lParam, nullptr)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  return TRUE;
+  return orvo::ui::PostMessageWithDisposer(hwnd, msg, wParam, lParam, nullptr) ? TRUE : FALSE;
 }
 
 LRESULT DispatchMessageW(const MSG* msg) {

@@ -68,3 +68,27 @@ TEST(Queue, ADestroyedWindowsMessagesAreDroppedAndTheirDisposersRun) {
   EXPECT_FALSE(orvo::ui::PostMessageWithDisposer(gone, WM_A, 0, 0, [&] { ++disposed; }));
   EXPECT_EQ(disposed, 2);
 }
+
+// The queue holds at most 10,000 messages, as a Windows thread's does: a
+// post beyond fails (its disposer not run: the caller still owns what it
+// carries), and once the UI thread has taken them posts succeed again.
+// Nothing queued is lost.
+TEST(Queue, APostBeyondTheQuotaFailsUntilTheQueueIsTaken) {
+  constexpr int kQuota = 10000;
+  TestWindow window;
+  const HWND hwnd = window.GetSafeHwnd();
+  for (int i = 0; i < kQuota; ++i) ASSERT_TRUE(PostMessageW(hwnd, WM_A, static_cast<WPARAM>(i), 0)) << i;
+  bool disposed = false;
+  EXPECT_FALSE(orvo::ui::PostMessageWithDisposer(hwnd, WM_B, 0, 0, [&] { disposed = true; }));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+  EXPECT_FALSE(disposed);
+  EXPECT_FALSE(PostMessageW(hwnd, WM_B, 1, 0));
+
+  ASSERT_TRUE(orvo::test::PumpUntil([&] { return window.Count(WM_A) == kQuota; }));
+  EXPECT_TRUE(PostMessageW(hwnd, WM_C, 0, 0));
+  ASSERT_TRUE(window.WaitFor(WM_C));
+  const auto got = Posted(window);
+  ASSERT_EQ(got.size(), static_cast<size_t>(kQuota + 1));
+  for (int i = 0; i < kQuota; ++i) ASSERT_EQ(got[static_cast<size_t>(i)], std::make_pair(WM_A, static_cast<WPARAM>(i)));
+  EXPECT_EQ(window.Count(WM_B), 0);
+}
