@@ -1,6 +1,7 @@
 #include "devicemanager/resources/devmgr_resources.h"
 
 #include "common/language_string_ids.h"
+#include "common/moved_settings.h"
 #include "devicemanager/resources/devmgr_artwork.h"
 #include "devicemanager/resources/resource.h"
 #include "platform/base/resources.h"
@@ -16,7 +17,7 @@ constexpr OrvoStringEntry kStrings[] = {
     {IDS_DELETE_QUESTION, L"Are you sure you want to delete the selected device?"},
     {IDS_INVALID_WEB_PORT, L"Invalid web port number. Enter a value between 1 and 65535."},
     {IDS_CANNOT_BE_EMPTY, L"%s can not be empty."},
-    {IDS_BRAND, L"TELMIR"},
+    {IDS_BRAND, kBrandName},
     {IDS_ADDRESS, L"Address"},
     {IDS_WEB_PORT, L"Web port"},
     {IDS_RTSP_PORT, L"RTSP port"},

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/language_setting.h"
+#include "common/moved_settings.h"
 #include "devicemanager/account/api_request.h"
 #include "devicemanager/resources/resource.h"
 #include "devicemanager/storage/saved_sign_in.h"
@@ -29,12 +30,6 @@ using orvo::platform::WideToNarrow;
 namespace {
 
 DeviceManagerAppSettings* g_deviceManagerAppSettings = nullptr;
-
-std::string LocalAppDataFolder() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return data;
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.local/share";
-}
 
 // mkdir -p for the folders above the data folder (they exist on most
 // systems, not on every fresh account).

@@ -181,7 +181,7 @@ void CLiveviewDlg::OnFullScreen() {
 
 void CLiveviewDlg::OnPcRec() {
   const PlayerAppSettings* app = GetPlayerAppSettings();
-  if (app) OpenPcRecAddress(app->m_strSettingsPath);
+  if (app) OpenPcRecAddress(PcRecSettingsPath(app->m_strSettingsPath));
 }
 
 LRESULT CLiveviewDlg::OnTileSelected(WPARAM, LPARAM lParam) {

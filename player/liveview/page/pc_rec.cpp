@@ -1,5 +1,6 @@
 #include "player/liveview/page/pc_rec.h"
 
+#include "common/moved_settings.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/mutex.h"
 #include "platform/sys/profile.h"
@@ -18,6 +19,10 @@ CString ReadPcRecAddress(const CString& settingsPath) {
   CString address(buffer);
   address.Trim();
   return address;
+}
+
+CString PcRecSettingsPath(const CString& ownSettingsPath) {
+  return ReadPcRecAddress(ownSettingsPath).IsEmpty() ? MovedSettingsPath() : ownSettingsPath;
 }
 
 bool IsOpenablePcRecAddress(const CString& address) {

@@ -2,8 +2,10 @@
 // player's settings file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "player/liveview/page/pc_rec.h"
 
@@ -42,6 +44,33 @@ TEST(PcRec, OnlyAddressesWithoutCredentialsReachTheOpener) {
   SetUrlOpenerForTesting(nullptr);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], L"ftp://recorder.example:51021/");
+}
+
+// The device manager's first start moves the settings file beside the
+// programs into its data folder, this key with it: the player then finds
+// the address there. Its own file, when it names one, comes first.
+TEST(PcRec, TheAddressIsFoundInTheFileTheDeviceManagerMoved) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::path(ORVO_TEST_OUTPUT_DIR) / "pc-rec-data-home";
+  fs::remove_all(home);
+  fs::create_directories(home / "TELMIR");
+  const char* previous = std::getenv("XDG_DATA_HOME");
+  const std::string kept = previous ? previous : "";
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  std::ofstream(home / "TELMIR" / "EnvInfo.ini") << "[General]\nPcRecAddress=ftp://moved.example/\n";
+  const fs::path own = home / "own-EnvInfo.ini";
+  const CString ownPath(own.c_str());
+
+  EXPECT_EQ(ReadPcRecAddress(PcRecSettingsPath(ownPath)), L"ftp://moved.example/");  // no file of its own
+  std::ofstream(own) << "[General]\nLanguage=kr\n";
+  EXPECT_EQ(ReadPcRecAddress(PcRecSettingsPath(ownPath)), L"ftp://moved.example/");
+  std::ofstream(own) << "[General]\nPcRecAddress=ftp://own.example/\n";
+  EXPECT_EQ(ReadPcRecAddress(PcRecSettingsPath(ownPath)), L"ftp://own.example/");
+
+  if (previous)
+    setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
