@@ -109,6 +109,10 @@ void CPlaybackDlg::OnFullScreen() {
   window->ModifyStyle(WS_CHILD, WS_POPUP);
   window->SetTopMost(TRUE);
   window->MoveWindow(&target, TRUE);
+  // A failure may have hidden the view for the page's status text, and the
+  // page shows or hides only a child view: the full-screen view is shown
+  // here, or nothing would ever show it again.
+  window->ShowWindow(SW_SHOW);
   window->SetFocus();
 }
 

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "peers/fake_recorder.h"
+#include "platform/ui/window/virtual_keys.h"
 #include "player/core/player_messages.h"
 #include "player/playback/playback_dlg.h"
 #include "player/playback/views/playback_shared.h"
@@ -212,6 +213,44 @@ TEST_F(PlaybackPageTest, TheEndOfThePlayingRequestStopsThePageAndAFailureShowsWh
   page.SendMessage(WM_PLAYBACK_REQUEST_ENDED, 0, PLAYBACK_END_NORMAL);
   EXPECT_EQ(page.PlaybackState(), PLAYBACK_STOPPED);
   EXPECT_TRUE(view->GetStyle() & WS_VISIBLE);
+}
+
+// A failure hides the view for its reason; full screen then shows it over
+// the screen all the same, and Escape brings it back as the page's child,
+// which the page hides and shows again as before.
+TEST_F(PlaybackPageTest, FullScreenAfterAFailureShowsTheViewAndLeavingItGivesItBackToThePage) {
+  CPlaybackDlg::SetViewFactory(nullptr);  // the video view, which leaves full screen by itself
+  recorder_.SetFault(RecorderRequest::Images, RecorderFault::Stall);  // no request of the view ends
+  recorder_.ServeOn(camera_);
+  AddCamera(RecorderCamera(L"Hall", camera_.port()));
+  CPlaybackDlg& page = Page();
+  Choose(page, 0);
+  ASSERT_TRUE(Wait([&] { return page.View() != nullptr; }));
+  CWnd* view = page.View()->Window();
+  const auto shown = [&] { return (view->GetStyle() & WS_VISIBLE) != 0; };
+  const auto failed = [&] {
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
+    page.SendMessage(WM_PLAYBACK_REQUEST_ENDED, 0, PLAYBACK_END_READ_FAILED);
+  };
+  failed();
+  ASSERT_FALSE(shown());
+
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_FULL_SCREEN, BN_CLICKED));
+  EXPECT_TRUE(shown());
+  EXPECT_TRUE(view->GetStyle() & WS_POPUP);
+  EXPECT_FALSE(view->GetStyle() & WS_CHILD);
+  EXPECT_EQ(view->GetParent(), nullptr);
+
+  MSG escape{view->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+  EXPECT_TRUE(view->PreTranslateMessage(&escape));
+  EXPECT_TRUE(shown());
+  EXPECT_TRUE(view->GetStyle() & WS_CHILD);
+  EXPECT_FALSE(view->GetStyle() & WS_POPUP);
+  EXPECT_EQ(view->GetParent(), &page);
+  failed();
+  EXPECT_FALSE(shown());
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
+  EXPECT_TRUE(shown());
 }
 
 // The picture a chosen camera shows is asked for without playing: Stop
