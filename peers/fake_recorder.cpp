@@ -180,6 +180,10 @@ void FakeRecorder::ServeHttp(FakeHttpCamera& camera, bool secondCgi, const HttpE
   const std::string cmd = QueryValue(request.target, "cmd");
   const RecorderRequest which = RequestOfCmd(cmd);
   const RecorderFault fault = FaultOf(which);
+  if (fault == RecorderFault::Silent) {
+    connection.WaitForClientClose();
+    return;
+  }
   if (which != RecorderRequest::Images) {
     const std::string records = Records(cmd, secondCgi, static_cast<int>(Number(QueryValue(request.target, "year"))),
                                         static_cast<int>(Number(QueryValue(request.target, "month"))),
@@ -246,6 +250,7 @@ void FakeRecorder::ServeRelayRequest(FakeRelayServer& relay, const RelayMessageS
     case RecorderFault::Close:
       return;
     case RecorderFault::Stall:
+    case RecorderFault::Silent:
       relay.ReadUntilClientCloses(connection);
       return;
     case RecorderFault::NotFound:

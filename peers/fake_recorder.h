@@ -42,6 +42,7 @@ enum class RecorderFault {
   NotFoundEmpty,  // 404 without a body
   Unauthorized,   // 401 even with credentials
   Stall,          // headers (relay: nothing), then silence until the client closes
+  Silent,         // database requests: not even headers until the client closes (relay: as Stall)
   Flood,          // HTTP search answers: their records again and again until the client closes
   Close,          // the connection closes without an answer
   BadMarker,      // streams: the second block has another marker

@@ -40,6 +40,9 @@ class JpegRequestRun {
     if (!file || status != HTTP_STATUS_OK) {
       if (file) file->Close();
       session.Close();
+      // A stop that cut the opening short is the operator's, not a refusal:
+      // the page would show a failure and hide the view.
+      if (!request_.lease.Alive()) return PLAYBACK_END_NORMAL;
       orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback",
                                L"the recorder refused the picture request");
       return static_cast<int>(status);

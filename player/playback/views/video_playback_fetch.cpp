@@ -100,6 +100,10 @@ UINT VideoPlaybackFetchThread(LPVOID start) {
     PlaybackSourceOpening opening = request->relay ? OpenRelayPlayback(*request) : OpenHttpPlayback(*request);
     if (opening.source) {
       status = VideoRequestRun(*request).Run(*opening.source);
+    } else if (!request->lease.Alive()) {
+      // A stop that cut the opening short is the operator's, not a refusal:
+      // the page would show a failure and hide the view.
+      status = PLAYBACK_END_NORMAL;
     } else {
       status = opening.status;
       orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Playback",

@@ -14,10 +14,13 @@
 #include <QWidget>
 
 #include "peers/fake_recorder.h"
+#include "peers/fake_relay_server.h"
 #include "platform/ui/window/virtual_keys.h"
+#include "player/core/parsers/relay_message.h"
 #include "player/core/player_messages.h"
 #include "player/playback/playback_dlg.h"
 #include "player/playback/views/playback_shared.h"
+#include "player/playback/views/playback_wnd.h"
 #include "rigs/test_window.h"
 #include "tests/player/playback/playback_page_rig.h"
 #include "tests/player/playback/search_rig.h"
@@ -274,6 +277,55 @@ TEST_F(PlaybackPageTest, StopEndsThePictureRequestOfAChosenCameraAgainstAStalled
   EXPECT_TRUE(camera_.WaitForClientCloses(1, std::chrono::seconds(5)));
   EXPECT_TRUE(Wait([&] { return page.View() && page.View()->ThreadsIdle(); }));
   EXPECT_EQ(page.PlaybackState(), PLAYBACK_IDLE);
+}
+
+// Play, then Stop (as leaving for live view does too) before the recorder
+// has answered: the stop is the operator's, so the request ends normally,
+// with no failure shown and the view left in place.
+TEST_F(PlaybackPageTest, AStopBeforeTheRecorderAnswersEndsNormallyWithTheViewShown) {
+  CPlaybackDlg::SetViewFactory(nullptr);  // the program's own views
+  struct Case {
+    const char* name;
+    int32_t kind;
+    bool relay;
+  } cases[] = {{"JPEG view", 1, false},
+               {"video view", RECORDER_KIND_VIDEO, false},
+               {"video view through the relay", RECORDER_KIND_VIDEO, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecorderOptions options = Recorder();
+    options.kind = c.kind;
+    FakeRecorder recorder(recording_, options);
+    recorder.SetFault(RecorderRequest::Images, RecorderFault::Silent);
+    FakeHttpCamera camera;
+    FakeRelayServer relay;
+    recorder.ServeOn(camera);
+    recorder.ServeOn(relay);
+    page_.reset();
+    FreeCameraList(&cameras_);
+    AddCamera(c.relay ? RelayRecorderCamera(L"Hall", relay.port()) : RecorderCamera(L"Hall", camera.port()));
+    CPlaybackDlg& page = Page();
+    const auto pictureRequests = [&] {
+      int count = 0;
+      for (const HttpExchange& r : camera.Requests()) count += r.target.find("image") != std::string::npos;
+      for (const RelayMessageSeen& m : relay.Messages()) count += m.command == RELAY_CMD_GET_IMAGES;
+      return count;
+    };
+    Choose(page, 0);
+    ASSERT_TRUE(Wait([&] { return pictureRequests() == 1; }));  // the chosen camera's picture
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
+    ASSERT_EQ(page.PlaybackState(), PLAYBACK_PLAYING);
+    ASSERT_TRUE(Wait([&] { return pictureRequests() == 2; }));
+
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_STOP, BN_CLICKED));
+    auto* view = static_cast<CPlaybackWnd*>(page.View()->Window());
+    ASSERT_TRUE(Wait([&] { return view->LastRequestStatus() != -1; }));
+    EXPECT_EQ(view->LastRequestStatus(), PLAYBACK_END_NORMAL);
+    EXPECT_EQ(page.PlaybackState(), PLAYBACK_STOPPED);
+    EXPECT_NE(page.Search().StatusTextId(), IDS_PLAYBACK_CONNECTION_FAILED);
+    EXPECT_TRUE(view->GetStyle() & WS_VISIBLE);
+    page_.reset();  // its requests end before the fakes go
+  }
 }
 
 TEST_F(PlaybackPageTest, AClickOnATimelineSelectsTheTimeUnderIt) {
