@@ -44,7 +44,12 @@ CKPX_CCTVDlg::~CKPX_CCTVDlg() {
 }
 
 void CKPX_CCTVDlg::AppendCamera(const CString (&fields)[kCameraFieldCount], const CString& relayEnabled) {
-  AppendCameraRecord(m_ppCameraList, NewCameraRecord(fields, relayEnabled));
+  if (!m_ppCameraList) return;
+  // The end is kept between appends: walking the whole list for each camera
+  // of a large set froze the start-up for minutes. Walking on from the kept
+  // end passes any record linked there since.
+  m_ppCameraTail = AppendCameraAtTail(CameraListTail(m_ppCameraTail ? m_ppCameraTail : m_ppCameraList),
+                                      NewCameraRecord(fields, relayEnabled));
 }
 
 BOOL CKPX_CCTVDlg::OnInitDialog() {
@@ -139,6 +144,7 @@ LRESULT CKPX_CCTVDlg::OnClosePlayer(WPARAM, LPARAM) {
     FreeCameraList(m_ppCameraList);
     delete m_ppCameraList;
     m_ppCameraList = nullptr;
+    m_ppCameraTail = nullptr;
   }
   EndDialog(IDOK);
   return 0;

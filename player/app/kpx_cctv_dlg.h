@@ -45,5 +45,9 @@ class CKPX_CCTVDlg : public CDialog, public CameraListBuilder {
 
   HICON m_hIcon;
   CameraListHead* m_ppCameraList;
+  // The list's end as the last AppendCamera left it (null before the first).
+  // Nothing takes records out of the list while the dialog lives, so the
+  // link stays on it.
+  CameraRecord** m_ppCameraTail = nullptr;
   int m_nMode = 0;
 };

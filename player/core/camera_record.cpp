@@ -1,5 +1,13 @@
 #include "player/core/camera_record.h"
 
+#include <atomic>
+
+namespace {
+
+std::atomic<long> g_linksWalked{0};
+
+}  // namespace
+
 void CameraRecord::CopyTextsFrom(const CameraRecord& other) {
   CameraRecord* const next = Next;
   *this = other;
@@ -30,11 +38,23 @@ CameraRecord* GetPlaybackCameraAt(CameraListHead* head, int n) {
 
 void AppendCameraRecord(CameraListHead* head, CameraRecord* record) {
   if (!head || !record) return;
-  record->Next = nullptr;
-  CameraRecord** link = head;
-  while (*link) link = &(*link)->Next;
-  *link = record;
+  AppendCameraAtTail(CameraListTail(head), record);
 }
+
+CameraRecord** CameraListTail(CameraRecord** link) {
+  long walked = 0;
+  for (; *link; ++walked) link = &(*link)->Next;
+  g_linksWalked.fetch_add(walked, std::memory_order_relaxed);
+  return link;
+}
+
+CameraRecord** AppendCameraAtTail(CameraRecord** tail, CameraRecord* record) {
+  record->Next = nullptr;
+  *tail = record;
+  return &record->Next;
+}
+
+long CameraListLinksWalkedForTesting() { return g_linksWalked.load(std::memory_order_relaxed); }
 
 void RemoveCameraRecord(CameraListHead* head, const wchar_t* name) {
   if (!head || !name) return;

@@ -47,6 +47,17 @@ using CameraListHead = CameraRecord*;
 void FreeCameraList(CameraListHead* head);
 CameraRecord* GetPlaybackCameraAt(CameraListHead* head, int n);
 void AppendCameraRecord(CameraListHead* head, CameraRecord* record);
+// The null link after the list's last record, walked to from `link` (the
+// head cell, or a link already known to lie on the list).
+CameraRecord** CameraListTail(CameraRecord** link);
+// Links `record` (not null) at `tail` (the list's end) and returns the new
+// end, the record's own link. A caller that appends many records walks the
+// list once instead of once per record: a camera set may hold tens of
+// thousands.
+CameraRecord** AppendCameraAtTail(CameraRecord** tail, CameraRecord* record);
+// Links CameraListTail has followed in this process, so a test can tell a
+// list built by one walk from one walked again for every record.
+long CameraListLinksWalkedForTesting();
 void RemoveCameraRecord(CameraListHead* head, const wchar_t* name);
 void DeleteCameraRecord(CameraRecord* record);
 void UpdateCameraRecord(CameraListHead* head, const CameraRecord* record, const wchar_t* name);

@@ -4,12 +4,15 @@
 
 #include <QTimer>
 #include <functional>
+#include <string>
 
 #include "platform/ui/window/surface.h"
 #include "platform/ui/window/timers.h"
 #include "platform/ui/window/window_registry.h"
 #include "player/app/kpx_cctv_app.h"
 #include "player/app/kpx_cctv_dlg.h"
+#include "player/core/camera_command_line.h"
+#include "player/core/camera_record.h"
 #include "player/core/player_messages.h"
 #include "player/liveview/page/liveview_dlg.h"
 #include "player/playback/playback_dlg.h"
@@ -194,4 +197,34 @@ TEST_F(MainDialogTest, ASecondQueuedCloseFindsNothingToFree) {
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dialog.CameraList(), nullptr);
+}
+
+// Both readers fill the dialog's list in order, after a record linked by
+// other hands, and the list's end is looked for once, not once per camera
+// (the device manager may send tens of thousands: walking the list for each
+// froze the start-up for minutes, before the window existed).
+TEST_F(MainDialogTest, ALargeCameraSetIsLinkedInOrderWithOneWalkOfTheList) {
+  constexpr int kCameras = 10000;
+  std::string json = "{\"Cameras\":[";
+  for (int i = 0; i < kCameras; ++i) json += (i ? ",{\"Name\":\"cam" : "{\"Name\":\"cam") + std::to_string(i) + "\"}";
+  json += "]}";
+  CKPX_CCTVDlg dialog;
+  AddCameras(dialog, 1);  // "cam0"
+  auto* other = new CameraRecord;
+  other->Name = L"other";
+  AppendCameraRecord(dialog.CameraList(), other);
+
+  const long walkedBefore = CameraListLinksWalkedForTesting();
+  ASSERT_EQ(ParsePlayerCommandLine(CString(json.c_str()), &dialog, nullptr), 1);
+  ParsePlayerCameraLines(L"last^10.0.0.9\n", &dialog);
+  EXPECT_LE(CameraListLinksWalkedForTesting() - walkedBefore, 2);
+
+  ASSERT_EQ(CountCameraRecords(dialog.CameraList()), kCameras + 3);
+  EXPECT_EQ(GetCameraRecordAt(dialog.CameraList(), 1)->Name, L"other");
+  for (const int i : {0, 1, 5000, kCameras - 1}) {
+    CString name;
+    name.Format(L"cam%d", i);
+    EXPECT_EQ(GetCameraRecordAt(dialog.CameraList(), i + 2)->Name, name);
+  }
+  EXPECT_EQ(GetCameraRecordAt(dialog.CameraList(), kCameras + 2)->Url, L"10.0.0.9");
 }
