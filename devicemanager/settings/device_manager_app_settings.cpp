@@ -11,6 +11,7 @@
 
 #include "common/language_setting.h"
 #include "common/moved_settings.h"
+#include "common/program_path.h"
 #include "devicemanager/account/api_request.h"
 #include "devicemanager/resources/resource.h"
 #include "devicemanager/storage/saved_sign_in.h"
@@ -19,7 +20,6 @@
 #include "platform/net/net_settings.h"
 #include "platform/sys/flushed_temporary.h"
 #include "platform/sys/module.h"
-#include "platform/sys/paths.h"
 #include "platform/sys/profile.h"
 
 using orvo::devmgr::DeviceManagerTrace;
@@ -122,9 +122,7 @@ DeviceManagerAppSettings::~DeviceManagerAppSettings() {
 DeviceManagerAppSettings* GetDeviceManagerAppSettings() { return g_deviceManagerAppSettings; }
 
 int DeviceManagerAppSettings::InitPaths() {
-  wchar_t path[256] = {};
-  GetModuleFileNameW(nullptr, path, 256);
-  m_strProgramPath = path;
+  m_strProgramPath = ProgramPath();
   const int cut = m_strProgramPath.ReverseFind(L'/');
   const CString programFolder = cut >= 0 ? m_strProgramPath.Left(cut) : CString();
   m_strProgramFolder = programFolder + L"/";

@@ -29,7 +29,11 @@ DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, DWORD size) {
     path = orvo::platform::NarrowToWide(std::string(raw, static_cast<size_t>(n)));
   }
   orvo::platform::CopyWide(buffer, size, path);
-  return static_cast<DWORD>(std::min<size_t>(path.size(), size - 1));
+  if (path.size() >= size) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  return static_cast<DWORD>(path.size());
 }
 
 namespace orvo::platform {

@@ -4,8 +4,10 @@
 #include "platform/base/wintypes.h"
 
 // Full path of the running program (the module argument is ignored: every
-// module of a process reports the program). Returns the characters copied,
-// at most size-1; the text is always terminated.
+// module of a process reports the program). Returns the characters copied
+// without the terminator; a path that does not fit is cut to size-1
+// characters, terminated, and reported as Windows reports it: the result is
+// `size` and the last error ERROR_INSUFFICIENT_BUFFER.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 
 namespace orvo::platform {

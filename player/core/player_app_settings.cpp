@@ -1,9 +1,9 @@
 #include "player/core/player_app_settings.h"
 
 #include "common/language_setting.h"
+#include "common/program_path.h"
 #include "platform/base/resources.h"
 #include "platform/sys/module.h"
-#include "platform/sys/paths.h"
 #include "player/resources/resource.h"
 
 namespace {
@@ -21,9 +21,7 @@ PlayerAppSettings::~PlayerAppSettings() {
 PlayerAppSettings* GetPlayerAppSettings() { return g_playerAppSettings; }
 
 void PlayerAppSettings::InitPaths() {
-  wchar_t path[256] = {};
-  GetModuleFileNameW(nullptr, path, 256);
-  m_strProgramPath = path;
+  m_strProgramPath = ProgramPath();
   CString folder = m_strProgramPath;
   const int cut = folder.ReverseFind(L'/');
   folder = cut >= 0 ? folder.Left(cut) : CString();

@@ -32,4 +32,11 @@ void ProgramFolder::BecomeProgramFolder() {
   orvo::platform::SetProgramPathForTesting(orvo::platform::NarrowToWide(path_ + "/OrvoPlayer").c_str());
 }
 
+std::string ProgramFolder::MakeDeepFolder(std::size_t length) {
+  std::string folder = path_;
+  while (folder.size() <= length) folder += "/" + std::string(100, 'd');
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 }  // namespace orvo::test

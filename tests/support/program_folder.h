@@ -2,6 +2,7 @@
 // modules are looked up beside the program, so tests build one of their own.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace orvo::test {
@@ -17,6 +18,10 @@ class ProgramFolder {
   void WriteFile(const std::string& name, const std::string& text);
   // Makes the layer report "<folder>/OrvoPlayer" as the program path.
   void BecomeProgramFolder();
+  // Creates a folder below this one whose path is longer than `length`
+  // characters and returns its path (one name holds at most 255 bytes, so
+  // it nests several).
+  std::string MakeDeepFolder(std::size_t length);
 
  private:
   std::string path_;

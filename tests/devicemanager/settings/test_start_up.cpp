@@ -9,10 +9,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 
 #include "devicemanager/storage/env_settings.h"
 #include "devicemanager/storage/saved_sign_in.h"
+#include "platform/sys/paths.h"
 #include "platform/sys/profile.h"
 #include "tests/devicemanager/device_manager_fixture.h"
 
@@ -90,6 +92,21 @@ TEST(DeviceManagerStartUp, ACopyCutShortIsNeverTakenForTheSettings) {
   EXPECT_EQ(app.m_strLanguageCode, L"kr");
   EXPECT_EQ(DeviceManagerFixture::ReadAll(f.DataSettings()), "[General]\nLanguage=kr\n");
   EXPECT_FALSE(Exists(f.ProgramSettings()));
+}
+
+// A path of 256 characters or more was cut at 255: the settings file beside
+// the program was looked for in an ancestor folder and never moved.
+TEST(DeviceManagerStartUp, MovesTheSettingsFileFromAProgramFolderOfAnyLength) {
+  DeviceManagerFixture f;
+  const std::string deep = f.program.MakeDeepFolder(300);
+  std::ofstream(deep + "/EnvInfo.ini") << "[General]\nLanguage=kr\n";
+  orvo::platform::SetProgramPathForTesting(W(deep + "/OrvoDeviceManager").c_str());
+  COrvoDeviceManagerApp app;
+
+  EXPECT_EQ(app.InitPaths(), 1);
+  EXPECT_EQ(app.m_strProgramFolder, W(deep + "/"));
+  EXPECT_FALSE(Exists(deep + "/EnvInfo.ini"));
+  EXPECT_EQ(DeviceManagerFixture::ReadAll(f.DataSettings()), "[General]\nLanguage=kr\n");
 }
 
 TEST(DeviceManagerStartUp, KeepsTheSettingsBesideTheProgramWithoutADataFolder) {

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "common/language_string_ids.h"
 #include "platform/base/resources.h"
+#include "platform/base/textconv.h"
+#include "platform/sys/paths.h"
 #include "platform/ui/window/window_registry.h"
 #include "player/app/kpx_cctv_app.h"
 #include "player/core/player_messages.h"
@@ -89,6 +94,22 @@ TEST(PlayerStartup, LanguageFileChoiceAndFallback) {
   app.m_strLanguageCode = L"jp";
   EXPECT_NE(app.LoadLanguageModule(), nullptr);
   EXPECT_EQ(LoadLocalised(IDS_LANG_CONNECTED), L"연결되었습니다");
+}
+
+// A path of 256 characters or more was cut at 255, and the player read its
+// settings and loaded its module from an ancestor folder.
+TEST(PlayerStartup, AProgramFolderOfAnyLengthHoldsTheSettingsAndTheModules) {
+  ProgramFolder folder;
+  const std::string deep = folder.MakeDeepFolder(300);
+  std::filesystem::copy_file(std::filesystem::path(ORVO_BIN_DIR) / "Korean.so", deep + "/Korean.so");
+  std::ofstream(deep + "/EnvInfo.ini") << "[General]\nLanguage=kr\n";
+  orvo::platform::SetProgramPathForTesting(orvo::platform::NarrowToWide(deep + "/OrvoPlayer").c_str());
+  CKPX_CCTVApp app;
+  app.InitPaths();
+  EXPECT_EQ(app.m_strProgramFolder, CString(deep.c_str()) + L"/");
+  EXPECT_EQ(app.ReadLanguage(), 1);
+  EXPECT_EQ(app.m_strLanguageCode, L"kr");
+  EXPECT_NE(app.LoadLanguageModule(), nullptr);
 }
 
 TEST(PlayerStartup, CommandLineLanguageReplacesTheSettingsAndTheDialogRuns) {
