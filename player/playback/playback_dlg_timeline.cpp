@@ -75,7 +75,11 @@ LRESULT CPlaybackDlg::OnTimelineDblClk(WPARAM, LPARAM) {
 
 LRESULT CPlaybackDlg::OnFrameShown(WPARAM, LPARAM) {
   if (!view_) return 0;
-  const SYSTEMTIME t = UtcSystemTime(view_->GetCurrentFrameTime());
+  const int32_t frameTime = view_->GetCurrentFrameTime();
+  // A picture of the day before a date was picked may still come after the
+  // stop; it must not take the picked date back.
+  if (search_.IsOtherDay(frameTime)) return 0;
+  const SYSTEMTIME t = UtcSystemTime(frameTime);
   const bool hourChanged = t.wHour != selected_.wHour;
   TakeDateAndTime(selected_, t);
   if (hourChanged) search_.FillHourTimeline();
@@ -130,6 +134,9 @@ void CPlaybackDlg::OnDateChange() {
   ::SendMessageW(calendar, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&picked));
   if (picked.wYear == selected_.wYear && picked.wMonth == selected_.wMonth && picked.wDay == selected_.wDay) return;
   search_.SetTimeSelectionPending(true);
+  // The running request plays the day it began with: it ends here, and the
+  // picked day's answer shows that day.
+  OnStop();
   selected_.wYear = picked.wYear;
   selected_.wMonth = picked.wMonth;
   selected_.wDay = picked.wDay;
