@@ -1,6 +1,7 @@
 // What the search shows: the bold days of the date picker's calendar, the
 // day and hour timelines, and the first picture of a newly searched day.
 
+#include <utility>
 #include <vector>
 
 #include "platform/ui/controls/date_time_picker.h"
@@ -52,14 +53,16 @@ void CPlaybackSearch::FillHourTimeline() {
 void CPlaybackSearch::PlayNewestSlot() {
   if (!host_.HasView()) return;
   const SYSTEMTIME selected = host_.SelectedTime();
+  // The first day answer after a camera's choice is the last that may
+  // start playing: a periodic refresh updates the timelines without
+  // starting again, even when that answer played a picked date.
+  const bool cameraSelected = std::exchange(cameraSelected_, false);
   if (timeSelectionPending_) {
     host_.PlayFromTime(selected);
     timeSelectionPending_ = false;
     return;
   }
-  // A periodic refresh updates the timelines without starting again.
-  if (!cameraSelected_) return;
-  cameraSelected_ = false;
+  if (!cameraSelected) return;
   host_.StartBusyAnimation();
   int hour = 0;
   int slot = 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "player/playback/parsers/utc_time.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/player_resources.h"
 #include "player/resources/resource.h"
@@ -21,6 +22,7 @@ namespace orvo::test {
 struct ViewLog {
   std::vector<int32_t> kinds;
   std::vector<int32_t> playedBlocks;
+  std::vector<int32_t> playedTimes;  // PlayFromTime, UTC seconds
   CString user, password, caption;
   double speed = 0;
   int plays = 0;
@@ -35,7 +37,7 @@ inline ViewLog g_log;
 
 class RecordingView : public PlaybackView {
  public:
-  void PlayFromTime(const SYSTEMTIME&) override {}
+  void PlayFromTime(const SYSTEMTIME& selected) override { g_log.playedTimes.push_back(UtcSeconds(selected)); }
   int32_t GetCurrentFrameTime() override { return g_log.frameTime; }
   void PlayFromBlock(const SYSTEMTIME&, int32_t utcTime) override { g_log.playedBlocks.push_back(utcTime); }
   void StepBackward(const SYSTEMTIME&) override {}

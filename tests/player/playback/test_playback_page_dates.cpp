@@ -1,12 +1,14 @@
 // The playback page when the operator picks a date in the calendar against
 // the recorder fake: the running day stops, its late pictures do not take
-// the picked date back, and the picked day plays.
+// the picked date back, the picked day plays, and the refresh that follows
+// leaves the operator's playback alone.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "peers/fake_recorder.h"
 #include "platform/ui/controls/month_calendar.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int32_t kMarch4 = 1709510400;  // 2024-03-04 00:00 UTC
 constexpr int32_t kMarch5 = kMarch4 + 86400;
+constexpr int32_t kMarch6 = kMarch5 + 86400;
 constexpr int32_t kOneOClock = 13 * 3600;
 
 // A JPEG recording of 13:00 to 13:01 on March 4 and 13:00 to 13:10 on
@@ -116,6 +119,31 @@ TEST_F(PlaybackPageDateTest, APickedDateStopsTheRunningDayWhosePicturesNoLongerM
   EXPECT_GE(dayRequests(kMarch4), 1);
   EXPECT_EQ(dayRequests(kMarch5), 1);  // only the one the camera's choice asked
   EXPECT_TRUE(Wait([&] { return UtcSeconds(page.Selected()) == view()->GetCurrentFrameTime(); }));
+}
+
+// The recorder's own day (March 6) holds nothing, so no day answer follows
+// the choice of the camera; the operator picks March 5 and plays it.
+TEST_F(PlaybackPageDateTest, TheRefreshAfterAPickedDayLeavesThePlaybackAlone) {
+  CPlaybackDlg& page = ChooseHall(kMarch6 + kOneOClock);
+  ASSERT_TRUE(Wait([&] { return page.Search().Block().MonthDayStarts[5] == kMarch5; }));
+  ASSERT_TRUE(g_log.playedBlocks.empty());
+
+  ASSERT_NO_FATAL_FAILURE(Pick(page, MakeDate(2024, 3, 5)));
+  ASSERT_TRUE(Wait([] { return !g_log.playedTimes.empty(); }));
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_PLAY, BN_CLICKED));
+  ASSERT_EQ(page.PlaybackState(), PLAYBACK_PLAYING);
+
+  // The refresh: month and day again, whose answer fills the timelines.
+  page.DayGraphControl().ClearLine();
+  page.Search().OnRefreshTimer();
+  ASSERT_TRUE(Wait([&] {
+    const std::vector<int> hours = SearchRig::Values(page.DayGraphControl());
+    return hours.size() == 24 && hours[13] > 0;
+  }));
+  EXPECT_TRUE(g_log.playedBlocks.empty());
+  EXPECT_EQ(g_log.playedTimes.size(), 1u);
+  EXPECT_EQ(g_log.plays, 1);
+  EXPECT_EQ(page.PlaybackState(), PLAYBACK_PLAYING);
 }
 
 }  // namespace
