@@ -233,6 +233,9 @@ void CPlaybackDlg::InstallView(std::unique_ptr<PlaybackView> view) {
   // Recorders that ask for a password play back too.
   view_->SetCredentials(search_.User(), search_.Password());
   view_->SetFrameRate(search_.FrameRate());
+  // The slider's speed from the start: no newest slot may be played to
+  // pass it on (a day without recordings, a picked date).
+  view_->SetPlaybackSpeed(SpeedOfSliderPosition(speedSlider_.GetPos()));
   view_->SetCaption(search_.Camera().Name);
   const CRect area = ViewRect();
   view_->SetViewRect(area);

@@ -4,6 +4,7 @@
 // them and notes what the page asked (playback_page_rig.h).
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,38 @@ TEST_F(PlaybackPageTest, ChoosingACameraShowsItsRecordedDay) {
   EXPECT_NE(dayBar(5), 0x53A0E2u);
   EXPECT_EQ(shown.pixel(hourRow.m_x + 121, hourRow.m_y + 5) & 0xFFFFFF, 0x114EABu);
   EXPECT_NE(shown.pixel(hourRow.m_x + 100, hourRow.m_y + 5) & 0xFFFFFF, 0x114EABu);
+}
+
+// Whether or not the recorder's day holds a slot to play, the view the
+// clock answer makes plays at the speed the slider shows.
+TEST_F(PlaybackPageTest, ANewViewStartsAtTheSlidersSpeed) {
+  recorder_.ServeOn(camera_);
+  RecorderOptions nextDay = Recorder();
+  nextDay.clock = kMarch5 + 86400 + 3600;  // March 6: nothing recorded
+  FakeRecorder nothingToday(recording_, nextDay);
+  FakeHttpCamera otherCamera;
+  nothingToday.ServeOn(otherCamera);
+  AddCamera(RecorderCamera(L"Hall", camera_.port()));
+  AddCamera(RecorderCamera(L"Yard", otherCamera.port()));
+  CPlaybackDlg& page = Page();
+  page.SpeedSlider().SetPos(7);
+  page.SendMessage(WM_BITMAPSLIDER_MOVED);  // no view yet: nothing to tell
+
+  struct Case {
+    const char* name;
+    std::size_t playedBlocks;  // so far: the newest slot of a recorded day
+  };
+  const Case cases[] = {{"recorded day", 1}, {"day without recordings", 1}};
+  for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+    SCOPED_TRACE(cases[row].name);
+    g_log.speed = 0;
+    Choose(page, row);
+    ASSERT_TRUE(Wait([&] {
+      return g_log.kinds.size() == static_cast<std::size_t>(row + 1) &&
+             page.Search().Block().MonthDayStarts[5] == kMarch5 && g_log.playedBlocks.size() == cases[row].playedBlocks;
+    }));
+    EXPECT_EQ(g_log.speed, 8.0);
+  }
 }
 
 // A click on the date picker's button opens its calendar, in which the
