@@ -41,6 +41,10 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     }
   }
   box.setWindowTitle(QString::fromStdWString(call.caption));
+  // The text shows as given, as a Windows box shows it: left to guess, Qt
+  // takes text that looks like markup for HTML, and a text from a peer
+  // (an account service's error message) could then load local files.
+  box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdWString(call.text));
   switch (type & 0xF0) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;

@@ -19,6 +19,7 @@ BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
   if (!CreateEx(WS_EX_TOPMOST, L"tooltips_class32", L"", WS_POPUP | style, RECT{0, 0, 1, 1}, parent, 0))
     return FALSE;
   label_ = new QLabel(widget());
+  label_->setTextFormat(Qt::PlainText);  // as given, never read as HTML
   label_->setMargin(2);
   label_->setAutoFillBackground(true);
   widget()->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -103,6 +104,18 @@ TEST_F(ToolTipTest, ATipWhosePointerLeftDuringTheDelayNeverShows) {
   PointerOver(tool, {12, 5});
   EXPECT_TRUE(ShowAfterTheDelay());
   EXPECT_EQ(tip.ShownText(), CString(L"13"));
+}
+
+// A tool's text shows as given: text that looks like markup is not read
+// as HTML.
+TEST_F(ToolTipTest, ATextThatLooksLikeMarkupShowsAsItIs) {
+  const CString text = L"<b>Gate</b> <img src=\"file:///tmp/x.png\">";
+  tip.UpdateTipText(text, &tool);
+  ASSERT_TRUE(ShowAfterTheDelay());
+  const auto* label = tip.widget()->findChild<QLabel*>();
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_EQ(label->text().toStdWString(), std::wstring(text.GetString()));
 }
 
 }  // namespace
