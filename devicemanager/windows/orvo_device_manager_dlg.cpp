@@ -13,6 +13,7 @@
 #include "devicemanager/storage/camera_sections.h"
 #include "devicemanager/windows/dialog_font.h"
 #include "devicemanager/windows/register_device_dlg.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/resources.h"
 #include "platform/base/textconv.h"
 #include "platform/ui/controls/window_extras.h"
@@ -272,6 +273,15 @@ void COrvoDeviceManagerDlg::OnViewAll() {
 }
 
 LRESULT COrvoDeviceManagerDlg::OnApiResult(WPARAM wParam, LPARAM lParam) {
+  if (m_bClosing && lParam == API_DEVICE_LOOKUP) {
+    // The sign-out is under way and its players are closed: a lookup that
+    // answers now, or fails, must neither start a player for an operator
+    // who is leaving nor end the window before the sign-out's answer.
+    FreeApiResult(reinterpret_cast<ApiResult*>(wParam));
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Orvo Device Manager",
+                             L"a device lookup that answered during the sign-out is dropped");
+    return 0;
+  }
   CloseLoading();
   orvo::devmgr::DeviceListAction action =
       orvo::devmgr::TakeDeviceListResult(reinterpret_cast<ApiResult*>(wParam), lParam, App().m_texts);

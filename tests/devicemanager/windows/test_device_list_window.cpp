@@ -1,7 +1,7 @@
 // The device list window: pages of 16, the probe's answers in the records,
 // viewing the checked cameras, the search tool's report filling the open
-// device form, and closing: the players close and the operator is signed
-// out.
+// device form, and closing: the players close, the operator is signed out,
+// and a lookup that answers meanwhile starts nothing.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -14,9 +14,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -24,6 +27,7 @@
 
 #include <json/reader.h>
 
+#include "devicemanager/account/api_request.h"
 #include "devicemanager/programs/parsers/search_tool_report.h"
 #include "devicemanager/resources/resource.h"
 #include "devicemanager/windows/orvo_device_manager_dlg.h"
@@ -37,8 +41,11 @@
 #include "tests/support/xvfb_display.h"
 
 using orvo::test::FakeAccountService;
+using orvo::test::FakeHttpCamera;
 using orvo::test::HttpAnswer;
+using orvo::test::HttpExchange;
 using orvo::test::LoopbackDeviceList;
+using orvo::test::PeerConnection;
 using orvo::test::PumpUntil;
 
 namespace {
@@ -46,16 +53,83 @@ namespace {
 using Listener = orvo::test::LoopbackListener;
 int ClosedPort() { return orvo::test::ClosedLoopbackPort(); }
 
+// An answer of the account service that the fake holds until the test lets
+// it go. The state is shared with the fake's handler, which may still run
+// when the holder is gone.
+class HeldAnswer {
+ public:
+  HeldAnswer(FakeHttpCamera& server, const std::string& path, HttpAnswer answer) : state_(std::make_shared<State>()) {
+    server.Serve(path, [state = state_, &server, answer](const HttpExchange&, PeerConnection& connection) {
+      {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        while (!state->released && !connection.Stopping()) state->cv.wait_for(lock, std::chrono::milliseconds(50));
+      }
+      server.SendAnswer(answer, connection);
+    });
+  }
+  ~HeldAnswer() { Release(); }
+  void Release() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->released = true;
+    state_->cv.notify_all();
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool released = false;
+  };
+  std::shared_ptr<State> state_;
+};
+
+// The window, counting the device lookup results it was handed and telling
+// whether it ended.
+class LookupCountingWindow : public COrvoDeviceManagerDlg {
+ public:
+  using COrvoDeviceManagerDlg::COrvoDeviceManagerDlg;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT result = COrvoDeviceManagerDlg::WindowProc(message, wParam, lParam);
+    if (message == WM_API_RESULT && lParam == API_DEVICE_LOOKUP) ++lookupResults;
+    return result;
+  }
+  void EndDialog(int result) override {
+    ended = true;
+    COrvoDeviceManagerDlg::EndDialog(result);
+  }
+
+  int lookupResults = 0;
+  bool ended = false;
+};
+
 class DeviceListWindow : public ::testing::Test, public orvo::test::ScreensFixture {
  protected:
   DeviceListWindow() { app.m_strSessionId = L"session-7"; }
 
   // The window opened on a lookup reply.
-  std::unique_ptr<COrvoDeviceManagerDlg> Open(const std::string& reply) {
-    auto window = std::make_unique<COrvoDeviceManagerDlg>(app.m_strSettingsPath, app.m_strProgramFolder);
+  template <typename Window = COrvoDeviceManagerDlg>
+  std::unique_ptr<Window> Open(const std::string& reply) {
+    auto window = std::make_unique<Window>(app.m_strSettingsPath, app.m_strProgramFolder);
     EXPECT_EQ(window->LoadDeviceList(CString(orvo::platform::NarrowToWide(reply))), 0);
     EXPECT_TRUE(window->Create(IDD_DEVICE_LIST));
     return window;
+  }
+
+  // A stand-in player in the program folder that keeps what it reads, one
+  // file per start; `PlayerStarts` lists those files in start order.
+  void InstallStandInPlayer() {
+    std::filesystem::create_directory(Starts());
+    program.WriteFile("OrvoPlayer",
+                      "#!/bin/sh\nd='" + Starts() + "'\ncat > \"$d/.$$\" && mv \"$d/.$$\" \"$d/$(date +%s%N)\"\n");
+    std::filesystem::permissions(program.path() + "/OrvoPlayer", std::filesystem::perms::owner_all);
+  }
+  std::vector<std::string> PlayerStarts() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Starts())) {
+      if (entry.path().filename().string()[0] != '.') files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
   }
 
   static int ShownPageButtons(COrvoDeviceManagerDlg& window) {
@@ -72,6 +146,9 @@ class DeviceListWindow : public ::testing::Test, public orvo::test::ScreensFixtu
     click.iItem = 0;
     orvo::ui::NotifyParent(list.GetHeaderCtrl()->GetSafeHwnd(), &click.hdr);
   }
+
+ private:
+  std::string Starts() { return program.path() + "/starts"; }
 };
 
 TEST_F(DeviceListWindow, ShowsSixteenDevicesAPageAndAtMostTenPages) {
@@ -149,20 +226,7 @@ TEST_F(DeviceListWindow, TheProbesAnswersGoIntoTheRecords) {
 }
 
 TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
-  // A stand-in player that keeps what it reads, one file per start.
-  const std::string starts = program.path() + "/starts";
-  std::filesystem::create_directory(starts);
-  program.WriteFile("OrvoPlayer",
-                    "#!/bin/sh\nd='" + starts + "'\ncat > \"$d/.$$\" && mv \"$d/.$$\" \"$d/$(date +%s%N)\"\n");
-  std::filesystem::permissions(program.path() + "/OrvoPlayer", std::filesystem::perms::owner_all);
-  auto started = [&] {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(starts)) {
-      if (entry.path().filename().string()[0] != '.') files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-  };
+  InstallStandInPlayer();
   const int closed = ClosedPort();
   service.Answer("/en/device/lookup/session-7", HttpAnswer::Ok(LoopbackDeviceList(3, closed)));
   auto window = Open(LoopbackDeviceList(3, closed));
@@ -171,9 +235,9 @@ TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
   Click(*window, IDC_VIEW_SELECTED);
   ASSERT_NE(window->Loading(), nullptr);
   EXPECT_EQ(window->Loading()->Text(), L"Loading info...");
-  ASSERT_TRUE(PumpUntil([&] { return started().size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return PlayerStarts().size() == 1; }));
   Json::Value root;
-  std::ifstream in(started()[0]);
+  std::ifstream in(PlayerStarts()[0]);
   ASSERT_TRUE(Json::Reader().parse(in, root));
   EXPECT_EQ(root["NUM_CAMERAS"].asInt(), 2);
   EXPECT_EQ(root["Cameras"][0]["Name"].asString(), "Camera 1");
@@ -195,8 +259,8 @@ TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
   EXPECT_EQ(CountDevices(window->Devices()), 3);
   service.Answer("/en/device/lookup/session-7", HttpAnswer::Ok(LoopbackDeviceList(3, closed)));
   Click(*window, IDC_VIEW_SELECTED);
-  ASSERT_TRUE(PumpUntil([&] { return started().size() >= 2 && window->Loading() == nullptr; }));
-  std::ifstream second(started()[1]);
+  ASSERT_TRUE(PumpUntil([&] { return PlayerStarts().size() >= 2 && window->Loading() == nullptr; }));
+  std::ifstream second(PlayerStarts()[1]);
   ASSERT_TRUE(Json::Reader().parse(second, root));
   EXPECT_EQ(root["NUM_CAMERAS"].asInt(), 2);
   window->DestroyWindow();
@@ -235,6 +299,39 @@ TEST_F(DeviceListWindow, ClosingClosesTheRunningPlayerAndSignsOut) {
   EXPECT_EQ(requests[0].method, "DELETE");
   EXPECT_EQ(requests[0].path, "/en/signout/session-7");
   window->DestroyWindow();
+}
+
+// A lookup that answers after the sign-out began, with the list or with a
+// failure, starts no player, asks nothing and ends nothing: the window says
+// "Signing out..." until the sign-out answers, and only then closes.
+TEST_F(DeviceListWindow, ALookupAnsweredDuringTheSignOutStartsNothingAndTheSignOutEndsTheWindow) {
+  InstallStandInPlayer();
+  const int closed = ClosedPort();
+  for (const bool lookupFails : {false, true}) {
+    SCOPED_TRACE(lookupFails ? "failed lookup" : "answered lookup");
+    const int signOutsBefore = service.server().RequestCount("/en/signout/session-7");
+    HeldAnswer lookup(service.server(), "/en/device/lookup/session-7",
+                      lookupFails ? HttpAnswer::Status(404) : HttpAnswer::Ok(LoopbackDeviceList(3, closed)));
+    HeldAnswer signOut(service.server(), "/en/signout/session-7", HttpAnswer::Ok("{\"result\":\"ok\"}"));
+    auto window = Open<LookupCountingWindow>(LoopbackDeviceList(3, closed));
+    orvo::test::MessageBoxRecorder yes(IDYES);
+    Click(*window, IDC_VIEW_ALL);
+    window->PostMessage(WM_CLOSE);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return window->Closing() && service.server().RequestCount("/en/signout/session-7") > signOutsBefore; }));
+    lookup.Release();
+    ASSERT_TRUE(PumpUntil([&] { return window->lookupResults == 1; }));
+    EXPECT_FALSE(window->ended);
+    ASSERT_NE(window->Loading(), nullptr);
+    EXPECT_EQ(window->Loading()->Text(), L"Signing out...");
+    ASSERT_EQ(yes.calls().size(), 1u);
+    EXPECT_EQ(yes.calls()[0].text, L"Are you sure you want to sign out?");
+    signOut.Release();
+    ASSERT_TRUE(PumpUntil([&] { return window->ended; }));
+    EXPECT_EQ(window->Loading(), nullptr);
+    EXPECT_TRUE(PlayerStarts().empty());
+    window->DestroyWindow();
+  }
 }
 
 // A signal and the loss of the display end the program as a close does,
