@@ -215,7 +215,9 @@ void CLiveviewWnd2::OnRtspStatus(int, void* context) {
 void CLiveviewWnd2::OnRtspAlive(void* context) {
   auto* shared = static_cast<LiveStreamContext*>(context);
   if (!shared || !shared->playing || shared->aliveNoticePending.exchange(true)) return;
-  PostMessageW(shared->window, WM_LIVE_RTSP_ALIVE, 0, 0);
+  // A notice that could not be posted (the queue full) must not leave the
+  // flag set: no later notice would go out and the watchdog would stop.
+  if (!PostMessageW(shared->window, WM_LIVE_RTSP_ALIVE, 0, 0)) shared->aliveNoticePending = false;
 }
 
 // --- Messages ---------------------------------------------------------------
@@ -227,7 +229,13 @@ LRESULT CLiveviewWnd2::OnRtspAliveMessage(WPARAM, LPARAM) {
 }
 
 LRESULT CLiveviewWnd2::OnStreamEnded(WPARAM wParam, LPARAM lParam) {
-  if (wParam == 2 && lParam == 404) {
+  // Not found moves the view to RTSP, where the camera can be reached that
+  // way; a camera reached only through the relay server has no RTSP
+  // address, and a view moved there would start nothing and never retry:
+  // its refusal is shown and retried like any other.
+  const bool rtspReachable =
+      !BuildRtspUrl(UserId(), Password(), Host(), RtspPort(), CheckedProfile(Profile())).empty();
+  if (wParam == 2 && lParam == 404 && rtspReachable) {
     KillTimer(TIMER_RESTART_READERS);
     SetScheme(L"rtsp");
     // A view stopped while the answer was on its way stays stopped; its

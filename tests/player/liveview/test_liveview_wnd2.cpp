@@ -336,6 +336,39 @@ TEST(LiveviewWnd2, RelayLiveStreamShowsAndItsStopReachesTheRelay) {
   rig.Destroy();
 }
 
+// A camera reached only through the relay server has no RTSP address: the
+// relay's "not found" is shown and retried through the relay, not moved to
+// an RTSP connection that would start nothing and never retry.
+TEST(LiveviewWnd2, ARelayOnlyCamerasNotFoundIsRetriedThroughTheRelay) {
+  FakeRelayServer relay;
+  relay.ServeLive("", {.refusalCode = 404});
+  ViewRig rig(1, 1);
+  rig.UseRelay(relay);
+  rig.view->SetConnection(L"", L"", L"", 1, 0x0D, rig.camera, L"http", L"127.0.0.1", relay.port());
+  rig.Play();
+  ASSERT_TRUE(PumpUntil([&] { return rig.view->ViewState() == VIEW_STOPPED; }));
+  EXPECT_EQ(rig.view->Scheme(), L"http");
+  EXPECT_EQ(rig.view->ConnectionStatusText(), LanguageText(IDS_LANG_CONNECT_FAILED_2));
+  EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT), kReconnectMs);
+  rig.Destroy();
+}
+
+// An alive notice that cannot be posted (the UI thread's queue full) does
+// not count as pending: the next one goes out, so the watchdog keeps being
+// armed.
+TEST(LiveviewWnd2, AnAliveNoticeLostToAFullQueueDoesNotSilenceTheNext) {
+  TestWindow window;
+  LiveStreamContext context;
+  context.window = window.GetSafeHwnd();
+  context.playing = 1;
+  int posted = 0;
+  while (PostMessageW(window.GetSafeHwnd(), WM_USER, 0, 0)) ++posted;  // the queue is full
+  CLiveviewWnd2::OnRtspAlive(&context);                                  // lost
+  ASSERT_TRUE(PumpUntil([&] { return window.Count(WM_USER) == posted; }));
+  CLiveviewWnd2::OnRtspAlive(&context);
+  EXPECT_TRUE(window.WaitFor(WM_LIVE_RTSP_ALIVE));
+}
+
 struct RtspCamera {
   fs::path file = fs::temp_directory_path() / ("orvo-view-" + std::to_string(getpid()) + ".h264");
   FakeHttpCamera http;  // answers 404 to the streaming CGI
