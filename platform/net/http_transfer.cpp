@@ -181,6 +181,10 @@ bool HttpTransfer::ConfigureRequest(const HttpRequestSpec& request, const std::s
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, request.http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, request.agent.empty() ? nullptr : request.agent.c_str());
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs_));
+  // Through a proxy a secure request first asks for a tunnel; the proxy's
+  // answer to that is not the server's, and taken for it the request itself
+  // would never be sent.
+  curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   const std::string ca = CaBundle();

@@ -1,11 +1,14 @@
 // HTTPS with certificate and host name checks against a test authority.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "peers/fake_http_camera.h"
+#include "peers/fake_tunnel_proxy.h"
 #include "peers/test_certificates.h"
 #include "platform/net/internet_session.h"
 #include "platform/net/net_settings.h"
@@ -17,6 +20,21 @@ using orvo::test::FakeHttpCamera;
 using orvo::test::HttpAnswer;
 using orvo::test::TestCertificates;
 
+// Sets an environment variable (or takes it away, with no value) for the
+// test's scope and puts the old value back after.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 class Https : public testing::Test {
  protected:
   ~Https() override { orvo::net::SetCaBundle(""); }
@@ -27,6 +45,28 @@ class Https : public testing::Test {
       CInternetSession session;
       std::unique_ptr<CHttpFile> file(session.OpenURL(url.c_str()));
       if (body) *body = orvo::test::ReadWholeBody(*file);
+      return 0;
+    } catch (const CInternetException& e) {
+      return e.m_dwError;
+    }
+  }
+
+  static constexpr char kSignInForm[] = "user_id=operator&user_pw=secret";
+
+  // The error of posting the sign-in form, password included, to
+  // https://localhost:`port`/en/signin as the device manager posts it, 0
+  // when it was answered (its status and body given back).
+  static DWORD PostSignIn(WORD port, std::string* body, DWORD* status = nullptr) {
+    try {
+      CInternetSession session;
+      std::unique_ptr<CHttpConnection> connection(session.GetHttpConnection(L"localhost", INTERNET_FLAG_SECURE, port));
+      std::unique_ptr<CHttpFile> file(connection->OpenRequest(CHttpConnection::HTTP_VERB_POST, L"/en/signin", nullptr,
+                                                              1, nullptr, L"HTTP/1.0", INTERNET_FLAG_SECURE));
+      static const wchar_t kForm[] = L"Content-Type: application/x-www-form-urlencoded";
+      const std::string form = kSignInForm;
+      file->SendRequest(kForm, static_cast<DWORD>(std::wcslen(kForm)), form.data(), static_cast<DWORD>(form.size()));
+      if (status) file->QueryInfoStatusCode(*status);
+      *body = orvo::test::ReadWholeBody(*file);
       return 0;
     } catch (const CInternetException& e) {
       return e.m_dwError;
@@ -88,28 +128,50 @@ TEST_F(Https, ASecureRequestNeverFollowsARedirectToAnotherScheme) {
     HttpAnswer moved = HttpAnswer::Status(307);
     moved.headers.emplace_back("Location", c.location);
     service.Answer("/en/signin", moved);
-    // The sign-in form, password included, as the device manager posts it.
-    CInternetSession session;
-    std::unique_ptr<CHttpConnection> connection(
-        session.GetHttpConnection(L"localhost", INTERNET_FLAG_SECURE, service.port()));
-    std::unique_ptr<CHttpFile> file(connection->OpenRequest(CHttpConnection::HTTP_VERB_POST, L"/en/signin", nullptr, 1,
-                                                            nullptr, L"HTTP/1.0", INTERNET_FLAG_SECURE));
-    static const wchar_t kForm[] = L"Content-Type: application/x-www-form-urlencoded";
-    const std::string form = "user_id=operator&user_pw=secret";
-    DWORD error = 0;
     std::string body;
-    try {
-      file->SendRequest(kForm, static_cast<DWORD>(std::wcslen(kForm)), form.data(), static_cast<DWORD>(form.size()));
-      body = orvo::test::ReadWholeBody(*file);
-    } catch (const CInternetException& e) {
-      error = e.m_dwError;
-    }
+    const DWORD error = PostSignIn(service.port(), &body);
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(body, c.body);
   }
   EXPECT_TRUE(plain.Requests().empty());
   ASSERT_EQ(secureElsewhere.Requests().size(), 1u);
-  EXPECT_EQ(secureElsewhere.Requests()[0].body, "user_id=operator&user_pw=secret");
+  EXPECT_EQ(secureElsewhere.Requests()[0].body, kSignInForm);
+}
+
+// Through a proxy a secure request is tunnelled: the proxy's answer to the
+// tunnel is not the server's, and the request itself must reach the server.
+TEST_F(Https, ARequestThroughAProxyGetsTheServersAnswer) {
+  TestCertificates certificates;
+  orvo::net::SetCaBundle(certificates.CaFile());
+  FakeHttpCamera service(certificates);
+  service.Answer("/en/signin", HttpAnswer::Ok("{\"result\":\"ok\"}"));
+  orvo::test::FakeTunnelProxy proxy;
+  const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+  ScopedEnvironment viaProxy("https_proxy", proxyUrl.c_str());
+  ScopedEnvironment noBypass("no_proxy", nullptr);
+  ScopedEnvironment noBypassUpper("NO_PROXY", nullptr);
+
+  DWORD status = 0;
+  std::string body;
+  {
+    CInternetSession session;
+    std::unique_ptr<CHttpFile> file(
+        session.OpenURL((L"https://localhost:" + std::to_wstring(service.port()) + L"/missing").c_str()));
+    file->QueryInfoStatusCode(status);
+    body = orvo::test::ReadWholeBody(*file);
+  }
+  EXPECT_EQ(status, 404u);
+  EXPECT_EQ(body, "");
+
+  EXPECT_EQ(PostSignIn(service.port(), &body, &status), 0u);
+  EXPECT_EQ(status, 200u);
+  EXPECT_EQ(body, "{\"result\":\"ok\"}");
+
+  const auto requests = service.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].body, kSignInForm);
+  ASSERT_FALSE(proxy.Targets().empty());
+  EXPECT_EQ(proxy.Targets()[0], "localhost:" + std::to_string(service.port()));
 }
 
 }  // namespace
