@@ -277,14 +277,19 @@ bool FillAddress(const std::string& path, sockaddr_un& address) {
 }
 
 // A connected socket to a published window, checked to run as this user;
-// -1 when it refuses (a stale socket is then removed).
-int ConnectTo(const std::string& path) {
+// -1 when it refuses (a stale socket is then removed) or, with `busy` set,
+// when its queue of waiting connections is full. A stopped process accepts
+// nothing, so each finder's connection stays queued; a blocking connect
+// beyond the queue's length would wait until that process goes on.
+int ConnectTo(const std::string& path, bool* busy = nullptr) {
+  if (busy) *busy = false;
   sockaddr_un address;
   if (!FillAddress(path, address)) return -1;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     if (errno == ECONNREFUSED) unlink(path.c_str());  // its process has ended
+    if (busy) *busy = errno == EAGAIN;
     close(fd);
     return -1;
   }
@@ -405,9 +410,10 @@ LRESULT SendMessageTimeoutW(const RemoteWindow& window, UINT message, WPARAM wPa
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const int fd = ConnectTo(window.endpoint);
+  bool busy = false;
+  const int fd = ConnectTo(window.endpoint, &busy);
   if (fd < 0) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(busy ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);

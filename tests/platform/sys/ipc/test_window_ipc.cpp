@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -293,4 +294,50 @@ TEST(WindowIpc, AFolderOfAnotherOwnerWithAWiderModeOrALinkIsRefusedWithALine) {
   ASSERT_EQ(lstat(shared.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, getuid());
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// A stopped process (suspended, or held in a debugger) accepts nothing, so
+// every connection to its window waits in the socket's queue. Once the
+// queue is full, finding windows and sending to that one must still end.
+TEST(WindowIpc, AWindowWhoseProcessAcceptsNothingHoldsNoFinderOrSender) {
+  const std::string path = orvo::ipc::RegistryFolder() + "/stopped" + std::to_string(getpid()) + ".sock";
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  std::vector<int> queued;
+  for (int i = 0; i < 64; ++i) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(fd);
+      break;
+    }
+    queued.push_back(fd);
+  }
+  ASSERT_FALSE(queued.empty());
+
+  std::promise<void> done;
+  std::future<void> ended = done.get_future();
+  DWORD sendError = 0;
+  LRESULT sent = 1;
+  std::thread finder([&] {
+    orvo::ipc::FindWindows(nullptr, nullptr);
+    orvo::ipc::RemoteWindow stopped;
+    stopped.endpoint = path;
+    DWORD_PTR result = 0;
+    sent = orvo::ipc::SendMessageTimeoutW(stopped, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 500, &result);
+    sendError = GetLastError();
+    done.set_value();
+  });
+  const bool inTime = ended.wait_for(orvo::test::kConditionWait) == std::future_status::ready;
+  close(listener);  // ends a connect that still waits, so the thread can be joined
+  finder.join();
+  EXPECT_TRUE(inTime);
+  EXPECT_EQ(sent, 0);
+  EXPECT_EQ(sendError, ERROR_TIMEOUT);
+  EXPECT_TRUE(std::filesystem::exists(path));  // a live process's window stays listed
+  for (int fd : queued) close(fd);
+  unlink(path.c_str());
 }
