@@ -57,8 +57,9 @@ DWORD ErrnoToError(int error) {
   }
 }
 
-// Writes a temporary file beside `path`, flushes it to the disk and renames
-// it over `path`. The old file stays whole until the rename.
+// Writes a temporary file beside `path`, flushes it to the disk, renames it
+// over `path` and flushes the folder. The old file stays whole until the
+// rename.
 bool ReplaceFile(const std::string& path, const ProfileFile& file) {
   std::string text = file.bom ? "\xEF\xBB\xBF" : "";
   for (const auto& line : file.lines) text += WideToNarrow(line) + "\n";
@@ -78,6 +79,9 @@ bool ReplaceFile(const std::string& path, const ProfileFile& file) {
     unlink(temp.c_str());
     return false;
   }
+  // The new name must outlive a power loss too, or the setting just
+  // reported written comes back as it was.
+  orvo::platform::FlushFolderOf(path);
   return true;
 }
 
