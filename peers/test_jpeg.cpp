@@ -8,8 +8,10 @@
 #include <jpeglib.h>
 
 namespace orvo::test {
+namespace {
 
-std::string MakeTestJpeg(int width, int height, uint8_t red, uint8_t green, uint8_t blue, const std::string& comment) {
+std::string MakeJpeg(int width, int height, uint8_t red, uint8_t green, uint8_t blue, const std::string& comment,
+                     bool progressive) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -23,6 +25,7 @@ std::string MakeTestJpeg(int width, int height, uint8_t red, uint8_t green, uint
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 95, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   if (!comment.empty())
     jpeg_write_marker(&info, JPEG_COM, reinterpret_cast<const JOCTET*>(comment.data()),
@@ -42,6 +45,16 @@ std::string MakeTestJpeg(int width, int height, uint8_t red, uint8_t green, uint
   jpeg_destroy_compress(&info);
   std::free(out);
   return jpeg;
+}
+
+}  // namespace
+
+std::string MakeTestJpeg(int width, int height, uint8_t red, uint8_t green, uint8_t blue, const std::string& comment) {
+  return MakeJpeg(width, height, red, green, blue, comment, false);
+}
+
+std::string MakeProgressiveTestJpeg(int width, int height, uint8_t red, uint8_t green, uint8_t blue) {
+  return MakeJpeg(width, height, red, green, blue, {}, true);
 }
 
 std::string CameraEventComment(const std::string& eventText) {

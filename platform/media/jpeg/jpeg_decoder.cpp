@@ -20,11 +20,23 @@ void ExitByJump(j_common_ptr info) {
 
 void Silent(j_common_ptr) {}
 
+// Real progressive pictures have about ten scans and cameras send one. The
+// library sets no limit, and every scan walks every block of the picture,
+// so a part padded with thousands of tiny scans would hold a decode thread
+// for seconds; past this many the picture is refused as undecodable.
+constexpr int kMaxScans = 64;
+
+void EndAfterTooManyScans(j_common_ptr info) {
+  if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans)
+    ExitByJump(info);
+}
+
 }  // namespace
 
 struct CJPEGDecoder::Impl {
   jpeg_decompress_struct info{};
   ErrorManager errors{};
+  jpeg_progress_mgr progress{};
   const uint8_t* data = nullptr;
   size_t size = 0;
   bool headerRead = false;
@@ -38,6 +50,8 @@ struct CJPEGDecoder::Impl {
     errors.base.error_exit = ExitByJump;
     errors.base.output_message = Silent;
     jpeg_create_decompress(&info);
+    progress.progress_monitor = EndAfterTooManyScans;
+    info.progress = &progress;
   }
   ~Impl() { jpeg_destroy_decompress(&info); }
 };

@@ -34,7 +34,7 @@ class CJPEGDecoder {
   JpegStatus SetDestination(uint8_t* out, int stride, size_t capacity, JpegColorOrder order);
   // Decodes the whole picture. JPEG_ERR_BUFFER, before writing anything,
   // when stride x height exceeds the capacity or a row does not fit its
-  // stride.
+  // stride; JPEG_ERR_DECODE also for a picture of more than 64 scans.
   JpegStatus ReadData();
 
  private:
