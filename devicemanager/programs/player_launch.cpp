@@ -90,3 +90,12 @@ std::vector<int> ChosenDeviceIndexes(int page, int rowCount, const std::vector<b
   }
   return indexes;
 }
+
+std::vector<int> IndexesOfListedDevices(DeviceRecord* const* head, const std::vector<const DeviceRecord*>& devices) {
+  std::vector<int> indexes;
+  for (const DeviceRecord* device : devices) {
+    const int index = DeviceIndexOf(head, device);
+    if (index >= 0) indexes.push_back(index);
+  }
+  return indexes;
+}

@@ -43,3 +43,7 @@ Json::Value CamerasOfChosenDevices(DeviceRecord* const* current, const std::vect
 // The chosen device indexes: every row of the page with `allRows`, else the
 // checked rows.
 std::vector<int> ChosenDeviceIndexes(int page, int rowCount, const std::vector<bool>& checkedRows, bool allRows);
+// The device indexes, in the given order, of the kept devices the list
+// still holds; a device no longer in the list is left out. A node is only
+// compared, never read, so a freed one is harmless.
+std::vector<int> IndexesOfListedDevices(DeviceRecord* const* head, const std::vector<const DeviceRecord*>& devices);

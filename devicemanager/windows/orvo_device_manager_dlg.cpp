@@ -178,6 +178,8 @@ void COrvoDeviceManagerDlg::FillDeviceList() {
 int COrvoDeviceManagerDlg::UpdateDeviceRow(int deviceIndex) {
   const DeviceRecord* device = DeviceAt(m_ppDeviceList, deviceIndex);
   if (!device) return -1;
+  // A device of another page has no row now; the page shows it when filled.
+  if (deviceIndex / DEVICES_PER_PAGE != m_nPage) return 0;
   m_List.SetItemText(deviceIndex % DEVICES_PER_PAGE, 1, device->Name);
   return 0;
 }
@@ -257,20 +259,28 @@ void COrvoDeviceManagerDlg::ShowMessage(const CString& text) { MessageBoxW(m_hWn
 
 void COrvoDeviceManagerDlg::OnViewSelected() {
   m_bAllRows = false;
-  if (ChosenDevices().empty()) {
+  const std::vector<int> chosen = ChosenDevices();
+  if (chosen.empty()) {
     ShowMessage(App().m_texts.selectCamera);
     return;
   }
-  ShowLoading(App().m_texts.loading);
-  SendDeviceLookupRequest(m_hWnd, App().m_strSessionId, App().m_strLanguageCode);
+  LookUpFor(chosen);
 }
 
 void COrvoDeviceManagerDlg::OnViewAll() {
   m_bAllRows = true;
   if (m_List.GetItemCount() == 0) return;
+  LookUpFor(ChosenDevices());
+}
+
+void COrvoDeviceManagerDlg::LookUpFor(const std::vector<int>& chosen) {
+  m_Chosen.clear();
+  for (const int index : chosen) m_Chosen.push_back(DeviceAt(m_ppDeviceList, index));
   ShowLoading(App().m_texts.loading);
   SendDeviceLookupRequest(m_hWnd, App().m_strSessionId, App().m_strLanguageCode);
 }
+
+std::vector<int> COrvoDeviceManagerDlg::KeptChoice() const { return IndexesOfListedDevices(m_ppDeviceList, m_Chosen); }
 
 LRESULT COrvoDeviceManagerDlg::OnApiResult(WPARAM wParam, LPARAM lParam) {
   if (m_bClosing && lParam == API_DEVICE_LOOKUP) {
@@ -292,7 +302,12 @@ LRESULT COrvoDeviceManagerDlg::OnApiResult(WPARAM wParam, LPARAM lParam) {
       PostMessage(WM_CLOSE);
       break;
     case Kind::Launch:
-      if (action.parsed) {
+      if (KeptChoice().empty()) {
+        // The list was replaced since the view was asked (an earlier
+        // answer's changes were taken): the operator chooses again.
+        orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Orvo Device Manager",
+                                 L"the devices chosen for a view are no longer listed; no player starts");
+      } else if (action.parsed) {
         MergeAndLaunch(&action.fresh);
       } else {
         LaunchFromCurrentList();
@@ -311,11 +326,11 @@ LRESULT COrvoDeviceManagerDlg::OnApiResult(WPARAM wParam, LPARAM lParam) {
 }
 
 void COrvoDeviceManagerDlg::LaunchFromCurrentList() {
-  LaunchPlayer(CamerasOfChosenDevices(m_ppDeviceList, ChosenDevices()), App().m_strLanguageCode, m_strProgramFolder);
+  LaunchPlayer(CamerasOfChosenDevices(m_ppDeviceList, KeptChoice()), App().m_strLanguageCode, m_strProgramFolder);
 }
 
 int COrvoDeviceManagerDlg::MergeAndLaunch(DeviceRecord** fresh) {
-  const MergeOutcome outcome = MergeChosenDevices(m_ppDeviceList, fresh, ChosenDevices());
+  const MergeOutcome outcome = MergeChosenDevices(m_ppDeviceList, fresh, KeptChoice());
   for (const int index : outcome.updatedRows) UpdateDeviceRow(index);
   if (outcome.listChanged) {
     if (MessageBoxW(m_hWnd, App().m_texts.cameraListChanged, m_strCaption, MB_YESNO) != IDYES) return -1;
@@ -323,6 +338,8 @@ int COrvoDeviceManagerDlg::MergeAndLaunch(DeviceRecord** fresh) {
     ClearDeviceList(m_ppDeviceList);
     *m_ppDeviceList = *fresh;
     *fresh = nullptr;
+    // The kept nodes are freed; a new node may take a freed one's place.
+    m_Chosen.clear();
     SelectFirstPage();
     return 0;
   }

@@ -95,6 +95,10 @@ class COrvoDeviceManagerDlg : public CDialog {
  private:
   void CreateControls();
   std::vector<int> ChosenDevices() const;
+  // Keeps the chosen devices and asks the service for the fresh list.
+  void LookUpFor(const std::vector<int>& chosen);
+  // The device indexes of the kept devices still in the list.
+  std::vector<int> KeptChoice() const;
   void ShowMessage(const CString& text);
   void SelectFirstPage();
   void SaveCameraSections(int count, int flags);
@@ -118,6 +122,10 @@ class COrvoDeviceManagerDlg : public CDialog {
   bool m_bSignedOut = false;  // the sign-out request's answer arrived
   CFont m_Font;
   bool m_bAllRows = false;
+  // The devices chosen when a view was asked. Its answer comes at least
+  // 1.5 s later and the window stays usable meanwhile, so the page and the
+  // check marks may have changed: the answer starts these.
+  std::vector<const DeviceRecord*> m_Chosen;
   bool m_bSignOutAtOnce = false;
 
   CButton m_ViewSelected;

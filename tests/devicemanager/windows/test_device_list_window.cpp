@@ -266,6 +266,47 @@ TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
   window->DestroyWindow();
 }
 
+// The lookup answers long after the press and the window stays usable: a
+// page turned meanwhile changes neither the cameras the player gets nor,
+// through a renamed device, the rows of the page now shown.
+TEST_F(DeviceListWindow, APageTurnedWhileTheLookupRunsStartsTheCamerasChosenBefore) {
+  InstallStandInPlayer();
+  const int closed = ClosedPort();
+  std::string renamed = LoopbackDeviceList(20, closed);
+  renamed.replace(renamed.find("\"Camera 1\""), 10, "\"Camera 1b\"");
+  struct Case {
+    int button;
+    std::vector<int> checkedRows;
+    std::vector<std::string> cameras;
+  };
+  std::vector<std::string> firstPage{"Camera 1b"};
+  for (int i = 2; i <= 16; ++i) firstPage.push_back("Camera " + std::to_string(i));
+  for (const Case& c :
+       {Case{IDC_VIEW_ALL, {}, firstPage}, Case{IDC_VIEW_SELECTED, {0, 2}, {"Camera 1b", "Camera 3"}}}) {
+    SCOPED_TRACE(c.button == IDC_VIEW_ALL ? "view all" : "view selected");
+    const size_t startsBefore = PlayerStarts().size();
+    HeldAnswer lookup(service.server(), "/en/device/lookup/session-7", HttpAnswer::Ok(renamed));
+    auto window = Open(LoopbackDeviceList(20, closed));
+    for (const int row : c.checkedRows) window->List().SetCheck(row, TRUE);
+    Click(*window, c.button);
+    ASSERT_NE(window->Loading(), nullptr);
+    Click(*window, IDC_PAGE_FIRST + 1);
+    ASSERT_EQ(window->Page(), 1);
+    lookup.Release();
+    ASSERT_TRUE(PumpUntil([&] { return PlayerStarts().size() == startsBefore + 1; }));
+    Json::Value root;
+    std::ifstream in(PlayerStarts().back());
+    ASSERT_TRUE(Json::Reader().parse(in, root));
+    std::vector<std::string> names;
+    for (const Json::Value& camera : root["Cameras"]) names.push_back(camera["Name"].asString());
+    EXPECT_EQ(names, c.cameras);
+    EXPECT_EQ(root["NUM_CAMERAS"].asUInt(), c.cameras.size());
+    EXPECT_EQ(DeviceAt(window->Devices(), 0)->Name, L"Camera 1b");
+    EXPECT_EQ(window->List().GetItemText(0, 1), L"Camera 17");
+    window->DestroyWindow();
+  }
+}
+
 // Delete takes away the checked row's own device, also when an earlier
 // row has the same name.
 TEST_F(DeviceListWindow, DeleteRemovesTheCheckedDeviceNotTheFirstOfItsName) {
