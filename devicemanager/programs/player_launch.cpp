@@ -15,6 +15,18 @@ namespace {
 
 std::string Narrow(const CString& text) { return orvo::platform::WideToNarrow(text.str()); }
 
+int CountDevicesWithMac(DeviceRecord* const* head, const CString& mac) {
+  int count = 0;
+  for (const DeviceRecord* d = *head; d; d = d->Next) count += d->MacAddress == mac ? 1 : 0;
+  return count;
+}
+
+// Whether a MAC address names one device in each list, so that the fresh
+// entry found by it is this device's own.
+bool MacIdentifiesOneDevice(DeviceRecord* const* current, DeviceRecord* const* fresh, const CString& mac) {
+  return !mac.IsEmpty() && CountDevicesWithMac(current, mac) == 1 && CountDevicesWithMac(fresh, mac) <= 1;
+}
+
 }  // namespace
 
 Json::Value BuildPlayerCamera(const DeviceRecord& d) {
@@ -57,6 +69,14 @@ MergeOutcome MergeChosenDevices(DeviceRecord* const* current, DeviceRecord* cons
   for (const int index : chosenIndexes) {
     DeviceRecord* device = DeviceAt(current, index);
     if (!device || !IsPlayerDevice(*device)) continue;
+    if (!MacIdentifiesOneDevice(current, fresh, device->MacAddress)) {
+      // Without a MAC, or with one shared (a camera listed both direct and
+      // through the relay), the fresh list cannot say which entry is this
+      // device: asking would never end, copying would take another's
+      // texts. It goes as it is, as when the reply does not parse.
+      outcome.cameras.append(BuildPlayerCamera(*device));
+      continue;
+    }
     const DeviceRecord* found = FindDeviceByMac(fresh, device->MacAddress);
     if (!found) {
       outcome.listChanged = true;

@@ -34,7 +34,9 @@ struct MergeOutcome {
 
 // For each chosen device index in order: devices below type 5 are skipped;
 // one whose MAC the fresh list lacks stops the walk with listChanged; one
-// found with other texts takes the fresh texts; each becomes a camera.
+// found with other texts takes the fresh texts; each becomes a camera. A
+// device whose MAC is empty or held by more than one device of either list
+// is not compared: it becomes a camera as it is.
 MergeOutcome MergeChosenDevices(DeviceRecord* const* current, DeviceRecord* const* fresh,
                                 const std::vector<int>& chosenIndexes);
 // The cameras of the chosen devices without comparison (the lookup reply

@@ -218,12 +218,40 @@ TEST(DeviceMerge, RefreshesChangedDevicesAndStopsAtAMissingOne) {
   EXPECT_EQ(DeviceAt(current.cell(), 16)->Url, L"10.9.9.9");
   EXPECT_EQ(changed.cameras[0]["URL"].asString(), "10.9.9.9");
 
-  // A chosen device whose MAC the service no longer lists; an empty MAC on
-  // both sides never matches.
-  DeviceAt(fresh.cell(), 0)->MacAddress = L"";
-  DeviceAt(current.cell(), 0)->MacAddress = L"";
+  // A chosen device whose MAC the service no longer lists.
+  DeviceAt(fresh.cell(), 0)->MacAddress = L"00AA99999999";
   EXPECT_TRUE(MergeChosenDevices(current.cell(), fresh.cell(), {0}).listChanged);
   EXPECT_FALSE(MergeChosenDevices(current.cell(), fresh.cell(), {1}).listChanged);
+}
+
+// A device its MAC address cannot tell apart (none, or one two entries
+// share, as a camera listed direct and through the relay) is not compared:
+// nothing is asked, its record takes no other entry's texts, and the player
+// gets this camera.
+TEST(DeviceMerge, ADeviceWithoutAMacOfItsOwnGoesAsItIs) {
+  struct Case {
+    const char* what;
+    const wchar_t* firstMac;
+    const wchar_t* secondMac;
+  };
+  for (const Case c : {Case{"shared", L"00AA00000001", L"00AA00000001"}, Case{"empty", L"00AA00000001", L""}}) {
+    SCOPED_TRACE(c.what);
+    DeviceList current, fresh;
+    ParseDeviceList(FakeAccountService::DeviceList(2), current.cell());
+    ParseDeviceList(FakeAccountService::DeviceList(2), fresh.cell());
+    for (DeviceRecord** list : {current.cell(), fresh.cell()}) {
+      DeviceAt(list, 0)->MacAddress = c.firstMac;
+      DeviceAt(list, 1)->MacAddress = c.secondMac;
+    }
+    const DeviceRecord before = *DeviceAt(current.cell(), 1);
+    const MergeOutcome outcome = MergeChosenDevices(current.cell(), fresh.cell(), {1});
+    EXPECT_FALSE(outcome.listChanged);
+    EXPECT_TRUE(outcome.updatedRows.empty());
+    EXPECT_TRUE(DeviceRecordsEqual(*DeviceAt(current.cell(), 1), before));
+    ASSERT_EQ(outcome.cameras.size(), 1u);
+    EXPECT_EQ(outcome.cameras[0]["Name"].asString(), "Camera 2");
+    EXPECT_EQ(outcome.cameras[0]["URL"].asString(), "10.0.0.2");
+  }
 }
 
 TEST(DeviceList, RemovesTheChosenDeviceNotTheFirstOfItsName) {
