@@ -10,9 +10,12 @@
 namespace orvo::devmgr {
 
 CString EncodeSavedSignIn(const SavedSignIn& record, const CString& key1, const CString& key2) {
+  // The reader splits at the first three blanks: a blank in the e-mail
+  // would move the password's start. An address holds none.
+  CString email = record.email;
+  email.Replace(L" ", L"");
   CString plain;
-  plain.Format(L"%d %d %s %s", record.saveEmail, record.savePassword,
-               record.saveEmail == 1 ? record.email.GetString() : L"",
+  plain.Format(L"%d %d %s %s", record.saveEmail, record.savePassword, record.saveEmail == 1 ? email.GetString() : L"",
                record.savePassword == 1 ? record.password.GetString() : L"");
   // The enciphered buffer is sized from the plain text, so no length is
   // refused or cut.

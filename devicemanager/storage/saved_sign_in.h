@@ -13,7 +13,8 @@ struct SavedSignIn {
   CString password;  // empty unless savePassword is 1
 };
 
-// The stored value; the texts are taken only when their flag is 1. Empty
+// The stored value; the texts are taken only when their flag is 1, the
+// e-mail without blanks (they would split the record wrongly). Empty
 // when the cipher failed. A value that does not fit (SavedSignInFits) is
 // one the reader refuses, so it must not be stored.
 CString EncodeSavedSignIn(const SavedSignIn& record, const CString& key1, const CString& key2);

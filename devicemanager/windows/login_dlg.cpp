@@ -163,12 +163,17 @@ LRESULT CLoginDlg::OnMove(WPARAM, LPARAM) {
   return 0;
 }
 
+CString CLoginDlg::TypedEmail() const {
+  CString email;
+  m_EmailEdit.GetWindowText(email);
+  return email.Trim();
+}
+
 void CLoginDlg::SaveUserInfo() {
   m_bSaveEmail = m_SaveEmailBox.GetCheck();
   m_bSavePassword = m_SavePasswordBox.GetCheck();
-  CString email;
+  const CString email = TypedEmail();
   CString password;
-  m_EmailEdit.GetWindowText(email);
   m_PasswordEdit.GetWindowText(password);
   App().WriteUserInfo(m_bSaveEmail, m_bSavePassword, m_bSaveEmail ? email : CString(),
                       m_bSavePassword ? password : CString());
@@ -177,9 +182,8 @@ void CLoginDlg::SaveUserInfo() {
 void CLoginDlg::OnSaveCheck() { SaveUserInfo(); }
 
 void CLoginDlg::OnSignIn() {
-  CString email;
+  const CString email = TypedEmail();
   CString password;
-  m_EmailEdit.GetWindowText(email);
   m_PasswordEdit.GetWindowText(password);
   if (email.IsEmpty()) {
     m_EmailEdit.SetFocus();

@@ -55,6 +55,8 @@ class CLoginDlg : public CDialog {
   void ApplyBitmaps();
   void PlaceControls();
   void ShowMessage(const CString& text);
+  // The e-mail field without the blanks a paste may bring around it.
+  CString TypedEmail() const;
 
   HICON m_hIcon;
   CBitmap m_Background;

@@ -55,7 +55,8 @@ TEST_F(SignInDialog, EnterSignsInLooksUpTheDevicesAndEndsWithOk) {
   });
   QTimer::singleShot(0, &scope, [&] {
     SavePicture(dialog, "sign_in_dialog");
-    Type(dialog, IDC_LOGIN_EMAIL, L"op@example.com");
+    // Blanks pasted around the address are not part of it.
+    Type(dialog, IDC_LOGIN_EMAIL, L" op@example.com ");
     Type(dialog, IDC_LOGIN_PASSWORD, L"pa ss");
     // Save email on, save password off.
     static_cast<CCheckButton*>(dialog.GetDlgItem(IDC_SAVE_EMAIL))->SetCheck(1);
