@@ -450,6 +450,8 @@ void COrvoDeviceManagerDlg::OnDeleteDevice() {
   for (DeviceRecord* device : doomed) {
     if (device) RemoveDevice(m_ppDeviceList, device);
   }
+  // A view asked before must not meet a later node in a freed one's place.
+  m_Chosen.clear();
   SaveCameraSections(before, SECTIONS_DELETE_OLD);
   SelectFirstPage();
 }
