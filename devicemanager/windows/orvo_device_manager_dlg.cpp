@@ -1,5 +1,7 @@
 #include "devicemanager/windows/orvo_device_manager_dlg.h"
 
+#include <algorithm>
+
 #include "devicemanager/account/api_request.h"
 #include "devicemanager/account/api_result_actions.h"
 #include "devicemanager/account/parsers/device_list_reply.h"
@@ -303,8 +305,9 @@ LRESULT COrvoDeviceManagerDlg::OnApiResult(WPARAM wParam, LPARAM lParam) {
       break;
     case Kind::Launch:
       if (KeptChoice().empty()) {
-        // The list was replaced since the view was asked (an earlier
-        // answer's changes were taken): the operator chooses again.
+        // The chosen devices left the list since the view was asked (an
+        // earlier answer's list was taken, or they were deleted): the
+        // operator chooses again.
         orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Orvo Device Manager",
                                  L"the devices chosen for a view are no longer listed; no player starts");
       } else if (action.parsed) {
@@ -448,10 +451,12 @@ void COrvoDeviceManagerDlg::OnDeleteDevice() {
   std::vector<DeviceRecord*> doomed;
   for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) doomed.push_back(DeviceAt(m_ppDeviceList, *it));
   for (DeviceRecord* device : doomed) {
-    if (device) RemoveDevice(m_ppDeviceList, device);
+    if (!device) continue;
+    // A view asked before keeps its other devices, and must not meet a
+    // later node in this one's place.
+    m_Chosen.erase(std::remove(m_Chosen.begin(), m_Chosen.end(), device), m_Chosen.end());
+    RemoveDevice(m_ppDeviceList, device);
   }
-  // A view asked before must not meet a later node in a freed one's place.
-  m_Chosen.clear();
   SaveCameraSections(before, SECTIONS_DELETE_OLD);
   SelectFirstPage();
 }

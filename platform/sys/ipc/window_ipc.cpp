@@ -5,9 +5,11 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -278,15 +280,21 @@ bool FillAddress(const std::string& path, sockaddr_un& address) {
 
 // A connected socket to a published window, checked to run as this user;
 // -1 when it refuses (a stale socket is then removed) or, with `busy` set,
-// when its queue of waiting connections is full. A stopped process accepts
-// nothing, so each finder's connection stays queued; a blocking connect
-// beyond the queue's length would wait until that process goes on.
-int ConnectTo(const std::string& path, bool* busy = nullptr) {
+// when its queue of waiting connections stayed full for `timeoutMs`. A
+// listener that is behind gets that long to make room; a stopped process
+// accepts nothing, and without the bound a connect beyond its queue's
+// length would wait until that process goes on.
+int ConnectTo(const std::string& path, UINT timeoutMs, bool* busy = nullptr) {
   if (busy) *busy = false;
   sockaddr_un address;
   if (!FillAddress(path, address)) return -1;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
+  // A local connect waits for room in the queue as long as a send may
+  // wait; zero would mean for ever.
+  const UINT ms = std::max<UINT>(timeoutMs, 1);
+  const timeval bound{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>(ms % 1000 * 1000)};
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     if (errno == ECONNREFUSED) unlink(path.c_str());  // its process has ended
     if (busy) *busy = errno == EAGAIN;
@@ -375,7 +383,7 @@ std::vector<RemoteWindow> FindWindows(LPCWSTR className, LPCWSTR windowName) {
   }
   closedir(dir);
   for (const auto& path : paths) {
-    const int fd = ConnectTo(path);
+    const int fd = ConnectTo(path, kQueryTimeoutMs);
     if (fd < 0) continue;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
     RequestHeader header{};
@@ -411,7 +419,7 @@ LRESULT SendMessageTimeoutW(const RemoteWindow& window, UINT message, WPARAM wPa
     return 0;
   }
   bool busy = false;
-  const int fd = ConnectTo(window.endpoint, &busy);
+  const int fd = ConnectTo(window.endpoint, timeoutMs, &busy);
   if (fd < 0) {
     SetLastError(busy ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
     return 0;

@@ -132,6 +132,20 @@ class DeviceListWindow : public ::testing::Test, public orvo::test::ScreensFixtu
     return files;
   }
 
+  // The camera set the newest start handed the stand-in player.
+  Json::Value LastPlayerStart() {
+    Json::Value root;
+    std::ifstream in(PlayerStarts().back());
+    EXPECT_TRUE(Json::Reader().parse(in, root));
+    return root;
+  }
+  // The names of its cameras, in order.
+  std::vector<std::string> LastPlayerCameraNames() {
+    std::vector<std::string> names;
+    for (const Json::Value& camera : LastPlayerStart()["Cameras"]) names.push_back(camera["Name"].asString());
+    return names;
+  }
+
   static int ShownPageButtons(COrvoDeviceManagerDlg& window) {
     int shown = 0;
     for (int i = 0; i < 10; ++i) shown += window.PageButton(i).IsWindowVisible() ? 1 : 0;
@@ -236,9 +250,7 @@ TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
   ASSERT_NE(window->Loading(), nullptr);
   EXPECT_EQ(window->Loading()->Text(), L"Loading info...");
   ASSERT_TRUE(PumpUntil([&] { return PlayerStarts().size() == 1; }));
-  Json::Value root;
-  std::ifstream in(PlayerStarts()[0]);
-  ASSERT_TRUE(Json::Reader().parse(in, root));
+  const Json::Value root = LastPlayerStart();
   EXPECT_EQ(root["NUM_CAMERAS"].asInt(), 2);
   EXPECT_EQ(root["Cameras"][0]["Name"].asString(), "Camera 1");
   EXPECT_EQ(root["Cameras"][1]["Name"].asString(), "Camera 3");
@@ -294,17 +306,38 @@ TEST_F(DeviceListWindow, APageTurnedWhileTheLookupRunsStartsTheCamerasChosenBefo
     ASSERT_EQ(window->Page(), 1);
     lookup.Release();
     ASSERT_TRUE(PumpUntil([&] { return PlayerStarts().size() == startsBefore + 1; }));
-    Json::Value root;
-    std::ifstream in(PlayerStarts().back());
-    ASSERT_TRUE(Json::Reader().parse(in, root));
-    std::vector<std::string> names;
-    for (const Json::Value& camera : root["Cameras"]) names.push_back(camera["Name"].asString());
-    EXPECT_EQ(names, c.cameras);
-    EXPECT_EQ(root["NUM_CAMERAS"].asUInt(), c.cameras.size());
+    EXPECT_EQ(LastPlayerCameraNames(), c.cameras);
+    EXPECT_EQ(LastPlayerStart()["NUM_CAMERAS"].asUInt(), c.cameras.size());
     EXPECT_EQ(DeviceAt(window->Devices(), 0)->Name, L"Camera 1b");
     EXPECT_EQ(window->List().GetItemText(0, 1), L"Camera 17");
     window->DestroyWindow();
   }
+}
+
+// A device deleted while a view's lookup runs leaves the view's other
+// chosen devices to start.
+TEST_F(DeviceListWindow, ADeletionWhileTheLookupRunsKeepsTheOtherChosenDevices) {
+  InstallStandInPlayer();
+  const std::string list = LoopbackDeviceList(3, ClosedPort());
+  HeldAnswer lookup(service.server(), "/en/device/lookup/session-7", HttpAnswer::Ok(list));
+  auto window = Open(list);
+  window->List().SetCheck(0, TRUE);
+  window->List().SetCheck(2, TRUE);
+  Click(*window, IDC_VIEW_SELECTED);
+  ASSERT_NE(window->Loading(), nullptr);
+  window->List().SetCheck(0, FALSE);
+  window->List().SetCheck(2, FALSE);
+  window->List().SetCheck(1, TRUE);
+  {
+    orvo::test::MessageBoxRecorder yes(IDYES);
+    Click(*window, IDC_DELETE_DEVICE);
+  }
+  ASSERT_EQ(CountDevices(window->Devices()), 2);
+  const size_t startsBefore = PlayerStarts().size();
+  lookup.Release();
+  ASSERT_TRUE(PumpUntil([&] { return PlayerStarts().size() == startsBefore + 1; }));
+  EXPECT_EQ(LastPlayerCameraNames(), (std::vector<std::string>{"Camera 1", "Camera 3"}));
+  window->DestroyWindow();
 }
 
 // Delete takes away the checked row's own device, also when an earlier
