@@ -141,8 +141,9 @@ class DeviceListWindow : public ::testing::Test, public orvo::test::ScreensFixtu
   }
   // The names of its cameras, in order.
   std::vector<std::string> LastPlayerCameraNames() {
+    const Json::Value root = LastPlayerStart();
     std::vector<std::string> names;
-    for (const Json::Value& camera : LastPlayerStart()["Cameras"]) names.push_back(camera["Name"].asString());
+    for (const Json::Value& camera : root["Cameras"]) names.push_back(camera["Name"].asString());
     return names;
   }
 
@@ -250,7 +251,7 @@ TEST_F(DeviceListWindow, ViewSelectedStartsThePlayerWithTheCheckedCameras) {
   ASSERT_NE(window->Loading(), nullptr);
   EXPECT_EQ(window->Loading()->Text(), L"Loading info...");
   ASSERT_TRUE(PumpUntil([&] { return PlayerStarts().size() == 1; }));
-  const Json::Value root = LastPlayerStart();
+  Json::Value root = LastPlayerStart();
   EXPECT_EQ(root["NUM_CAMERAS"].asInt(), 2);
   EXPECT_EQ(root["Cameras"][0]["Name"].asString(), "Camera 1");
   EXPECT_EQ(root["Cameras"][1]["Name"].asString(), "Camera 3");
