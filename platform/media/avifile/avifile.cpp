@@ -26,6 +26,7 @@ struct AviStreamState {
   int width = 0;
   int height = 0;
   int bitCount = 0;
+  bool topDown = false;  // a negative height: the rows run from the top one down
   AVCodecContext* encoder = nullptr;
   SwsContext* scaler = nullptr;
   AVFrame* picture = nullptr;
@@ -142,6 +143,7 @@ HRESULT AVIStreamSetFormat(PAVISTREAM stream, LONG, LPVOID format, LONG size) {
   }
   stream->width = header.biWidth;
   stream->height = std::abs(header.biHeight);
+  stream->topDown = header.biHeight < 0;
   stream->bitCount = header.biBitCount;
   AVCodecParameters* parameters = stream->stream->codecpar;
   parameters->width = stream->width;
@@ -202,9 +204,11 @@ HRESULT AVIStreamWrite(PAVISTREAM stream, LONG start, LONG samples, LPVOID buffe
     if (flags & AVIIF_KEYFRAME) packet->flags |= AV_PKT_FLAG_KEY;
     result = WritePacket(stream, packet);
   } else {
-    // DIB rows run bottom up: start at the last row with a negative stride.
-    const uint8_t* rows = static_cast<const uint8_t*>(buffer) + rowBytes * (stream->height - 1);
-    const int strides[1] = {-rowBytes};
+    // The encoder takes the top row first: a bottom-up DIB is read from its
+    // last row with a negative stride, a top-down one as it lies.
+    const uint8_t* rows = static_cast<const uint8_t*>(buffer);
+    if (!stream->topDown) rows += rowBytes * (stream->height - 1);
+    const int strides[1] = {stream->topDown ? rowBytes : -rowBytes};
     result = av_frame_make_writable(stream->picture);
     if (result >= 0) {
       sws_scale(stream->scaler, &rows, strides, 0, stream->height, stream->picture->data, stream->picture->linesize);

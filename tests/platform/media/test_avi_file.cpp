@@ -1,9 +1,11 @@
 // Pictures written with CAVIFile read back by libavformat: uncompressed and
-// Video-1 streams, the picture order of bottom-up rows, size changes refused.
+// Video-1 streams, the top row first whichever way the rows run, size
+// changes refused.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/textconv.h"
@@ -17,27 +19,38 @@ namespace {
 constexpr int kWidth = 16;
 constexpr int kHeight = 8;
 
-// A packed 24-bit bottom-up DIB: the top half red, the bottom half blue
-// (whole 4 x 4 blocks, which Video-1 keeps in one colour).
-std::vector<BYTE> PackedDib(int width, int height) {
-  const int rowBytes = ((width * 24 + 31) / 32) * 4;
-  std::vector<BYTE> packed(sizeof(BITMAPINFOHEADER) + rowBytes * height);
+// A packed 24- or 32-bit DIB, bottom up (top down for a negative height):
+// the top half red, the bottom half blue (whole 4 x 4 blocks, which Video-1
+// keeps in one colour).
+std::vector<BYTE> PackedDib(int width, int height, int bitCount = 24) {
+  const int rows = height < 0 ? -height : height;
+  const int rowBytes = ((width * bitCount + 31) / 32) * 4;
+  std::vector<BYTE> packed(sizeof(BITMAPINFOHEADER) + rowBytes * rows);
   BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
   header.biWidth = width;
   header.biHeight = height;
   header.biPlanes = 1;
-  header.biBitCount = 24;
+  header.biBitCount = bitCount;
   std::memcpy(packed.data(), &header, sizeof header);
-  for (int row = 0; row < height; ++row) {
+  const int pixelBytes = bitCount / 8;
+  for (int row = 0; row < rows; ++row) {
     BYTE* pixels = packed.data() + sizeof header + row * rowBytes;
-    const bool top = row >= height / 2;  // rows run bottom up
+    const bool top = height < 0 ? row < rows / 2 : row >= rows / 2;
     for (int x = 0; x < width; ++x) {
-      pixels[x * 3 + 0] = top ? 0 : 255;
-      pixels[x * 3 + 2] = top ? 255 : 0;
+      pixels[x * pixelBytes + 0] = top ? 0 : 255;
+      pixels[x * pixelBytes + 2] = top ? 255 : 0;
     }
   }
   return packed;
+}
+
+// One picture into a fresh clip; the result of AddPackedDib and IsOk after.
+std::pair<int, bool> WriteOnePicture(const std::string& path, bool videoOne, std::vector<BYTE> packed) {
+  CAVIFile avi(CString(platform::NarrowToWide(path).c_str()), 10);
+  if (videoOne) avi.CreateStream(kWidth, kHeight);
+  const int result = avi.AddPackedDib(reinterpret_cast<BITMAPINFO*>(packed.data()));
+  return {result, avi.IsOk() != FALSE};
 }
 
 TEST(AviFile, PicturesReadBackInTheirCodecAtTheFrameRateTopRowFirst) {
@@ -68,6 +81,31 @@ TEST(AviFile, PicturesReadBackInTheirCodecAtTheFrameRateTopRowFirst) {
     EXPECT_EQ(clip.decodedPictures, 3);
     EXPECT_EQ(clip.width, kWidth);
     EXPECT_NEAR(clip.seconds, 0.3, 0.05);
+    EXPECT_NEAR(clip.firstPictureTopLeft[0], 255, 16);
+    EXPECT_NEAR(clip.firstPictureTopLeft[2], 0, 16);
+  }
+}
+
+TEST(AviFile, TheTopRowReadsBackFirstWhicheverWayTheRowsRun) {
+  ProgramFolder folder;
+  struct Case {
+    const char* name;
+    bool videoOne;
+    std::vector<BYTE> picture;
+  };
+  const Case cases[] = {
+      {"uncompressed, bottom up", false, PackedDib(kWidth, kHeight)},
+      {"uncompressed, top down", false, PackedDib(kWidth, -kHeight)},
+      {"Video-1, bottom up", true, PackedDib(kWidth, kHeight)},
+      {"Video-1, top down", true, PackedDib(kWidth, -kHeight)},
+      {"Video-1, 32 bits top down", true, PackedDib(kWidth, -kHeight, 32)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.path() + "/rows.avi";
+    EXPECT_EQ(WriteOnePicture(path, c.videoOne, c.picture), std::make_pair(1, true));
+    const ClipInfo clip = ProbeClip(path);
+    ASSERT_EQ(clip.decodedPictures, 1);
     EXPECT_NEAR(clip.firstPictureTopLeft[0], 255, 16);
     EXPECT_NEAR(clip.firstPictureTopLeft[2], 0, 16);
   }
