@@ -82,6 +82,34 @@ int DrainEncoder(AviStreamState* stream, AVPacket* packet) {
   return result == AVERROR(EAGAIN) || result == AVERROR_EOF ? 0 : result;
 }
 
+// What the muxer writes after a raw stream's picture header: a paletted
+// picture's colour table, then "BottomUp" when its rows run from the last
+// one up (else the muxer marks them top down). The table holds every colour
+// the depth allows, as the header the muxer writes counts them; those the
+// format does not give stay black. False for a table the format cannot hold.
+bool RawFormatExtra(const BITMAPINFOHEADER& header, const BYTE* format, LONG size, std::vector<uint8_t>* extra) {
+  extra->clear();
+  if (header.biBitCount <= 8) {
+    if (header.biBitCount != 1 && header.biBitCount != 4 && header.biBitCount != 8) return false;
+    const DWORD colours = 1u << header.biBitCount;
+    const DWORD given = header.biClrUsed ? header.biClrUsed : colours;
+    if (given > colours || header.biSize < sizeof header || header.biSize > DWORD(size) ||
+        (DWORD(size) - header.biSize) / sizeof(RGBQUAD) < given) {
+      return false;
+    }
+    extra->assign(colours * sizeof(RGBQUAD), 0);
+    for (DWORD i = 0; i < given; ++i) {
+      // Blue, green, red; the fourth byte is reserved and written as 0.
+      std::memcpy(extra->data() + i * sizeof(RGBQUAD), format + header.biSize + i * sizeof(RGBQUAD), 3);
+    }
+  }
+  if (header.biHeight > 0) {
+    static const char kBottomUp[] = "BottomUp";
+    extra->insert(extra->end(), kBottomUp, kBottomUp + sizeof kBottomUp);
+  }
+  return true;
+}
+
 void FreeStream(AviStreamState* stream) {
   avcodec_free_context(&stream->encoder);
   sws_freeContext(stream->scaler);
@@ -151,13 +179,21 @@ HRESULT AVIStreamSetFormat(PAVISTREAM stream, LONG, LPVOID format, LONG size) {
   if (stream->codecHandler == 0) {
     parameters->codec_id = AV_CODEC_ID_RAWVIDEO;
     parameters->bits_per_coded_sample = header.biBitCount;
-    if (header.biHeight > 0 && !parameters->extradata) {
-      // The muxer marks rows as running bottom up only when told so.
-      static const char kBottomUp[] = "BottomUp";
-      parameters->extradata = static_cast<uint8_t*>(av_mallocz(sizeof kBottomUp + AV_INPUT_BUFFER_PADDING_SIZE));
+    std::vector<uint8_t> extra;
+    if (!RawFormatExtra(header, static_cast<const BYTE*>(format), size, &extra)) {
+      return Fail(stream->file, "colour table refused");
+    }
+    // Told the pictures are paletted, the muxer writes a plain header with
+    // the table after it as its colours; else it takes the table for part
+    // of the header, which readers other than libavformat do not.
+    if (header.biBitCount <= 8) parameters->format = AV_PIX_FMT_PAL8;
+    av_freep(&parameters->extradata);
+    parameters->extradata_size = 0;
+    if (!extra.empty()) {
+      parameters->extradata = static_cast<uint8_t*>(av_mallocz(extra.size() + AV_INPUT_BUFFER_PADDING_SIZE));
       if (!parameters->extradata) return Fail(stream->file, "no memory");
-      std::memcpy(parameters->extradata, kBottomUp, sizeof kBottomUp);
-      parameters->extradata_size = sizeof kBottomUp;
+      std::memcpy(parameters->extradata, extra.data(), extra.size());
+      parameters->extradata_size = static_cast<int>(extra.size());
     }
     return AVIERR_OK;
   }

@@ -1,9 +1,11 @@
 // Pictures written with CAVIFile read back by libavformat: uncompressed and
-// Video-1 streams, the top row first whichever way the rows run, size
-// changes refused.
+// Video-1 streams, the top row first whichever way the rows run, paletted
+// pictures in their colours, size changes refused.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,27 +21,39 @@ namespace {
 constexpr int kWidth = 16;
 constexpr int kHeight = 8;
 
-// A packed 24- or 32-bit DIB, bottom up (top down for a negative height):
-// the top half red, the bottom half blue (whole 4 x 4 blocks, which Video-1
-// keeps in one colour).
-std::vector<BYTE> PackedDib(int width, int height, int bitCount = 24) {
+// A packed DIB, bottom up (top down for a negative height): the top half
+// red, the bottom half blue (whole 4 x 4 blocks, which Video-1 keeps in one
+// colour). 8 bits and fewer hold indices into a colour table of `colours`
+// entries (0: all the depth allows): 0 blue, 1 red, the rest green.
+std::vector<BYTE> PackedDib(int width, int height, int bitCount = 24, DWORD colours = 0) {
   const int rows = height < 0 ? -height : height;
   const int rowBytes = ((width * bitCount + 31) / 32) * 4;
-  std::vector<BYTE> packed(sizeof(BITMAPINFOHEADER) + rowBytes * rows);
+  const DWORD tableEntries = bitCount > 8 ? 0 : colours ? colours : 1u << bitCount;
+  const size_t bitsOffset = sizeof(BITMAPINFOHEADER) + tableEntries * sizeof(RGBQUAD);
+  std::vector<BYTE> packed(bitsOffset + rowBytes * rows);
   BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
   header.biWidth = width;
   header.biHeight = height;
   header.biPlanes = 1;
   header.biBitCount = bitCount;
+  header.biClrUsed = colours;
   std::memcpy(packed.data(), &header, sizeof header);
-  const int pixelBytes = bitCount / 8;
+  for (DWORD i = 0; i < tableEntries; ++i) {
+    const RGBQUAD entry = i == 0 ? RGBQUAD{255, 0, 0, 0} : i == 1 ? RGBQUAD{0, 0, 255, 0} : RGBQUAD{0, 255, 0, 0};
+    std::memcpy(packed.data() + sizeof header + i * sizeof entry, &entry, sizeof entry);
+  }
   for (int row = 0; row < rows; ++row) {
-    BYTE* pixels = packed.data() + sizeof header + row * rowBytes;
+    BYTE* pixels = packed.data() + bitsOffset + row * rowBytes;
     const bool top = height < 0 ? row < rows / 2 : row >= rows / 2;
     for (int x = 0; x < width; ++x) {
-      pixels[x * pixelBytes + 0] = top ? 0 : 255;
-      pixels[x * pixelBytes + 2] = top ? 255 : 0;
+      if (bitCount <= 8) {
+        const int bit = x * bitCount;
+        pixels[bit / 8] |= (top ? 1 : 0) << (8 - bitCount - bit % 8);
+      } else {
+        pixels[x * (bitCount / 8) + 0] = top ? 0 : 255;
+        pixels[x * (bitCount / 8) + 2] = top ? 255 : 0;
+      }
     }
   }
   return packed;
@@ -86,7 +100,7 @@ TEST(AviFile, PicturesReadBackInTheirCodecAtTheFrameRateTopRowFirst) {
   }
 }
 
-TEST(AviFile, TheTopRowReadsBackFirstWhicheverWayTheRowsRun) {
+TEST(AviFile, TheTopRowReadsBackInItsColourWhateverTheRowOrderAndDepth) {
   ProgramFolder folder;
   struct Case {
     const char* name;
@@ -99,6 +113,10 @@ TEST(AviFile, TheTopRowReadsBackFirstWhicheverWayTheRowsRun) {
       {"Video-1, bottom up", true, PackedDib(kWidth, kHeight)},
       {"Video-1, top down", true, PackedDib(kWidth, -kHeight)},
       {"Video-1, 32 bits top down", true, PackedDib(kWidth, -kHeight, 32)},
+      {"uncompressed, 8 bits bottom up", false, PackedDib(kWidth, kHeight, 8)},
+      {"uncompressed, 8 bits top down, 2 colours", false, PackedDib(kWidth, -kHeight, 8, 2)},
+      {"uncompressed, 4 bits bottom up, 3 colours", false, PackedDib(kWidth, kHeight, 4, 3)},
+      {"uncompressed, 1 bit top down", false, PackedDib(kWidth, -kHeight, 1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,6 +127,39 @@ TEST(AviFile, TheTopRowReadsBackFirstWhicheverWayTheRowsRun) {
     EXPECT_NEAR(clip.firstPictureTopLeft[0], 255, 16);
     EXPECT_NEAR(clip.firstPictureTopLeft[2], 0, 16);
   }
+}
+
+// The payload of the clip's first stream format chunk ("strf").
+std::vector<BYTE> StreamFormat(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = bytes.find("strf");
+  if (at == std::string::npos || at + 8 > bytes.size()) return {};
+  DWORD size = 0;
+  std::memcpy(&size, bytes.data() + at + 4, sizeof size);
+  if (size > bytes.size() - at - 8) return {};
+  return std::vector<BYTE>(bytes.begin() + at + 8, bytes.begin() + at + 8 + size);
+}
+
+TEST(AviFile, APalettedStreamsFormatIsItsHeaderFollowedByEveryColourOfItsDepth) {
+  ProgramFolder folder;
+  const std::string path = folder.path() + "/paletted.avi";
+  ASSERT_EQ(WriteOnePicture(path, false, PackedDib(kWidth, kHeight, 8, 2)), std::make_pair(1, true));
+  const std::vector<BYTE> format = StreamFormat(path);
+  ASSERT_EQ(format.size(), sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, format.data(), sizeof header);
+  EXPECT_EQ(header.biSize, sizeof header);  // readers find the colours right after it
+  EXPECT_EQ(header.biBitCount, 8);
+  EXPECT_EQ(header.biClrUsed, 256u);
+  const BYTE* colours = format.data() + sizeof header;
+  EXPECT_EQ(std::vector<BYTE>(colours, colours + 12), (std::vector<BYTE>{255, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0}));
+}
+
+TEST(AviFile, APalettedPictureForVideoOneIsRefusedAndLeavesTheObjectNotOk) {
+  ProgramFolder folder;
+  EXPECT_EQ(WriteOnePicture(folder.path() + "/paletted.avi", true, PackedDib(kWidth, kHeight, 8)),
+            std::make_pair(0, false));
 }
 
 TEST(AviFile, AFileThatCannotBeCreatedLeavesTheObjectNotOk) {
