@@ -98,7 +98,9 @@ bool ParseShortDate(const CString& text, SYSTEMTIME* date) {
     }
     size_t j = i;
     int value = 0;
-    while (j < s.size() && std::iswdigit(s[j]) && j - i < 6) value = value * 10 + (s[j++] - L'0');
+    // No field has more than four digits; a longer one is no date (cast to
+    // a 16-bit field it would wrap round to another, valid one).
+    while (j < s.size() && std::iswdigit(s[j]) && j - i < 4) value = value * 10 + (s[j++] - L'0');
     if (j < s.size() && std::iswdigit(s[j])) return false;
     numbers.push_back(value);
     digits.push_back(j - i);

@@ -33,4 +33,14 @@ TEST(LocaleDates, ShortDatesAreWrittenAsNumbersAndReadBack) {
   orvo::ui::SetLocaleForTesting(L"", L"");
 }
 
+// A typed text that names no date is refused, however its numbers would
+// fit a 16-bit field.
+TEST(LocaleDates, ATextWithAFieldOutOfRangeIsNoDate) {
+  orvo::ui::SetLocaleForTesting(L"yyyy-MM-dd", L"-");
+  for (const wchar_t* text : {L"2024-01-65537", L"2024-65537-01", L"100000-01-01", L"2024-01-32", L"2024-13-01"}) {
+    EXPECT_FALSE(orvo::ui::ParseShortDate(text, nullptr)) << text;
+  }
+  orvo::ui::SetLocaleForTesting(L"", L"");
+}
+
 }  // namespace
