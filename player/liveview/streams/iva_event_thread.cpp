@@ -11,6 +11,13 @@ namespace {
 
 constexpr int kEmptyReadsLimit = 5;
 
+// The cell hears of a report's first events only. A report of the stream's
+// largest size holds about 98,000 events, one notice each would fill the
+// program's whole posted queue, and every other window's notices (streams
+// ended, cameras alive, replies) would be refused while the camera goes on.
+// The store keeps the whole report.
+constexpr size_t kEventNoticesPerReport = 64;
+
 void ReadStream(const IvaThreadStart& start, CHttpFile& file) {
   LiveStreamContext& context = *start.context;
   std::vector<uint8_t> buffer(IVA_READ_BUFFER_SIZE);
@@ -19,7 +26,8 @@ void ReadStream(const IvaThreadStart& start, CHttpFile& file) {
   auto store = [&](std::string_view payload) {
     const IvaReport report = reader.Read(payload);
     context.analytics.ReplaceWithReport(report);
-    for (const IvaEvent& event : report.events) {
+    for (size_t i = 0; i < report.events.size() && i < kEventNoticesPerReport; ++i) {
+      const IvaEvent& event = report.events[i];
       const WPARAM code = (static_cast<WPARAM>(event.objectId & 0xFFFF) << 16) | (event.type & 0xFFFF);
       if (start.parent) PostMessageW(start.parent, WM_IVA_EVENT, code, 0);
     }

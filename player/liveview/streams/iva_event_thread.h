@@ -1,8 +1,8 @@
 // The analytics stream of an H.264 live view: reads "user/iva-event.cgi"
 // of the camera and puts each complete report into the view's
 // IvaMetadataStore (under the store's lock), posting WM_IVA_EVENT to the
-// view's parent for each analytics event (wParam: object id in the high
-// 16 bits, type in the low 16 bits).
+// view's parent for each analytics event, the first 64 of a report (wParam:
+// object id in the high 16 bits, type in the low 16 bits).
 //
 // It runs on the slot of the view's current stream reader and ends with it
 // (the lease is shared and bound as its alive flag, never released here:

@@ -102,6 +102,30 @@ TEST(LiveviewWnd2Analytics, ConfigurationTurnsAnalyticsOnAndBoxesShowInThePictur
   EXPECT_EQ(WaitForThread(analyticsThread, 0), WAIT_OBJECT_0);
 }
 
+// A report of thousands of events tells the cell of its first ones only:
+// one notice each would fill the program's posted queue and refuse every
+// other window's. The report after it is heard in its turn.
+TEST(LiveviewWnd2Analytics, AReportOfThousandsOfEventsSendsTheCellItsFirstOnes) {
+  FakeHttpCamera camera;
+  camera.Serve(kH264StreamPath, RecordStreamHandler(LiveRecords(RedPictures(5)),
+                                                    {.ending = RecordStreamOptions::Ending::Repeat}));
+  camera.Answer(kIvaConfigTarget, HttpAnswer::Ok(IvaConfigText("ckbx", "ckbx")));
+  std::string crowded;
+  for (int i = 0; i < 5000; ++i) crowded += IvaEventXml(1, 1, "");
+  camera.Serve(kIvaEventPath, RecordStreamHandler(IvaRecord(crowded) + IvaRecord(IvaEventXml(9, 9, "last")),
+                                                  {.ending = RecordStreamOptions::Ending::Hold}));
+  ViewRig rig(camera.port(), 1);
+  rig.Play();
+  const auto notices = [&](WPARAM code) {
+    int n = 0;
+    for (const ReceivedMessage& m : rig.cell.received()) n += m.message == WM_IVA_EVENT && m.wParam == code ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return notices(9 * 65536 + 9) == 1; }));
+  EXPECT_EQ(notices(1 * 65536 + 1), 64);
+  rig.Destroy();
+}
+
 // Only "ckbx" for both turns analytics on (the answer handed over as the
 // request thread does).
 TEST(LiveviewWnd2Analytics, ConfigurationWithoutLiveDisplayLeavesAnalyticsOff) {
