@@ -8,6 +8,7 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/published_window.h"
 #include "player/core/player_messages.h"
+#include "player/core/player_page.h"
 #include "player/liveview/page/liveview_dlg.h"
 #include "player/playback/make_avi_export.h"
 #include "player/playback/playback_dlg.h"
@@ -50,6 +51,10 @@ void CKPX_CCTVDlg::AppendCamera(const CString (&fields)[kCameraFieldCount], cons
   // end passes any record linked there since.
   m_ppCameraTail = AppendCameraAtTail(CameraListTail(m_ppCameraTail ? m_ppCameraTail : m_ppCameraList),
                                       NewCameraRecord(fields, relayEnabled));
+}
+
+BOOL CKPX_CCTVDlg::PreTranslateMessage(MSG* msg) {
+  return IsDialogCloseKey(*msg) || CDialog::PreTranslateMessage(msg);
 }
 
 BOOL CKPX_CCTVDlg::OnInitDialog() {

@@ -28,6 +28,11 @@ class CKPX_CCTVDlg : public CDialog, public CameraListBuilder {
 
  protected:
   BOOL OnInitDialog() override;
+  // Enter and Esc reach the main dialog itself when no page holds the
+  // focus (no click gives a tile the focus): consumed there too, so that
+  // no stray key ends the player and every camera with it. A close asked
+  // of the window (the device manager, the title bar) still ends it.
+  BOOL PreTranslateMessage(MSG* msg) override;
   void OnPaint();
   HICON OnQueryDragIcon();
   LRESULT OnShowLive(WPARAM wParam, LPARAM lParam);

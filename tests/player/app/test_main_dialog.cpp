@@ -2,6 +2,8 @@
 // headless inside its real modal loop.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -186,6 +188,27 @@ TEST_F(MainDialogTest, MinimiseAndTheSystemCloseEndTheDialog) {
     dialog.PostMessage(WM_CLOSE);
   });
   EXPECT_EQ(result, IDCANCEL);
+}
+
+// Until something takes the focus no page holds it, so Enter and Esc reach
+// the main dialog itself: neither may end the player (and every camera with
+// it). Each key is followed by the close that ends the dialog the other way.
+TEST_F(MainDialogTest, EnterAndEscEndNothingWhenNoPageHasTheFocus) {
+  const struct {
+    Qt::Key key;
+    UINT close;
+    INT_PTR result;
+  } cases[] = {{Qt::Key_Return, WM_CLOSE, IDCANCEL}, {Qt::Key_Escape, WM_CLOSE_PLAYER, IDOK}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    CKPX_CCTVDlg dialog;
+    const INT_PTR result = RunModal(dialog, [&] {
+      QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+      QCoreApplication::sendEvent(dialog.widget(), &press);
+      dialog.PostMessage(c.close);
+    });
+    EXPECT_EQ(result, c.result);
+  }
 }
 
 TEST_F(MainDialogTest, ASecondQueuedCloseFindsNothingToFree) {
