@@ -81,7 +81,7 @@ void CPlaybackSearch::SetCredentials(const CString& user, const CString& passwor
 LRESULT CPlaybackSearch::OnTextResult(WPARAM wParam, LPARAM lParam) {
   auto* result = reinterpret_cast<RequestResult*>(wParam);
   if (!result) return 0;
-  if (!IsCurrent(result->Tag, false)) {
+  if (!IsCurrent(result->Tag, false, false)) {
     orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Playback search",
                              L"a configuration answer for another camera is dropped");
     FreeRequestResult(result);
@@ -116,11 +116,13 @@ LRESULT CPlaybackSearch::OnRecordsResult(WPARAM wParam, LPARAM lParam) {
   auto* result = reinterpret_cast<RequestResult*>(wParam);
   if (!result) return 0;
   // Clock and day records are laid out by the protocol they were asked
-  // with; an answer of another selection or protocol is not read.
+  // with; month and day answers belong to the date of their month request.
+  // An answer of another selection, protocol or date is not read.
   const bool protocolMatters = lParam == SEARCH_KIND_SYSTIME || lParam == SEARCH_KIND_DAY;
-  if (!IsCurrent(result->Tag, protocolMatters)) {
+  const bool monthMatters = lParam == SEARCH_KIND_MONTH || lParam == SEARCH_KIND_DAY;
+  if (!IsCurrent(result->Tag, protocolMatters, monthMatters)) {
     orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Playback search",
-                             L"a recorder answer for another camera or protocol is dropped");
+                             L"a recorder answer for another camera, protocol or date is dropped");
     FreeRequestResult(result);
     return 0;
   }

@@ -14,7 +14,9 @@
 // Threads: everything here runs on the page's UI thread; the playback views
 // read the day table (through PlaybackViewHost) on it too. Every request
 // carries the selection it belongs to in its tag, so an answer for a
-// camera that is no longer selected is dropped.
+// camera that is no longer selected is dropped; month and day requests also
+// carry the month request they follow, so an answer for a date asked before
+// the last pick or refresh is dropped too.
 #pragma once
 
 #include <cstdint>
@@ -148,10 +150,10 @@ class CPlaybackSearch {
   void SetStatus(UINT id);
   void ShowFirstFailure();
   void StartRefreshTimer();
-  // The tag of a request of the current selection, and whether a result's
-  // tag belongs to it.
+  // The tag of a request of the current selection and month request, and
+  // whether a result's tag belongs to them.
   int CurrentTag() const;
-  bool IsCurrent(int tag, bool protocolMatters) const;
+  bool IsCurrent(int tag, bool protocolMatters, bool monthMatters) const;
   // One request of the search and where its answer goes.
   struct Request {
     UINT message;       // WM_TEXT_RESULT or WM_RECORDS_RESULT
@@ -188,7 +190,8 @@ class CPlaybackSearch {
   bool timeSelectionPending_ = false;
   bool cameraSelected_ = true;
   UINT refreshInterval_ = 0;
-  // Counts camera selections; requests carry it so that stale answers are
-  // recognised.
+  // Count camera selections and month requests; requests carry both so
+  // that stale answers are recognised.
   int selection_ = 0;
+  int monthRequest_ = 0;
 };

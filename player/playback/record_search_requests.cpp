@@ -35,10 +35,23 @@ const wchar_t* CPlaybackSearch::CgiName() const { return secondProtocol_ ? L"nph
 
 bool CPlaybackSearch::IsRelayCamera() const { return IsYes(camera_.UseStreamingServer); }
 
-int CPlaybackSearch::CurrentTag() const { return (selection_ << 1) | (secondProtocol_ ? 1 : 0); }
+namespace {
+// A request's tag: bit 0 the protocol, bits 1 to 15 the month request and
+// bits 16 to 30 the camera selection it belongs to, both counted modulo
+// 2^15 (an answer 32,768 requests late does not come).
+constexpr int kTagCounterMask = 0x7FFF;
+constexpr int kTagMonthShift = 1;
+constexpr int kTagSelectionShift = 16;
+}  // namespace
 
-bool CPlaybackSearch::IsCurrent(int tag, bool protocolMatters) const {
-  if ((tag >> 1) != selection_) return false;
+int CPlaybackSearch::CurrentTag() const {
+  return ((selection_ & kTagCounterMask) << kTagSelectionShift) |
+         ((monthRequest_ & kTagCounterMask) << kTagMonthShift) | (secondProtocol_ ? 1 : 0);
+}
+
+bool CPlaybackSearch::IsCurrent(int tag, bool protocolMatters, bool monthMatters) const {
+  if (((tag >> kTagSelectionShift) & kTagCounterMask) != (selection_ & kTagCounterMask)) return false;
+  if (monthMatters && ((tag >> kTagMonthShift) & kTagCounterMask) != (monthRequest_ & kTagCounterMask)) return false;
   return !protocolMatters || ((tag & 1) != 0) == secondProtocol_;
 }
 
@@ -117,6 +130,9 @@ void CPlaybackSearch::RequestSystemTime() {
 }
 
 void CPlaybackSearch::RequestMonth() {
+  // A picked date and a refresh both come through here: the month and day
+  // answers of earlier requests may be for another date, and are dropped.
+  ++monthRequest_;
   ClearSearchBlock(block_);
   const SYSTEMTIME& selected = host_.SelectedTime();
   Request request{WM_RECORDS_RESULT, SEARCH_KIND_MONTH, MONTH_RECORD_SIZE, RELAY_CMD_GET_MONTH};

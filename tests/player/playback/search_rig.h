@@ -14,6 +14,7 @@
 #include "player/controls/push_graph.h"
 #include "player/core/camera_record.h"
 #include "player/core/player_messages.h"
+#include "player/core/request_records.h"
 #include "player/core/request_results.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/playback/record_search.h"
@@ -29,6 +30,10 @@ class SearchRig : public PlaybackSearchHost {
         ++textResults;
         return search.OnTextResult(wParam, lParam);
       }
+      if (message == WM_RECORDS_RESULT && lParam == SEARCH_KIND_DAY && holdDayAnswers) {
+        heldDayAnswers.push_back(wParam);
+        return 0;
+      }
       if (message == WM_RECORDS_RESULT) {
         ++recordResults;
         return search.OnRecordsResult(wParam, lParam);
@@ -42,6 +47,7 @@ class SearchRig : public PlaybackSearchHost {
     picker.Create(WS_VISIBLE, RECT{20, 50, 164, 77}, &window, 112);
   }
   ~SearchRig() override {
+    for (WPARAM held : heldDayAnswers) FreeRequestResult(reinterpret_cast<RequestResult*>(held));
     // Request workers hand their record chains to a freeing thread; the leak
     // check at exit must find them freed.
     EXPECT_TRUE(PumpUntil([] { return PendingRecordNodeFrees() == 0; }, std::chrono::seconds(10)));
@@ -89,6 +95,11 @@ class SearchRig : public PlaybackSearchHost {
   CDateTimeEditCtrl picker;
   SYSTEMTIME selected{};
   CPlaybackSearch search{*this};
+
+  // While set, day answers are kept here instead of read; the test hands
+  // them to the search late, in the order it chooses (OnRecordsResult).
+  bool holdDayAnswers = false;
+  std::vector<WPARAM> heldDayAnswers;
 
   bool hasView = false;
   int textResults = 0;

@@ -228,6 +228,53 @@ TEST(RecordSearch, TheRefreshAsksMonthAndDayAgainWithoutPlayingAgain) {
   EXPECT_EQ(camera.Requests().size(), 7u);
 }
 
+// A day answer for 5 March still on its way (a refresh asked for it) when
+// the operator picks 2 March: whether it comes before or after the picked
+// day's answer, it fills neither the index nor the timelines and does not
+// spend the pick's time selection; the picked day shows and plays once.
+TEST(RecordSearch, ALateDayAnswerForTheDateBeforeIsDropped) {
+  const SyntheticRecording recording = MakeRecording();
+  for (const bool lateComesLast : {true, false}) {
+    SCOPED_TRACE(lateComesLast ? "after the picked day's answer" : "before the picked day's answer");
+    DirectRecorder direct(recording, Recorder(true, 2));
+    SearchRig rig;
+    ASSERT_NO_FATAL_FAILURE(SearchUntilShown(rig, RecorderCamera(L"Hall", direct.camera.port())));
+    rig.holdDayAnswers = true;
+    rig.search.OnRefreshTimer();
+    ASSERT_TRUE(rig.WaitFor([&] { return rig.heldDayAnswers.size() == 1; }));
+    // The pick, as the page makes it.
+    rig.selected.wDay = 2;
+    rig.search.SetTimeSelectionPending(true);
+    rig.search.RequestMonth();
+    ASSERT_TRUE(rig.WaitFor([&] { return rig.heldDayAnswers.size() == 2; }));
+    const WPARAM late = rig.heldDayAnswers[0];
+    const WPARAM picked = rig.heldDayAnswers[1];
+    rig.heldDayAnswers.clear();
+    if (!lateComesLast) {
+      rig.dayGraph.ClearLine();
+      rig.hourGraph.ClearLine();
+      rig.search.OnRecordsResult(late, SEARCH_KIND_DAY);
+      EXPECT_TRUE(SearchRig::Values(rig.dayGraph).empty());
+      EXPECT_TRUE(SearchRig::Values(rig.hourGraph).empty());
+      EXPECT_EQ(rig.search.Block().HourKinds[13], 0);
+      EXPECT_TRUE(rig.playedTimes.empty());
+      EXPECT_TRUE(rig.search.TimeSelectionPending());
+    }
+    rig.search.OnRecordsResult(picked, SEARCH_KIND_DAY);
+    if (lateComesLast) rig.search.OnRecordsResult(late, SEARCH_KIND_DAY);
+
+    std::vector<int> day(24, 0);
+    day[1] = 50;  // 2 March: 01:00:00 to 01:00:10
+    EXPECT_EQ(SearchRig::Values(rig.dayGraph), day);
+    EXPECT_EQ(SearchRig::Values(rig.hourGraph), std::vector<int>(360, 0));  // hour 13
+    EXPECT_EQ(rig.search.Block().HourKinds[13], 0);
+    EXPECT_NE(rig.search.Block().Table.hours[1].position[0], 0);
+    EXPECT_EQ(rig.search.Block().MonthDayStarts[2], kMarch2);
+    EXPECT_EQ(rig.playedTimes, std::vector<int32_t>{kMarch2 + 13 * 3600 + 25 * 60});
+    EXPECT_EQ(rig.playedBlocks.size(), 1u);
+  }
+}
+
 TEST(RecordSearch, FailuresShowTheConnectionFailureOnce) {
   const SyntheticRecording recording = MakeRecording();
   struct Case {
