@@ -41,7 +41,15 @@ std::unique_ptr<ExportPreparation> MakeAviExport::PreparationOf(const CPlaybackD
 
 void MakeAviExport::Open(CPlaybackDlg& page) {
   if (dialog_) {
-    if (!dialog_->IsWindowVisible()) dialog_->ShowWindow(SW_SHOW);
+    if (dialog_->IsWindowVisible()) return;
+    // Shown again, it starts from what the page shows now, not from the day
+    // it showed when it was closed.
+    if (!dialog_->IsRunning()) {
+      SYSTEMTIME start;
+      page.ExportStart(start);
+      dialog_->SetStartTime(start);
+    }
+    dialog_->ShowWindow(SW_SHOW);
     return;
   }
   auto dialog = std::make_unique<CMakeAviDlg>(&page);

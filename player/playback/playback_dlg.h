@@ -121,6 +121,10 @@ class CPlaybackDlg : public CPlayerPage, private PlaybackSearchHost, private Pla
   // The selected-hour slot an export starts from: `slot` when recorded,
   // else the next recorded one of the hour, else the previous; -1: none.
   static int ExportStartSlot(const DayIndex& table, int hour, int slot);
+  // The start an idle export window takes from the selected time: moved to
+  // the slot ExportStartSlot finds in the selected hour; false when the
+  // hour has no recorded slot (`start` is then the selected time itself).
+  bool ExportStart(SYSTEMTIME& start) const;
 
  protected:
   BOOL OnInitDialog() override;

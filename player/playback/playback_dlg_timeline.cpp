@@ -37,6 +37,18 @@ int CPlaybackDlg::ExportStartSlot(const DayIndex& table, int hour, int slot) {
   return -1;
 }
 
+bool CPlaybackDlg::ExportStart(SYSTEMTIME& start) const {
+  start = selected_;
+  const int wanted = (selected_.wMinute * 60 + selected_.wSecond) / SLOT_SECONDS;
+  const int found = ExportStartSlot(Table(), selected_.wHour, wanted);
+  if (found < 0) return false;
+  if (found != wanted) {
+    start.wMinute = static_cast<WORD>(SLOT_SECONDS * found / 60);
+    start.wSecond = static_cast<WORD>(SLOT_SECONDS * found % 60);
+  }
+  return true;
+}
+
 void CPlaybackDlg::SelectTimelineBar(int bar, bool dayGraph) {
   if (dayGraph) {
     selected_.wHour = static_cast<WORD>(bar * 24 / DAY_HOURS);  // the day graph has one bar an hour
@@ -47,15 +59,8 @@ void CPlaybackDlg::SelectTimelineBar(int bar, bool dayGraph) {
     selected_.wSecond = static_cast<WORD>(s % 60);
   }
   if (!export_ || !export_->IsIdle()) return;
-  const int wanted = (selected_.wMinute * 60 + selected_.wSecond) / SLOT_SECONDS;
-  const int found = ExportStartSlot(Table(), selected_.wHour, wanted);
-  if (found < 0) return;
-  SYSTEMTIME start = selected_;
-  if (found != wanted) {
-    start.wMinute = static_cast<WORD>(SLOT_SECONDS * found / 60);
-    start.wSecond = static_cast<WORD>(SLOT_SECONDS * found % 60);
-  }
-  export_->SetStartTime(start);
+  SYSTEMTIME start;
+  if (ExportStart(start)) export_->SetStartTime(start);
 }
 
 LRESULT CPlaybackDlg::OnTimelineSelect(WPARAM wParam, LPARAM lParam) {
@@ -143,6 +148,13 @@ void CPlaybackDlg::OnDateChange() {
   search_.RequestMonth();
   FormatDateCaption();
   RepaintDateCaption();
+  // An idle export window takes the picked date too: Start reads the
+  // picked day's index, and must not pair it with the day shown before.
+  if (export_ && export_->IsIdle()) {
+    SYSTEMTIME start;
+    ExportStart(start);  // the new day's index is not there yet: the selected time
+    export_->SetStartTime(start);
+  }
 }
 
 void CPlaybackDlg::OnDateDropDown() { search_.MarkRecordedDays(); }

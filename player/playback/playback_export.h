@@ -10,7 +10,8 @@ class PlaybackExport {
  public:
   virtual ~PlaybackExport() = default;
   // The export button, with a view: show the export window (made on first
-  // use, shown again when hidden).
+  // use, shown again when hidden; shown again while idle, it starts from
+  // the page's selected time, CPlaybackDlg::ExportStart).
   virtual void Open(CPlaybackDlg& page) = 0;
   // The export window started: it takes the page's search data now.
   virtual void Prepare(CPlaybackDlg& page) = 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/controls/month_calendar.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/player_resources.h"
@@ -104,6 +105,14 @@ class PlaybackPageRig : public ::testing::Test {
     page.CameraList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
   }
   static bool Wait(const std::function<bool()>& done) { return PumpUntil(done, std::chrono::seconds(20)); }
+  // As the operator does: opens the calendar and clicks the day.
+  static void Pick(CPlaybackDlg& page, const SYSTEMTIME& date) {
+    CDateTimeEditCtrl& picker = page.DatePickerControl();
+    picker.SendMessage(WM_COMMAND, MAKEWPARAM(kDatePickerButtonId, BN_CLICKED), 0);
+    ASSERT_TRUE(picker.IsCalendarOpen());
+    picker.CalendarWnd()->GetMonthCalCtrl()->ClickDay(date);
+    ASSERT_TRUE(Wait([&] { return !picker.IsCalendarOpen(); }));
+  }
 
   TestWindow owner_;
   CameraListHead cameras_ = nullptr;

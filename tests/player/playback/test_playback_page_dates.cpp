@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "peers/fake_recorder.h"
-#include "platform/ui/controls/month_calendar.h"
 #include "player/core/player_messages.h"
 #include "player/playback/playback_dlg.h"
 #include "player/playback/views/playback_wnd.h"
@@ -57,14 +56,6 @@ class PlaybackPageDateTest : public PlaybackPageRig {
     CPlaybackDlg& page = Page();
     Choose(page, 0);
     return page;
-  }
-  // As the operator does: opens the calendar and clicks the day.
-  static void Pick(CPlaybackDlg& page, const SYSTEMTIME& date) {
-    CDateTimeEditCtrl& picker = page.DatePickerControl();
-    picker.SendMessage(WM_COMMAND, MAKEWPARAM(kDatePickerButtonId, BN_CLICKED), 0);
-    ASSERT_TRUE(picker.IsCalendarOpen());
-    picker.CalendarWnd()->GetMonthCalCtrl()->ClickDay(date);
-    ASSERT_TRUE(Wait([&] { return !picker.IsCalendarOpen(); }));
   }
   static bool IsDate(const SYSTEMTIME& t, const SYSTEMTIME& date) {
     return t.wYear == date.wYear && t.wMonth == date.wMonth && t.wDay == date.wDay;

@@ -34,6 +34,7 @@
 #include "tests/support/controls_fixture.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/test_dates.h"
 
 namespace orvo::test {
 namespace {
@@ -186,6 +187,57 @@ TEST_F(PlaybackPageExportTest, ARecorderThatRefusesTheStreamEndsTheDialogsBusySt
   struct stat info {};
   EXPECT_NE(stat(platform::WideToNarrow(dialog->OutputPath().GetString()).c_str(), &info), 0);
   EXPECT_EQ(foldersShown_, 0);
+}
+
+// The export window keeps no date of its own while idle: open during a date
+// pick, or opened again after one, it starts on the picked date at the
+// selected time (a shown picture's, when one moved it), and the clip is
+// that day's.
+TEST_F(PlaybackPageExportTest, AnIdleExportWindowStartsOnThePickedDate) {
+  constexpr int32_t kMarch4At0800 = kExportStart - 86400;
+  const SyntheticRecording twoDays(
+      {.video = true,
+       .stretches = {{kMarch4At0800, kMarch4At0800 + 90, false}, {kExportStart, kExportStart + 90, false}}});
+  const struct {
+    const char* name;
+    bool closedDuringThePick;
+    int32_t shownPicture;  // 0: none is shown after the pick
+    int32_t start;
+    const wchar_t* startText;
+    const wchar_t* clip;
+  } cases[] = {
+      {"open during the pick", false, 0, kMarch4At0800, L"2024-03-04 08:00:00", L"Hall_2024-03-04 08-00-00.avi"},
+      {"closed during the pick", true, 0, kMarch4At0800, L"2024-03-04 08:00:00", L"Hall_2024-03-04 08-00-00.avi"},
+      {"closed, then a picture shown", true, kMarch4At0800 + 30, kMarch4At0800 + 30, L"2024-03-04 08:00:30",
+       L"Hall_2024-03-04 08-00-30.avi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeRecorder recorder(twoDays, RecorderAt0805());
+    FakeHttpCamera camera;
+    recorder.ServeOn(camera);
+    CPlaybackDlg& page = PageShowing(RecorderCamera(L"Hall", camera.port()));
+    CMakeAviDlg* dialog = OpenExportAt0800(page);
+    ASSERT_NE(dialog, nullptr);
+    if (c.closedDuringThePick) dialog->SendMessage(WM_COMMAND, IDCANCEL);
+    const std::size_t played = g_log.playedTimes.size();
+    ASSERT_NO_FATAL_FAILURE(Pick(page, MakeDate(2024, 3, 4)));
+    ASSERT_TRUE(Wait([&] { return g_log.playedTimes.size() > played; }));  // the picked day's index is there
+    if (c.shownPicture) {
+      g_log.frameTime = c.shownPicture;
+      page.SendMessage(WM_PLAYBACK_FRAME_SHOWN);
+    }
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_EXPORT, BN_CLICKED));
+    ASSERT_TRUE(dialog->IsWindowVisible());
+    EXPECT_EQ(TextOf<CEdit>(dialog->GetDlgItem(IDC_EXPORT_START_TEXT)), c.startText);
+    ASSERT_NO_FATAL_FAILURE(Export(*dialog));
+    EXPECT_EQ(dialog->LastOutcome(), EXPORT_ENDED);
+    EXPECT_GT(dialog->WrittenFrames(), 0);
+    EXPECT_EQ(camera.RequestCount("/user/nph-2dbcmd.cgi?cmd=get_images&time=" + std::to_string(c.start) + "&type=1"),
+              1);
+    EXPECT_EQ(std::wstring(dialog->OutputPath().GetString()), platform::NarrowToWide(folder_.path()) + L"/" + c.clip);
+    std::remove(platform::WideToNarrow(dialog->OutputPath().GetString()).c_str());
+  }
 }
 
 bool Exists(const std::string& path) {
