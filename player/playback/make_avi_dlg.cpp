@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "common/language_string_ids.h"
+#include "platform/base/debug_output.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "platform/sys/files.h"
@@ -300,6 +301,15 @@ void CMakeAviDlg::OnDestroy() {
     WaitForStoppedThread(thread_);
     thread_.reset();
   }
-  CloseWriter();
+  // The thread's WM_EXPORT_DONE goes with the window, so a clip this export
+  // created and could not finish (a write or the last flush failed: a full
+  // disk) is removed here, as OnExportDone removes it; a whole clip stays.
+  if (!CloseWriter() && createdFile_) {
+    DeleteFileW(outputPath_);
+    const CString line =
+        L"Export: the clip \"" + outputPath_ + L"\" could not be finished when the export window closed; it is removed";
+    OutputDebugStringW(line);
+  }
+  createdFile_ = false;
   CDialog::OnDestroy();
 }

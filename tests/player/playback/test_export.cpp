@@ -4,10 +4,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "peers/fake_recorder.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "player/core/player_messages.h"
 #include "player/playback/make_avi_dlg.h"
@@ -17,6 +21,7 @@
 #include "player/video/snapshot_folder.h"
 #include "rigs/test_window.h"
 #include "tests/player/playback/export_recording.h"
+#include "tests/player/playback/file_size_limit.h"
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/clip_probe.h"
 #include "tests/support/message_box_recorder.h"
@@ -60,11 +65,14 @@ struct ExportRig {
     EXPECT_TRUE(ReadDayRecord(preparation.block, reinterpret_cast<const BYTE*>(day.data()), day.size(), true));
     dialog->Prepare(preparation);
   }
+  // Starts a one-minute export.
+  void Start() {
+    static_cast<CComboBox*>(dialog->GetDlgItem(118))->SetCurSel(0);  // "01"
+    dialog->OnStart();
+  }
   // Starts a one-minute export and waits for its end.
   void Export() {
-    CComboBox* minutes = static_cast<CComboBox*>(dialog->GetDlgItem(118));
-    minutes->SetCurSel(0);  // "01"
-    dialog->OnStart();
+    Start();
     ASSERT_TRUE(dialog->IsRunning());
     ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunning(); }, std::chrono::seconds(30)));
   }
@@ -149,8 +157,7 @@ struct StalledExport {
     recorder.SetFault(RecorderRequest::Images, RecorderFault::Stall);
     recorder.ServeOn(camera);
     rig.Prepare(RecorderCamera(L"Gate", camera.port()));
-    static_cast<CComboBox*>(rig.dialog->GetDlgItem(118))->SetCurSel(0);
-    rig.dialog->OnStart();
+    rig.Start();
   }
   // The operator's Stop, answered Yes; true once the export ended.
   bool Stop() {
@@ -186,27 +193,41 @@ TEST(Export, TheOperatorsStopEndsTheExportWithTheFramesSoFar) {
   EXPECT_EQ(stalled.rig.dialog->LastOutcome(), EXPORT_STOPPED);
 }
 
-// The recorder goes quiet after ten blocks (fifty frames, fewer than the
-// relay's warm-up count) and the export is ended by the operator's Stop or
-// by the dialog going with its page: the rate is measured over the frames
-// that came, and they make the clip.
+// A one-minute export through the relay server from a recorder that goes
+// quiet after ten blocks (fifty frames, fewer than the relay's warm-up
+// count), so no rate is measured while it runs.
+struct QuietExport {
+  QuietExport() {
+    recorder.ServeOn(relay);
+    rig.Prepare(RelayRecorderCamera(L"Gate", relay.port()));
+    rig.Start();
+  }
+  // True once the export runs and took the ten blocks: the request and the
+  // acknowledgement of every block, each block but the last taken before
+  // the next one was asked for.
+  bool TookTheTenBlocks() { return rig.dialog->IsRunning() && relay.WaitForMessages(11); }
+  std::string Path() const { return platform::WideToNarrow(rig.dialog->OutputPath().GetString()); }
+  static RecorderOptions TenBlocks() {
+    RecorderOptions options;
+    options.maxBlocks = 10;
+    return options;
+  }
+
+  FakeRecorder recorder{ExportRecording(), TenBlocks()};
+  FakeRelayServer relay;
+  ExportRig rig;
+};
+
+// The export is ended by the operator's Stop or by the dialog going with
+// its page before the rate is measured: the rate is measured over the
+// frames that came, and they make the clip.
 TEST(Export, AnEndBeforeTheRateIsMeasuredWritesTheFramesThatArrived) {
   for (const bool stop : {true, false}) {
     SCOPED_TRACE(stop ? "stop" : "dialog destroyed");
-    RecorderOptions options;
-    options.maxBlocks = 10;
-    FakeRecorder recorder(ExportRecording(), options);
-    FakeRelayServer relay;
-    recorder.ServeOn(relay);
-    ExportRig rig;
-    rig.Prepare(RelayRecorderCamera(L"Gate", relay.port()));
-    static_cast<CComboBox*>(rig.dialog->GetDlgItem(118))->SetCurSel(0);
-    rig.dialog->OnStart();
-    ASSERT_TRUE(rig.dialog->IsRunning());
-    const std::string path = platform::WideToNarrow(rig.dialog->OutputPath().GetString());
-    // The request and the acknowledgement of every block: each block but
-    // the last was taken before the next one was asked for.
-    ASSERT_TRUE(relay.WaitForMessages(11));
+    QuietExport quiet;
+    ExportRig& rig = quiet.rig;
+    ASSERT_TRUE(quiet.TookTheTenBlocks());
+    const std::string path = quiet.Path();
     constexpr int kFramesTaken = 9 * 5;
     if (stop) {
       {
@@ -229,6 +250,51 @@ TEST(Export, AnEndBeforeTheRateIsMeasuredWritesTheFramesThatArrived) {
       EXPECT_EQ(clip.packets, rig.dialog->WrittenFrames());
     }
   }
+}
+
+// The debugger lines written while it lives.
+class DebugLines {
+ public:
+  DebugLines() : level_(platform::DiagnosticLevel()) {
+    platform::SetDiagnosticLevelForTesting(platform::DiagLevel::kDebug);
+    platform::SetDebugOutputSink([this](const std::wstring& line) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines_.push_back(line);
+    });
+  }
+  ~DebugLines() {
+    platform::SetDebugOutputSink(nullptr);
+    platform::SetDiagnosticLevelForTesting(level_);
+  }
+  // How many lines hold every one of `parts`.
+  int Count(const std::vector<std::wstring>& parts) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const std::wstring& line) {
+      return std::all_of(parts.begin(), parts.end(),
+                         [&](const std::wstring& part) { return line.find(part) != std::wstring::npos; });
+    }));
+  }
+
+ private:
+  const platform::DiagLevel level_;
+  std::mutex mutex_;
+  std::vector<std::wstring> lines_;
+};
+
+// The dialog goes with its page while its clip cannot be finished (the
+// disk takes no more): the thread's end goes with the window, so the
+// dialog removes the clip itself and leaves a line that says why.
+TEST(Export, AClipThatCannotBeFinishedWhenTheDialogGoesIsRemoved) {
+  QuietExport quiet;
+  ASSERT_TRUE(quiet.TookTheTenBlocks());
+  const std::string path = quiet.Path();
+  DebugLines lines;
+  {
+    FileSizeLimit full(1024);
+    quiet.rig.dialog.reset();
+  }
+  EXPECT_FALSE(FileExists(CString(platform::NarrowToWide(path).c_str())));
+  EXPECT_EQ(lines.Count({platform::NarrowToWide(path), L"could not be finished", L"removed"}), 1);
 }
 
 // The minutes box is editable: a typed number counts as 1 to 60.

@@ -5,11 +5,9 @@
 // or written says so and leaves nothing behind; clips never replace a file.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -28,6 +26,7 @@
 #include "player/playback/parsers/utc_time.h"
 #include "player/video/snapshot_folder.h"
 #include "tests/player/playback/export_recording.h"
+#include "tests/player/playback/file_size_limit.h"
 #include "tests/player/playback/playback_page_rig.h"
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/clip_probe.h"
@@ -278,27 +277,6 @@ std::string Contents(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
-
-// For its life, files of this process cannot grow past `bytes`: a write
-// past it fails (EFBIG) instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit old_{};
-  void (*previous_)(int) = nullptr;
-};
 
 // A clip file that cannot be created, or whose writing fails, ends the
 // export with the text that says so: no "done", no percentage, no folder
