@@ -76,6 +76,7 @@ void TcpPeerServer::AcceptLoop() {
     if (::poll(&p, 1, 50) <= 0) continue;
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
+    JoinEndedThreads();
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) {
       ::close(fd);
@@ -91,9 +92,31 @@ void TcpPeerServer::AcceptLoop() {
         // down a number the system gave to someone else.
         std::lock_guard<std::mutex> unlist(mutex_);
         openDescriptors_.remove(fd);
+        endedThreads_.push_back(std::this_thread::get_id());
       }
     });
   }
+}
+
+void TcpPeerServer::JoinEndedThreads() {
+  std::list<std::thread> ended;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::thread::id id : endedThreads_) {
+      for (auto it = connectionThreads_.begin(); it != connectionThreads_.end(); ++it) {
+        if (it->get_id() != id) continue;
+        ended.splice(ended.end(), connectionThreads_, it);
+        break;
+      }
+    }
+    endedThreads_.clear();
+  }
+  for (std::thread& t : ended) t.join();  // each has only its return left
+}
+
+std::size_t TcpPeerServer::ThreadsKeptForTesting() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return connectionThreads_.size();
 }
 
 void TcpPeerServer::Stop() {

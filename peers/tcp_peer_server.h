@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "peers/peer_connection.h"
 #include "peers/test_certificates.h"
@@ -31,8 +32,15 @@ class TcpPeerServer {
   WORD port() const { return port_; }
   void Stop();
 
+  // Connection threads not yet joined (those running and those just ended).
+  std::size_t ThreadsKeptForTesting();
+
  private:
   void AcceptLoop();
+  // Joins the threads of connections that have ended: a camera of the
+  // simulator is probed every few seconds for hours, and each thread kept
+  // holds its stack.
+  void JoinEndedThreads();
 
   Handler handler_;
   void* tlsContext_ = nullptr;  // SSL_CTX*
@@ -42,6 +50,7 @@ class TcpPeerServer {
   std::thread acceptThread_;
   std::mutex mutex_;
   std::list<std::thread> connectionThreads_;
+  std::vector<std::thread::id> endedThreads_;
   std::list<int> openDescriptors_;
 };
 
