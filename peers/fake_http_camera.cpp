@@ -14,6 +14,7 @@ namespace orvo::test {
 namespace {
 
 constexpr std::size_t kHeaderLimit = 64 * 1024;
+constexpr std::size_t kBodyLimit = 1024 * 1024;
 
 std::string ReasonPhrase(int status) {
   switch (status) {
@@ -204,7 +205,10 @@ void FakeHttpCamera::HandleConnection(PeerConnection& connection) {
     if (!connection.ReceiveUntil(head, "\r\n\r\n", kHeaderLimit)) return;
     HttpExchange request;
     if (!ParseRequestHead(head, request)) return;
+    // A length beyond any request a client of ours sends (or a negative one,
+    // which strtoul wraps) ends the connection, not the fake's process.
     const std::size_t length = std::strtoul(request.Header("Content-Length").c_str(), nullptr, 10);
+    if (length > kBodyLimit) return;
     request.body.resize(length);
     if (length > 0 && !connection.ReceiveExact(request.body.data(), length)) return;
     log_.Add(request);
