@@ -285,11 +285,14 @@ void COrvoDeviceManagerDlg::LookUpFor(const std::vector<int>& chosen) {
 std::vector<int> COrvoDeviceManagerDlg::KeptChoice() const { return IndexesOfListedDevices(m_ppDeviceList, m_Chosen); }
 
 LRESULT COrvoDeviceManagerDlg::OnApiResult(WPARAM wParam, LPARAM lParam) {
-  if (m_bClosing && lParam == API_DEVICE_LOOKUP) {
-    // The sign-out is under way and its players are closed: a lookup that
-    // answers now, or fails, must neither start a player for an operator
-    // who is leaving nor end the window before the sign-out's answer.
+  if ((m_bClosing || m_bAskingSignOut) && lParam == API_DEVICE_LOOKUP) {
+    // The sign-out is asked or under way and its players are closed: a
+    // lookup that answers now, or fails, must neither start a player for an
+    // operator who is leaving nor end the window before the sign-out's
+    // answer. Under the question its "Loading info..." goes; an operator
+    // who stays asks for the view again.
     FreeApiResult(reinterpret_cast<ApiResult*>(wParam));
+    if (!m_bClosing) CloseLoading();
     orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Orvo Device Manager",
                              L"a device lookup that answered during the sign-out is dropped");
     return 0;
@@ -364,7 +367,11 @@ void COrvoDeviceManagerDlg::OnClose() {
     EndDialog(IDCANCEL);
     return;
   }
-  if (MessageBoxW(m_hWnd, App().m_texts.signOutQuestion, m_strCaption, MB_YESNO) != IDYES) return;
+  // The question's loop serves the answers of requests still running.
+  m_bAskingSignOut = true;
+  const int answer = MessageBoxW(m_hWnd, App().m_texts.signOutQuestion, m_strCaption, MB_YESNO);
+  m_bAskingSignOut = false;
+  if (answer != IDYES) return;
   CloseRunningPlayers();
   ShowLoading(App().m_texts.signingOut);
   m_bClosing = true;

@@ -119,7 +119,8 @@ class COrvoDeviceManagerDlg : public CDialog {
   LoadingPopup m_Loading;
   CString m_strCaption;
   bool m_bClosing = false;
-  bool m_bSignedOut = false;  // the sign-out request's answer arrived
+  bool m_bAskingSignOut = false;  // the sign-out question is open
+  bool m_bSignedOut = false;      // the sign-out request's answer arrived
   CFont m_Font;
   bool m_bAllRows = false;
   // The devices chosen when a view was asked. Its answer comes at least

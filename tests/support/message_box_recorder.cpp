@@ -1,11 +1,16 @@
 #include "tests/support/message_box_recorder.h"
 
+#include <utility>
+
 namespace orvo::test {
 
-MessageBoxRecorder::MessageBoxRecorder(int answer) : answer_(answer) {
+MessageBoxRecorder::MessageBoxRecorder(int answer)
+    : MessageBoxRecorder([answer](const orvo::ui::MessageBoxCall&) { return answer; }) {}
+
+MessageBoxRecorder::MessageBoxRecorder(orvo::ui::MessageBoxAnswerer answer) : answer_(std::move(answer)) {
   orvo::ui::SetMessageBoxAnswerer([this](const orvo::ui::MessageBoxCall& call) {
     calls_.push_back(call);
-    return answer_;
+    return answer_(call);
   });
 }
 

@@ -11,13 +11,16 @@ namespace orvo::test {
 class MessageBoxRecorder {
  public:
   explicit MessageBoxRecorder(int answer = IDOK);
+  // Answers with what `answer` returns; it may run the UI loop first, as a
+  // shown box's own loop does while the operator reads it.
+  explicit MessageBoxRecorder(orvo::ui::MessageBoxAnswerer answer);
   ~MessageBoxRecorder();
   const std::vector<orvo::ui::MessageBoxCall>& calls() const { return calls_; }
   // Every test program starts with an answerer that says OK.
   static void InstallDefault();
 
  private:
-  int answer_;
+  orvo::ui::MessageBoxAnswerer answer_;
   std::vector<orvo::ui::MessageBoxCall> calls_;
 };
 

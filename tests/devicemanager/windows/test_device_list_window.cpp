@@ -84,21 +84,26 @@ class HeldAnswer {
 };
 
 // The window, counting the device lookup results it was handed and telling
-// whether it ended.
+// whether it ended. `PostMark` posts a message of no meaning to it; when
+// `marks` counts it, what was posted before it was handled.
 class LookupCountingWindow : public COrvoDeviceManagerDlg {
  public:
   using COrvoDeviceManagerDlg::COrvoDeviceManagerDlg;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kMark) return ++marks;
     const LRESULT result = COrvoDeviceManagerDlg::WindowProc(message, wParam, lParam);
     if (message == WM_API_RESULT && lParam == API_DEVICE_LOOKUP) ++lookupResults;
     return result;
   }
+  void PostMark() { PostMessage(kMark); }
   void EndDialog(int result) override {
     ended = true;
     COrvoDeviceManagerDlg::EndDialog(result);
   }
 
+  static constexpr UINT kMark = WM_USER + 900;
   int lookupResults = 0;
+  int marks = 0;
   bool ended = false;
 };
 
@@ -404,6 +409,43 @@ TEST_F(DeviceListWindow, ALookupAnsweredDuringTheSignOutStartsNothingAndTheSignO
     signOut.Release();
     ASSERT_TRUE(PumpUntil([&] { return window->ended; }));
     EXPECT_EQ(window->Loading(), nullptr);
+    EXPECT_TRUE(PlayerStarts().empty());
+    window->DestroyWindow();
+  }
+}
+
+// A lookup that answers while the sign-out question is still open, with
+// the list or with a failure, starts no player under the question and
+// closes nothing: after Yes the operator was asked once and signed out once.
+TEST_F(DeviceListWindow, ALookupAnsweredUnderTheSignOutQuestionStartsNothingAndAsksOnce) {
+  InstallStandInPlayer();
+  const int closed = ClosedPort();
+  service.Answer("/en/signout/session-7", HttpAnswer::Ok("{\"result\":\"ok\"}"));
+  for (const bool lookupFails : {false, true}) {
+    SCOPED_TRACE(lookupFails ? "failed lookup" : "answered lookup");
+    const int signOutsBefore = service.server().RequestCount("/en/signout/session-7");
+    HeldAnswer lookup(service.server(), "/en/device/lookup/session-7",
+                      lookupFails ? HttpAnswer::Status(404) : HttpAnswer::Ok(LoopbackDeviceList(3, closed)));
+    auto window = Open<LookupCountingWindow>(LoopbackDeviceList(3, closed));
+    bool answering = false;
+    // The operator reads the question until the lookup answered and what it
+    // posted was handled, as the question's own loop would handle it.
+    orvo::test::MessageBoxRecorder asked([&](const orvo::ui::MessageBoxCall&) {
+      if (answering) return IDYES;
+      answering = true;
+      lookup.Release();
+      EXPECT_TRUE(PumpUntil([&] { return window->lookupResults == 1; }));
+      EXPECT_EQ(window->Loading(), nullptr);
+      window->PostMark();
+      EXPECT_TRUE(PumpUntil([&] { return window->marks == 1; }));
+      return IDYES;
+    });
+    Click(*window, IDC_VIEW_ALL);
+    window->PostMessage(WM_CLOSE);
+    ASSERT_TRUE(PumpUntil([&] { return window->ended; }));
+    ASSERT_EQ(asked.calls().size(), 1u);
+    EXPECT_EQ(asked.calls()[0].text, L"Are you sure you want to sign out?");
+    EXPECT_EQ(service.server().RequestCount("/en/signout/session-7"), signOutsBefore + 1);
     EXPECT_TRUE(PlayerStarts().empty());
     window->DestroyWindow();
   }
