@@ -52,8 +52,9 @@ ApiRequest* MakeRequest(HWND window, int kind, int verb, const std::string& path
   return request;
 }
 
-void StartRequest(HWND window, int kind, int verb, const std::string& path, const CString& body) {
+void StartRequest(HWND window, int kind, int verb, const std::string& path, const CString& body, int tag = 0) {
   ApiRequest* request = MakeRequest(window, kind, verb, path, body);
+  request->tag = tag;
   if (!AfxBeginThread(&ApiRequestThread, request)) {
     // No thread: the caller still hears of it, as a failed request.
     DeviceManagerWarning(L"no thread for an account service request");
@@ -115,11 +116,11 @@ void SendSignInRequest(HWND window, const CString& email, const CString& passwor
                              CString(NarrowToWide(body)));
 }
 
-void SendDeviceLookupRequest(HWND window, const CString& sessionId, const CString& languageCode) {
+void SendDeviceLookupRequest(HWND window, const CString& sessionId, const CString& languageCode, int tag) {
   using orvo::devmgr::EncodePathSegment;
   orvo::devmgr::StartRequest(window, API_DEVICE_LOOKUP, CHttpConnection::HTTP_VERB_GET,
                              "/" + EncodePathSegment(languageCode) + "/device/lookup/" + EncodePathSegment(sessionId),
-                             CString());
+                             CString(), tag);
 }
 
 namespace {
@@ -154,9 +155,10 @@ UINT ApiRequestThread(LPVOID param) {
   const int kind = request->kind;
   const int verb = request->verb;
   const DWORD minimum = request->minDurationMs;
+  const int tag = request->tag;
   const std::string body = WideToNarrow(request->body.str());
   delete request;
-  auto* result = new ApiResult{1, 0, nullptr};
+  auto* result = new ApiResult{1, 0, nullptr, tag};
   const DWORD start = GetTickCount();
 
   DWORD status = 0;

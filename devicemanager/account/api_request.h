@@ -25,19 +25,23 @@ struct ApiRequest {
   CString body;
   int verb;  // 0 POST, 1 GET, 5 DELETE
   DWORD minDurationMs;
+  int tag;  // the asker's number for the request, handed back in its result
 };
 
 struct ApiResult {
   int status;       // 1 HTTP 200, -1 failure, -3 HTTP 404
   DWORD errorCode;  // internet error code, else the HTTP status of a non-200 answer; 0 on success
   char* response;   // RESPONSE_BLOCK_SIZE bytes, the reply zero-terminated; null on failure
+  int tag;          // the request's tag
 };
 
 // Frees the response block and the record (the receiving window's duty).
 void FreeApiResult(ApiResult* result);
 
 void SendSignInRequest(HWND window, const CString& email, const CString& password, const CString& languageCode);
-void SendDeviceLookupRequest(HWND window, const CString& sessionId, const CString& languageCode);
+// `tag` comes back in the result, so a window with several lookups running
+// knows which one answered.
+void SendDeviceLookupRequest(HWND window, const CString& sessionId, const CString& languageCode, int tag = 0);
 void SendSignOutRequest(HWND window, const CString& sessionId, const CString& languageCode);
 // Signs out on the calling thread and returns once the service answered or
 // the request failed (the program is ending; nothing is delivered).

@@ -276,15 +276,26 @@ void COrvoDeviceManagerDlg::OnViewAll() {
 }
 
 void COrvoDeviceManagerDlg::LookUpFor(const std::vector<int>& chosen) {
-  m_Chosen.clear();
-  for (const int index : chosen) m_Chosen.push_back(DeviceAt(m_ppDeviceList, index));
+  const int tag = ++m_nLastLookupTag;
+  std::vector<const DeviceRecord*>& kept = m_Chosen[tag];
+  for (const int index : chosen) kept.push_back(DeviceAt(m_ppDeviceList, index));
   ShowLoading(App().m_texts.loading);
-  SendDeviceLookupRequest(m_hWnd, App().m_strSessionId, App().m_strLanguageCode);
+  SendDeviceLookupRequest(m_hWnd, App().m_strSessionId, App().m_strLanguageCode, tag);
 }
 
-std::vector<int> COrvoDeviceManagerDlg::KeptChoice() const { return IndexesOfListedDevices(m_ppDeviceList, m_Chosen); }
+std::vector<const DeviceRecord*> COrvoDeviceManagerDlg::TakeChosen(int tag) {
+  const auto entry = m_Chosen.find(tag);
+  if (entry == m_Chosen.end()) return {};
+  std::vector<const DeviceRecord*> chosen = std::move(entry->second);
+  m_Chosen.erase(entry);
+  return chosen;
+}
 
 LRESULT COrvoDeviceManagerDlg::OnApiResult(WPARAM wParam, LPARAM lParam) {
+  // Every lookup's answer, whatever it brings, ends its view's choice.
+  const auto* result = reinterpret_cast<const ApiResult*>(wParam);
+  const std::vector<const DeviceRecord*> chosen =
+      lParam == API_DEVICE_LOOKUP && result ? TakeChosen(result->tag) : std::vector<const DeviceRecord*>();
   if ((m_bClosing || m_bAskingSignOut) && lParam == API_DEVICE_LOOKUP) {
     // The sign-out is asked or under way and its players are closed: a
     // lookup that answers now, or fails, must neither start a player for an
@@ -306,20 +317,22 @@ LRESULT COrvoDeviceManagerDlg::OnApiResult(WPARAM wParam, LPARAM lParam) {
       ShowMessage(action.message);
       PostMessage(WM_CLOSE);
       break;
-    case Kind::Launch:
-      if (KeptChoice().empty()) {
+    case Kind::Launch: {
+      const std::vector<int> kept = IndexesOfListedDevices(m_ppDeviceList, chosen);
+      if (kept.empty()) {
         // The chosen devices left the list since the view was asked (an
         // earlier answer's list was taken, or they were deleted): the
         // operator chooses again.
         orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Orvo Device Manager",
                                  L"the devices chosen for a view are no longer listed; no player starts");
       } else if (action.parsed) {
-        MergeAndLaunch(&action.fresh);
+        MergeAndLaunch(&action.fresh, kept);
       } else {
-        LaunchFromCurrentList();
+        LaunchFromCurrentList(kept);
       }
       ClearDeviceList(&action.fresh);
       break;
+    }
     case Kind::SignedOut:
       m_bSignedOut = true;
       if (action.showMessage) ShowMessage(action.message);
@@ -331,12 +344,12 @@ LRESULT COrvoDeviceManagerDlg::OnApiResult(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void COrvoDeviceManagerDlg::LaunchFromCurrentList() {
-  LaunchPlayer(CamerasOfChosenDevices(m_ppDeviceList, KeptChoice()), App().m_strLanguageCode, m_strProgramFolder);
+void COrvoDeviceManagerDlg::LaunchFromCurrentList(const std::vector<int>& kept) {
+  LaunchPlayer(CamerasOfChosenDevices(m_ppDeviceList, kept), App().m_strLanguageCode, m_strProgramFolder);
 }
 
-int COrvoDeviceManagerDlg::MergeAndLaunch(DeviceRecord** fresh) {
-  const MergeOutcome outcome = MergeChosenDevices(m_ppDeviceList, fresh, KeptChoice());
+int COrvoDeviceManagerDlg::MergeAndLaunch(DeviceRecord** fresh, const std::vector<int>& kept) {
+  const MergeOutcome outcome = MergeChosenDevices(m_ppDeviceList, fresh, kept);
   for (const int index : outcome.updatedRows) UpdateDeviceRow(index);
   if (outcome.listChanged) {
     if (MessageBoxW(m_hWnd, App().m_texts.cameraListChanged, m_strCaption, MB_YESNO) != IDYES) return -1;
@@ -344,7 +357,8 @@ int COrvoDeviceManagerDlg::MergeAndLaunch(DeviceRecord** fresh) {
     ClearDeviceList(m_ppDeviceList);
     *m_ppDeviceList = *fresh;
     *fresh = nullptr;
-    // The kept nodes are freed; a new node may take a freed one's place.
+    // The kept nodes of every view still waiting are freed; a new node may
+    // take a freed one's place.
     m_Chosen.clear();
     SelectFirstPage();
     return 0;
@@ -461,7 +475,10 @@ void COrvoDeviceManagerDlg::OnDeleteDevice() {
     if (!device) continue;
     // A view asked before keeps its other devices, and must not meet a
     // later node in this one's place.
-    m_Chosen.erase(std::remove(m_Chosen.begin(), m_Chosen.end(), device), m_Chosen.end());
+    for (auto& entry : m_Chosen) {
+      std::vector<const DeviceRecord*>& kept = entry.second;
+      kept.erase(std::remove(kept.begin(), kept.end(), device), kept.end());
+    }
     RemoveDevice(m_ppDeviceList, device);
   }
   SaveCameraSections(before, SECTIONS_DELETE_OLD);

@@ -5,6 +5,7 @@
 // the players and signs out.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "common/hover_button.h"
@@ -57,8 +58,9 @@ class COrvoDeviceManagerDlg : public CDialog {
   void OnModifyDevice();
   void OnDeleteDevice();
   void OnPageButton(UINT id);
-  void LaunchFromCurrentList();
-  int MergeAndLaunch(DeviceRecord** fresh);
+  // Both start the devices at `kept` (indexes into the list).
+  void LaunchFromCurrentList(const std::vector<int>& kept);
+  int MergeAndLaunch(DeviceRecord** fresh, const std::vector<int>& kept);
 
   // For the window's tests and pictures.
   DeviceRecord** Devices() const { return m_ppDeviceList; }
@@ -95,10 +97,11 @@ class COrvoDeviceManagerDlg : public CDialog {
  private:
   void CreateControls();
   std::vector<int> ChosenDevices() const;
-  // Keeps the chosen devices and asks the service for the fresh list.
+  // Keeps the chosen devices under a new tag and asks the service for the
+  // fresh list with that tag.
   void LookUpFor(const std::vector<int>& chosen);
-  // The device indexes of the kept devices still in the list.
-  std::vector<int> KeptChoice() const;
+  // Takes the devices kept for the lookup of `tag` out of the window.
+  std::vector<const DeviceRecord*> TakeChosen(int tag);
   void ShowMessage(const CString& text);
   void SelectFirstPage();
   void SaveCameraSections(int count, int flags);
@@ -123,10 +126,13 @@ class COrvoDeviceManagerDlg : public CDialog {
   bool m_bSignedOut = false;      // the sign-out request's answer arrived
   CFont m_Font;
   bool m_bAllRows = false;
-  // The devices chosen when a view was asked. Its answer comes at least
-  // 1.5 s later and the window stays usable meanwhile, so the page and the
-  // check marks may have changed: the answer starts these.
-  std::vector<const DeviceRecord*> m_Chosen;
+  // The devices chosen when a view was asked, by the tag of its lookup. The
+  // answer comes at least 1.5 s later and the window stays usable
+  // meanwhile, so the page and the check marks may have changed and more
+  // views may be asked: each answer starts its own view's devices. Answers
+  // come from separate threads and may cross, hence a tag, not an order.
+  std::map<int, std::vector<const DeviceRecord*>> m_Chosen;
+  int m_nLastLookupTag = 0;
   bool m_bSignOutAtOnce = false;
 
   CButton m_ViewSelected;

@@ -137,20 +137,22 @@ class DeviceListWindow : public ::testing::Test, public orvo::test::ScreensFixtu
     return files;
   }
 
-  // The camera set the newest start handed the stand-in player.
-  Json::Value LastPlayerStart() {
+  // The camera set a start handed the stand-in player.
+  static Json::Value PlayerStart(const std::string& start) {
     Json::Value root;
-    std::ifstream in(PlayerStarts().back());
+    std::ifstream in(start);
     EXPECT_TRUE(Json::Reader().parse(in, root));
     return root;
   }
   // The names of its cameras, in order.
-  std::vector<std::string> LastPlayerCameraNames() {
-    const Json::Value root = LastPlayerStart();
+  static std::vector<std::string> PlayerCameraNames(const std::string& start) {
+    const Json::Value root = PlayerStart(start);
     std::vector<std::string> names;
     for (const Json::Value& camera : root["Cameras"]) names.push_back(camera["Name"].asString());
     return names;
   }
+  Json::Value LastPlayerStart() { return PlayerStart(PlayerStarts().back()); }
+  std::vector<std::string> LastPlayerCameraNames() { return PlayerCameraNames(PlayerStarts().back()); }
 
   static int ShownPageButtons(COrvoDeviceManagerDlg& window) {
     int shown = 0;
@@ -318,6 +320,29 @@ TEST_F(DeviceListWindow, APageTurnedWhileTheLookupRunsStartsTheCamerasChosenBefo
     EXPECT_EQ(window->List().GetItemText(0, 1), L"Camera 17");
     window->DestroyWindow();
   }
+}
+
+// A second view asked before the first one's answer keeps its own
+// cameras: each answer, in whichever order they come, starts its view's.
+TEST_F(DeviceListWindow, TwoViewsAskedBeforeTheFirstAnswerEachStartTheirOwnCameras) {
+  InstallStandInPlayer();
+  const std::string list = LoopbackDeviceList(20, ClosedPort());
+  HeldAnswer lookups(service.server(), "/en/device/lookup/session-7", HttpAnswer::Ok(list));
+  auto window = Open(list);
+  Click(*window, IDC_VIEW_ALL);
+  Click(*window, IDC_PAGE_FIRST + 1);
+  Click(*window, IDC_VIEW_ALL);
+  ASSERT_TRUE(service.server().WaitForRequests(2));
+  lookups.Release();
+  ASSERT_TRUE(PumpUntil([&] { return PlayerStarts().size() == 2; }));
+  std::vector<std::vector<std::string>> started;
+  for (const std::string& start : PlayerStarts()) started.push_back(PlayerCameraNames(start));
+  // The answers may come in either order.
+  std::sort(started.begin(), started.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  std::vector<std::string> firstPage, secondPage;
+  for (int i = 1; i <= 20; ++i) (i <= 16 ? firstPage : secondPage).push_back("Camera " + std::to_string(i));
+  EXPECT_EQ(started, (std::vector<std::vector<std::string>>{firstPage, secondPage}));
+  window->DestroyWindow();
 }
 
 // A device deleted while a view's lookup runs leaves the view's other
