@@ -188,7 +188,9 @@ SimCameras::SimCameras(const SimOptions& options) : options_(options) {
       relay_->Route(command, [this](const RelayMessageSeen& request, PeerConnection& connection) {
         Json::Value body;
         const bool parsed = Json::Reader().parse(request.body, body) && body.isObject();
-        auto recorder = relayRecorders_.find(parsed ? body.get("CAMID", "").asString() : std::string());
+        // The device manager passes MACs on without colons, the
+        // simulator's own camera list with them: both name one recorder.
+        auto recorder = relayRecorders_.find(sim::NormalisedMac(parsed ? body.get("CAMID", "").asString() : std::string()));
         // Requests without a camera id (the steps, whose body is a URL)
         // go to the first relay recorder.
         if (recorder == relayRecorders_.end()) recorder = relayRecorders_.begin();
@@ -246,7 +248,7 @@ void SimCameras::AddRecorder(const SyntheticRecording& recording, RecorderOption
                              const std::string& relayCamera) {
   recorders_.push_back(std::make_unique<FakeRecorder>(recording, std::move(options)));
   if (camera) recorders_.back()->ServeOn(*camera);
-  if (!relayCamera.empty()) relayRecorders_[relayCamera] = recorders_.back().get();
+  if (!relayCamera.empty()) relayRecorders_[sim::NormalisedMac(relayCamera)] = recorders_.back().get();
 }
 
 Json::Value SimCameras::CommandLine() const {

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,9 @@ struct SimCase {
   // The JPEG view asks the recorder over HTTP only: a JPEG recorder behind
   // the relay server is searched through it but plays nothing.
   bool plays;
+  // The cameras' MACs without colons, as the device manager passes on the
+  // account service's (the relay server must still find the recorder).
+  bool macWithoutColons = false;
 };
 
 const SimCase kCases[] = {
@@ -63,6 +67,7 @@ const SimCase kCases[] = {
     {"VideoDirect", L"Sim H.264 1", true, true},
     {"VideoThroughRelay", L"Sim relay 1", true, true},
     {"JpegThroughRelay", L"Sim relay 2", false, false},
+    {"JpegThroughRelayNamedByTheDeviceManager", L"Sim relay 2", false, false, true},
 };
 
 class PlaybackWithSimulator : public testing::TestWithParam<SimCase> {
@@ -88,9 +93,15 @@ class PlaybackWithSimulator : public testing::TestWithParam<SimCase> {
     ListBuilder builder(&cameras_);
     CString language;
     Json::StreamWriterBuilder writer;
-    ASSERT_EQ(ParsePlayerCommandLine(CString(Json::writeString(writer, sim_->CommandLine()).c_str()), &builder,
-                                     &language),
-              1);
+    Json::Value commandLine = sim_->CommandLine();
+    if (GetParam().macWithoutColons) {
+      for (Json::Value& camera : commandLine["Cameras"]) {
+        std::string mac = camera["MacAddress"].asString();
+        mac.erase(std::remove(mac.begin(), mac.end(), ':'), mac.end());
+        camera["MacAddress"] = mac;
+      }
+    }
+    ASSERT_EQ(ParsePlayerCommandLine(CString(Json::writeString(writer, commandLine).c_str()), &builder, &language), 1);
     page_ = std::make_unique<CPlaybackDlg>(&owner_);
     page_->m_nPageWidth = 1000;
     page_->m_nPageHeight = 600;
