@@ -34,6 +34,10 @@ struct LiveStreamContext {
   std::atomic<int> selected{0};
   std::atomic<int> playing{0};      // the view state is "playing"
   std::atomic<int> streamState{0};  // 1 while a stream thread reads
+  // Counts the RTSP connections given back: a status notice carries the
+  // count it was posted under, so one of a connection already given back
+  // (the operator's Stop and Play while it waited in the queue) is known.
+  std::atomic<unsigned> rtspReleases{0};
   // Pictures that reached the window's surface since the view was made
   // (never reset; what the live benchmark watches).
   std::atomic<uint64_t> picturesShown{0};

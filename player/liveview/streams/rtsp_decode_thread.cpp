@@ -61,7 +61,7 @@ UINT RtspDecodeThread(LPVOID param) {
   start->lease.Release();
   if (failed) {
     orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, {}, L"RTSP view: decoding failed; the view reconnects");
-    PostMessageW(context.window, WM_LIVE_RTSP_STATUS, 0, 0);
+    PostMessageW(context.window, WM_LIVE_RTSP_STATUS, 0, context.rtspReleases.load());
   }
   return static_cast<UINT>(status);
 }

@@ -3,7 +3,8 @@
 // the parameter sets, decodes and renders each picture and posts
 // WM_FRAME_RENDERED (0, 0). When it ends by itself (a decoder or renderer
 // failure) while its slot is still alive, it posts WM_LIVE_RTSP_STATUS
-// (0, 0), so the view reconnects as for a lost connection.
+// (0, the connections given back so far), so the view reconnects as for
+// a lost connection.
 #pragma once
 
 #include "platform/base/wintypes.h"

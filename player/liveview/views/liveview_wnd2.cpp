@@ -196,6 +196,9 @@ int CLiveviewWnd2::Connect() {
 void CLiveviewWnd2::DisconnectRtsp() {
   if (m_rtsp && m_rtspHandle) m_rtsp->Disconnect(m_rtspHandle);
   m_rtspHandle = 0;
+  // The library calls nothing of a connection once it is given back, so
+  // notices of this one are all in the queue, under the old count.
+  ++m_context->rtspReleases;
 }
 
 // --- The RTSP library's callbacks (its threads) -----------------------------
@@ -209,7 +212,7 @@ void CLiveviewWnd2::OnRtspFrame(const BYTE* data, int size, int, int, int, void*
 
 void CLiveviewWnd2::OnRtspStatus(int, void* context) {
   auto* shared = static_cast<LiveStreamContext*>(context);
-  if (shared) PostMessageW(shared->window, WM_LIVE_RTSP_STATUS, 0, 0);
+  if (shared) PostMessageW(shared->window, WM_LIVE_RTSP_STATUS, 0, shared->rtspReleases.load());
 }
 
 void CLiveviewWnd2::OnRtspAlive(void* context) {
@@ -248,13 +251,16 @@ LRESULT CLiveviewWnd2::OnStreamEnded(WPARAM wParam, LPARAM lParam) {
     else
       line.Format(L"H.264 view: the camera refused the stream (status %d)", static_cast<int>(lParam));
     Diagnostic(orvo::platform::DiagLevel::kWarning, line);
-    PostMessageW(GetSafeHwnd(), WM_LIVE_RTSP_STATUS, static_cast<WPARAM>(lParam), 0);
+    PostMessageW(GetSafeHwnd(), WM_LIVE_RTSP_STATUS, static_cast<WPARAM>(lParam), m_context->rtspReleases.load());
   }
   if (CWnd* parent = GetParent()) PostMessageW(parent->GetSafeHwnd(), WM_STREAM_ENDED, wParam, lParam);
   return 0;
 }
 
-LRESULT CLiveviewWnd2::OnRtspStatusMessage(WPARAM code, LPARAM) {
+LRESULT CLiveviewWnd2::OnRtspStatusMessage(WPARAM code, LPARAM releases) {
+  // The failure of a connection given back since (a Stop and a Play while
+  // the notice waited) must not end the new one.
+  if (static_cast<unsigned>(releases) != m_context->rtspReleases.load()) return 0;
   switch (code) {
     case 200:
       m_connectionText = m_textConnected;

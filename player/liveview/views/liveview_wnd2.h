@@ -77,6 +77,8 @@ class CLiveviewWnd2 : public CLiveviewWnd {
   std::shared_ptr<UMC::VideoRender> Renderer() const { return m_context->renderer.Get(); }
   // Where the decode thread installs the renderers it makes.
   VideoRenderSlot& RendererSlotForTesting() { return m_context->renderer; }
+  // What the RTSP library's callbacks are given.
+  LiveStreamContext* ContextForTesting() { return m_context.get(); }
   bool HasRtspConnection() const { return m_rtspHandle != 0; }
   // The last rendered unit (its SEI data).
   std::vector<uint8_t> LastFrame() const { return m_context->LastFrame(); }

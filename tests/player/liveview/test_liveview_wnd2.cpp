@@ -431,6 +431,32 @@ TEST(LiveviewWnd2, NotFoundSwitchesToRtspWhichShowsAndRecovers) {
   rig.Destroy();
 }
 
+// A lost connection's notice that waits in the queue while the operator
+// stops and plays again (a profile switch does both) is the old
+// connection's: the new one goes on playing.
+TEST(LiveviewWnd2, AnRtspFailureNoticeOfAConnectionGivenBackEndsNotTheNextOne) {
+  RtspCamera camera("pw");
+  ViewRig rig(camera.http.port(), camera.rtsp->port(), "pw");
+  rig.Play();
+  ASSERT_TRUE(rig.ShowsRed());
+  ASSERT_EQ(rig.view->Scheme(), L"rtsp");
+  CLiveviewWnd2::OnRtspStatus(0, rig.view->ContextForTesting());  // the library's report, queued
+  rig.view->Stop();
+  rig.view->Play();
+  constexpr UINT kMarker = 0x8002;  // posted after the notice, so it arrives after it
+  PostMessageW(rig.cell.GetSafeHwnd(), kMarker, 0, 0);
+  ASSERT_TRUE(rig.cell.WaitFor(kMarker));
+  EXPECT_EQ(rig.view->ViewState(), VIEW_PLAYING);
+  EXPECT_TRUE(rig.view->HasRtspConnection());
+  EXPECT_FALSE(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT).has_value());
+
+  // A notice of the connection in use still ends it.
+  CLiveviewWnd2::OnRtspStatus(0, rig.view->ContextForTesting());
+  ASSERT_TRUE(PumpUntil([&] { return rig.view->ViewState() == VIEW_STOPPED; }));
+  EXPECT_EQ(orvo::ui::TimerPeriod(rig.hwnd(), TIMER_RECONNECT), kReconnectMs);
+  rig.Destroy();
+}
+
 // An RTSP connection whose decode thread cannot start is given back: no
 // session stays open behind a view that shows nothing.
 TEST(LiveviewWnd2, AnRtspConnectionWithoutItsDecodeThreadIsClosed) {
