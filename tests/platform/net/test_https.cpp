@@ -1,9 +1,7 @@
 // HTTPS with certificate and host name checks against a test authority.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cwchar>
-#include <optional>
 #include <memory>
 #include <string>
 
@@ -13,27 +11,14 @@
 #include "platform/net/internet_session.h"
 #include "platform/net/net_settings.h"
 #include "tests/platform/net/net_test_support.h"
+#include "tests/support/scoped_environment.h"
 
 namespace {
 
 using orvo::test::FakeHttpCamera;
 using orvo::test::HttpAnswer;
+using orvo::test::ScopedEnvironment;
 using orvo::test::TestCertificates;
-
-// Sets an environment variable (or takes it away, with no value) for the
-// test's scope and puts the old value back after.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class Https : public testing::Test {
  protected:

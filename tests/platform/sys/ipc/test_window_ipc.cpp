@@ -30,6 +30,7 @@
 #include "platform/ui/window/messages.h"
 #include "rigs/test_window.h"
 #include "tests/support/child_process.h"
+#include "tests/support/scoped_environment.h"
 
 using orvo::test::ChildProcess;
 
@@ -82,18 +83,9 @@ class CapturedLines {
 
 // Points the registry at another runtime directory (none for nullptr)
 // while it lives.
-class RuntimeDirectory {
+class RuntimeDirectory : public orvo::test::ScopedEnvironment {
  public:
-  explicit RuntimeDirectory(const char* path) {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) previous_ = old;
-    had_ = std::getenv("XDG_RUNTIME_DIR") != nullptr;
-    path ? setenv("XDG_RUNTIME_DIR", path, 1) : unsetenv("XDG_RUNTIME_DIR");
-  }
-  ~RuntimeDirectory() { had_ ? setenv("XDG_RUNTIME_DIR", previous_.c_str(), 1) : unsetenv("XDG_RUNTIME_DIR"); }
-
- private:
-  std::string previous_;
-  bool had_ = false;
+  explicit RuntimeDirectory(const char* path) : ScopedEnvironment("XDG_RUNTIME_DIR", path) {}
 };
 
 }  // namespace
