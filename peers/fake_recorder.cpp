@@ -129,13 +129,10 @@ std::vector<int32_t> FakeRecorder::StreamSeconds(const std::string& cmd, int32_t
   return recording_.SecondsFrom(start, cmd == "get_a_image" ? 1 : options_.maxBlocks);
 }
 
-std::vector<std::string> FakeRecorder::StreamBlocks(const std::vector<int32_t>& seconds) const {
-  const RecorderFault fault = FaultOf(RecorderRequest::Images);
-  std::vector<std::string> blocks;
-  for (int32_t second : seconds) blocks.push_back(recording_.Block(second));
-  if (fault == RecorderFault::BadMarker && blocks.size() > 1) blocks[1].replace(0, 4, "\x78\x56\x34\x12", 4);
-  if (fault == RecorderFault::FrameTooLong && !blocks.empty()) {
-    std::string& block = blocks.front();
+std::string FakeRecorder::StreamBlock(int32_t time, std::size_t index, RecorderFault fault) const {
+  std::string block = recording_.Block(time);
+  if (fault == RecorderFault::BadMarker && index == 1) block.replace(0, 4, "\x78\x56\x34\x12", 4);
+  if (fault == RecorderFault::FrameTooLong && index == 0) {
     if (recording_.video()) {
       // The first frame claims more bytes than its block holds.
       const uint32_t blockLength = static_cast<uint32_t>(block.size() - kBlockHeaderBytes);
@@ -150,7 +147,7 @@ std::vector<std::string> FakeRecorder::StreamBlocks(const std::vector<int32_t>& 
       block.replace(4, 4, length);
     }
   }
-  return blocks;
+  return block;
 }
 
 void FakeRecorder::ServeOn(FakeHttpCamera& camera) {
@@ -201,8 +198,8 @@ void FakeRecorder::ServeHttp(FakeHttpCamera& camera, bool secondCgi, const HttpE
                     static_cast<uint32_t>(Number(QueryValue(request.target, "datasize"))));
   if (!connection.Send("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"))
     return;
-  for (const std::string& block : StreamBlocks(seconds))
-    if (!connection.Send(block)) return;
+  for (std::size_t i = 0; i < seconds.size(); ++i)
+    if (!connection.Send(StreamBlock(seconds[i], i, fault))) return;
 }
 
 void FakeRecorder::ServeOn(FakeRelayServer& relay) {
@@ -276,8 +273,9 @@ void FakeRecorder::ServeRelayRequest(FakeRelayServer& relay, const RelayMessageS
   const uint32_t blockNumber = json ? 0 : static_cast<uint32_t>(Number(QueryValue(request.body, "blocknum")));
   const uint32_t dataSize = json ? 0 : static_cast<uint32_t>(Number(QueryValue(request.body, "datasize")));
   if (!connection.Send(Reply(request.command, "").Encode())) return;
-  for (const std::string& block : StreamBlocks(StreamSeconds(cmd, time, blockNumber, dataSize))) {
-    if (!connection.Send(Reply(request.command, block).Encode())) return;
+  const std::vector<int32_t> seconds = StreamSeconds(cmd, time, blockNumber, dataSize);
+  for (std::size_t i = 0; i < seconds.size(); ++i) {
+    if (!connection.Send(Reply(request.command, StreamBlock(seconds[i], i, fault)).Encode())) return;
     RelayMessageSeen next;
     if (!relay.ReadMessage(connection, next)) return;
     if (next.command == kCmdStopImages) break;

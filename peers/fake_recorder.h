@@ -77,8 +77,11 @@ class FakeRecorder {
   // (the block after it when its size is named too).
   std::vector<int32_t> StreamSeconds(const std::string& cmd, int32_t time, uint32_t blockNumber,
                                      uint32_t dataSize) const;
-  // The bytes of the blocks, with the stream faults.
-  std::vector<std::string> StreamBlocks(const std::vector<int32_t>& seconds) const;
+  // The bytes of the `index`th block of a stream (second `time`), with the
+  // stream's fault. Blocks are made one at a time as they go out, so a
+  // request's first block costs one second's pictures however long the
+  // stream it starts.
+  std::string StreamBlock(int32_t time, std::size_t index, RecorderFault fault) const;
 
   const SyntheticRecording& recording_;
   RecorderOptions options_;

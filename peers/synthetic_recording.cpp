@@ -187,11 +187,22 @@ std::string SyntheticRecording::Payload(int32_t time) const {
 }
 
 std::vector<AccessUnit> SyntheticRecording::StampedUnits(int32_t time) const {
+  {
+    std::lock_guard<std::mutex> lock(stampedMutex_);
+    const auto kept = stamped_.find(time);
+    if (kept != stamped_.end()) return kept->second;
+  }
+  // Encoded outside the lock: other connections' seconds need not wait.
   const PaintFrame solid = SolidRgb(kRecordingColours[((time % 4) + 4) % 4]);
-  return EncodeH264(BlockEncoder(options_), [&](AVFrame* frame, int index) {
+  std::vector<AccessUnit> units = EncodeH264(BlockEncoder(options_), [&](AVFrame* frame, int index) {
     solid(frame, index);
     options_.stamp(frame, time, index);
   });
+  std::size_t bytes = 0;
+  for (const AccessUnit& unit : units) bytes += unit.size();
+  std::lock_guard<std::mutex> lock(stampedMutex_);
+  if (stampedBytes_ + bytes <= kStampedBytesKept && stamped_.emplace(time, units).second) stampedBytes_ += bytes;
+  return units;
 }
 
 std::string SyntheticRecording::Block(int32_t time) const {

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -103,13 +105,20 @@ class SyntheticRecording {
 
  private:
   std::string Payload(int32_t time) const;
-  // The pictures of second `time` with the stamp drawn on them.
+  // The pictures of second `time` with the stamp drawn on them, encoded
+  // once and kept (up to kStampedBytesKept), since players step and seek
+  // over the same seconds again and again.
   std::vector<std::vector<uint8_t>> StampedUnits(int32_t time) const;
 
   RecordingOptions options_;
   int32_t base_ = 0;  // block number 1 is this second
   std::vector<std::string> jpegs_;
   std::vector<std::vector<std::vector<uint8_t>>> units_;  // per colour, framesPerBlock units
+
+  static constexpr std::size_t kStampedBytesKept = 256u << 20;
+  mutable std::mutex stampedMutex_;  // guards stamped_ and stampedBytes_
+  mutable std::map<int32_t, std::vector<std::vector<uint8_t>>> stamped_;
+  mutable std::size_t stampedBytes_ = 0;
 };
 
 }  // namespace orvo::test
