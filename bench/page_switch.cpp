@@ -28,11 +28,10 @@
 #include <string>
 #include <vector>
 
-#include <json/json.h>
-
 #include "bench/headless_player.h"
 #include "bench/number_option.h"
 #include "bench/peer_process.h"
+#include "bench/sim_process.h"
 #include "bench/ui_stall_sampler.h"
 #include "player/app/allocator_tuning.h"
 #include "player/app/kpx_cctv_dlg.h"
@@ -40,7 +39,6 @@
 #include "player/liveview/views/liveview_wnd2.h"
 #include "player/playback/playback_dlg.h"
 #include "player/resources/resource.h"
-#include "tools/orvo-sim/sim_cameras.h"
 
 namespace {
 
@@ -50,28 +48,12 @@ constexpr double kShowGoalMs = 1000;
 constexpr double kHeldGoalMs = 100;
 constexpr double kWatchSeconds = 2;  // the UI thread is watched this long after each click
 
-// The cameras' process: says its command line, then serves until the
-// player closes the control pipe.
+// The cameras' process: 16 H.264 cameras.
 int ServeCameras(int events, int control) {
   SimOptions options;
   options.mjpegCameras = options.relayCameras = options.rtspCameras = 0;
   options.h264Cameras = kCameras;
-  SimCameras sim(options);
-  Json::StreamWriterBuilder writer;
-  writer["indentation"] = "";
-  const std::string line = "CAMERAS " + Json::writeString(writer, sim.CommandLine()) + "\n";
-  if (::write(events, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
-  char byte;
-  while (::read(control, &byte, 1) > 0) {
-  }
-  return 0;
-}
-
-std::string ReadLine(int fd) {
-  std::string line;
-  char c;
-  while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
-  return line;
+  return orvo::bench::ServeSimCameras(options, events, control);
 }
 
 // The UI thread's ticks: the longest gap between two in a span of time.
@@ -174,14 +156,14 @@ void Print(const char* direction, const Switch& s) {
 }
 
 int RunPlayer(int events, double rounds, double stacksOverMs) {
-  const std::string line = ReadLine(events);
-  if (line.rfind("CAMERAS ", 0) != 0) {
+  const std::string line = orvo::bench::ReadSimCommandLine(events);
+  if (line.empty()) {
     std::fprintf(stderr, "page_switch: the cameras did not start\n");
     return 1;
   }
   CKPX_CCTVDlg dialog;
   CString language;
-  if (ParsePlayerCommandLine(CString(line.substr(8).c_str()), &dialog, &language) != 1) return 1;
+  if (ParsePlayerCommandLine(CString(line.c_str()), &dialog, &language) != 1) return 1;
   dialog.Create(IDD_KPX_CCTV_DIALOG, nullptr);
   dialog.ShowWindow(SW_SHOW);
   std::unique_ptr<orvo::bench::UiStallSampler> sampler;

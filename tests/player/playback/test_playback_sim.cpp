@@ -21,7 +21,7 @@
 #include "player/playback/views/playback_wnd2.h"
 #include "player/resources/player_resources.h"
 #include "player/resources/resource.h"
-#include "rigs/test_window.h"
+#include "rigs/playback_sim_page_rig.h"
 #include "tests/player/playback/playback_view_rig.h"
 #include "tests/player/playback/search_rig.h"
 #include "tests/support/controls_fixture.h"
@@ -41,14 +41,6 @@ constexpr int32_t kNewestSlot = kSimNow - 10;
 // configured rate, the video recorder's time stamps), so a picture is due
 // every 200 ms / speed.
 constexpr double kPictureMsAtSpeedOne = 200.0;
-
-struct ListBuilder : CameraListBuilder {
-  CameraListHead* head;
-  explicit ListBuilder(CameraListHead* h) : head(h) {}
-  void AppendCamera(const CString (&fields)[kCameraFieldCount], const CString& relayEnabled) override {
-    AppendCameraRecord(head, NewCameraRecord(fields, relayEnabled));
-  }
-};
 
 struct SimCase {
   const char* name;
@@ -88,11 +80,6 @@ class PlaybackWithSimulator : public testing::TestWithParam<SimCase> {
   }
 
   void SetUp() override {
-    RegisterPlayerResources();
-    CPlaybackDlg::SetViewFactory(nullptr);  // the program's own views
-    ListBuilder builder(&cameras_);
-    CString language;
-    Json::StreamWriterBuilder writer;
     Json::Value commandLine = sim_->CommandLine();
     if (GetParam().macWithoutColons) {
       for (Json::Value& camera : commandLine["Cameras"]) {
@@ -101,68 +88,38 @@ class PlaybackWithSimulator : public testing::TestWithParam<SimCase> {
         camera["MacAddress"] = mac;
       }
     }
-    ASSERT_EQ(ParsePlayerCommandLine(CString(Json::writeString(writer, commandLine).c_str()), &builder, &language), 1);
-    page_ = std::make_unique<CPlaybackDlg>(&owner_);
-    page_->m_nPageWidth = 1000;
-    page_->m_nPageHeight = 600;
-    page_->m_ppCameraList = &cameras_;
-    ASSERT_TRUE(page_->Create(IDD_PLAYBACK_DIALOG, &owner_));
-    page_->ShowWindow(SW_SHOW);
-    page_->FillCameraList();
-  }
-  void TearDown() override {
-    page_.reset();
-    FreeCameraList(&cameras_);
+    ASSERT_TRUE(rig_.Open(commandLine));
   }
 
-  CPlaybackDlg& page() { return *page_; }
-  void Choose(const wchar_t* name) {
-    CMyListCtrl& list = page_->CameraList();
-    for (int row = 0; row < list.GetItemCount(); ++row) {
-      if (list.GetItemText(row, 0) != CString(name)) continue;
-      list.SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
-      list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-      return;
-    }
-    ADD_FAILURE() << "no row for the camera";
-  }
-  void Click(UINT id) { page_->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED)); }
+  CPlaybackDlg& page() { return rig_.page(); }
+  void Choose(const wchar_t* name) { EXPECT_TRUE(rig_.Choose(name)) << "no row for the camera"; }
+  void Click(UINT id) { rig_.Click(id); }
   void SetSpeedPosition(int position) {
-    page_->SpeedSlider().SetPos(position);
-    page_->SendMessage(WM_BITMAPSLIDER_MOVED);
+    page().SpeedSlider().SetPos(position);
+    page().SendMessage(WM_BITMAPSLIDER_MOVED);
   }
-  CPlaybackWnd* View() const {
-    return page_->View() ? dynamic_cast<CPlaybackWnd*>(page_->View()->Window()) : nullptr;
-  }
-  // Pictures the view has shown (and the page been told of) so far.
-  uint64_t Pictures() const {
-    CPlaybackWnd* view = View();
-    if (!view) return 0;
-    std::lock_guard lock(view->Shared()->mutex);
-    return view->Shared()->picturesTaken;
-  }
+  CPlaybackWnd* View() const { return rig_.View(); }
+  uint64_t Pictures() const { return rig_.Pictures(); }
   bool WaitForPictures(uint64_t count, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     return PumpUntil([&] { return Pictures() >= count; }, limit);
   }
-  bool WaitUntilIdle() {
-    return PumpUntil([&] { return page_->View() && page_->View()->ThreadsIdle(); }, std::chrono::seconds(30));
-  }
-  int32_t ShownTime() const { return View() ? View()->GetCurrentFrameTime() : 0; }
+  bool WaitUntilIdle() { return PumpUntil([&] { return rig_.ThreadsIdle(); }, std::chrono::seconds(30)); }
+  int32_t ShownTime() const { return rig_.ShownTime(); }
   // The page as it shows now, and the recording colour in the middle of
   // its view area (-1: none, e.g. blank).
   QImage Grab() {
-    page_->UpdateWindow();
-    return page_->widget()->grab().toImage();
+    page().UpdateWindow();
+    return page().widget()->grab().toImage();
   }
   int ShownColour() {
-    const CButtonInfo& area = page_->Record(0);
+    const CButtonInfo& area = page().Record(0);
     return RecordingColourOf(Grab().pixel(area.m_x + area.m_width / 2, area.m_y + area.m_height / 2));
   }
   // The page shows the picture of `time`: the view's last picture, the
   // page's selected time and the colour of that second.
   void ExpectShowing(int32_t time) {
     EXPECT_EQ(ShownTime(), time);
-    EXPECT_EQ(UtcSeconds(page_->Selected()), time);
+    EXPECT_EQ(UtcSeconds(page().Selected()), time);
     EXPECT_TRUE(PumpUntil([&] { return ShownColour() == time % 4; })) << "colour " << ShownColour();
   }
   // One step; waits for its picture.
@@ -175,9 +132,7 @@ class PlaybackWithSimulator : public testing::TestWithParam<SimCase> {
 
   static PlayerAppSettings* app_;
   static SimCameras* sim_;
-  TestWindow owner_;
-  CameraListHead cameras_ = nullptr;
-  std::unique_ptr<CPlaybackDlg> page_;
+  PlaybackSimPageRig rig_;
 };
 
 PlayerAppSettings* PlaybackWithSimulator::app_ = nullptr;
