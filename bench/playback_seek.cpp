@@ -157,9 +157,10 @@ bool RunCases(const Json::Value& commandLine, int rounds) {
     for (const Minute& minute : kMinutes) {
       Figures figures;
       for (int round = 0; round < rounds; ++round) {
-        if (recorder.direct)
-          figures.bare.push_back(BareFirstBlockMs(PortOf(commandLine, recorder.camera), recorder.cgi,
-                                                  kMarch5 + minute.hour * 3600 + minute.minute * 60));
+        const double bare = recorder.direct ? BareFirstBlockMs(PortOf(commandLine, recorder.camera), recorder.cgi,
+                                                               kMarch5 + minute.hour * 3600 + minute.minute * 60)
+                                            : -1;
+        if (bare >= 0) figures.bare.push_back(bare);
         // Each round seeks from the other end of the day first, so no
         // round finds its picture already shown.
         Figures other;
