@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QWindow>
+#include <string>
 
+#include "platform/base/diagnostics.h"
 #include "platform/base/mutex.h"
 #include "platform/ui/program_resources.h"
 #include "platform/ui/window/internal/nested_loops.h"
@@ -281,6 +283,13 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) {
   }
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen == 0) return FALSE;
-  if (ownerHandle) PostMessageW(ownerHandle, WM_COMMAND, chosen, 0);
-  return TRUE;
+  if (!ownerHandle) return TRUE;
+  // A command that cannot be posted (the owner is gone, the queue is full)
+  // is a failure, the error saying which, never a success that never comes.
+  if (PostMessageW(ownerHandle, WM_COMMAND, chosen, 0)) return TRUE;
+  if (GetLastError() == ERROR_NOT_ENOUGH_QUOTA) {
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kWarning, L"Menu",
+                             L"the chosen command " + std::to_wstring(chosen) + L" is lost: the posted queue is full");
+  }
+  return FALSE;
 }

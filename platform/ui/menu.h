@@ -119,7 +119,9 @@ class CMenu {
   // Shows the menu at a screen point and runs it in a nested loop. The
   // chosen id is posted to `owner` as WM_COMMAND; with TPM_RETURNCMD it is
   // returned instead and nothing is posted. Without TPM_RETURNCMD: TRUE
-  // when an item was chosen.
+  // when an item was chosen and its command posted; FALSE when nothing was
+  // chosen or the command could not be posted (the owner is gone, the
+  // posted queue is full: GetLastError says which).
   BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT unusedRect = nullptr);
 
  private:

@@ -28,7 +28,9 @@ HWND GetCapture();
 
 // Mouse tracking: WM_MOUSELEAVE once the pointer leaves the window (at
 // once when it is not over it), WM_MOUSEHOVER once it rested dwHoverTime ms
-// in it. Each request is answered once; ask again to be told again.
+// in it. Each request is answered once; ask again to be told again. FALSE
+// (ERROR_NOT_ENOUGH_QUOTA) when the leave due at once cannot be posted,
+// the posted queue being full: ask again later.
 constexpr DWORD TME_HOVER = 0x00000001;
 constexpr DWORD TME_LEAVE = 0x00000002;
 constexpr DWORD TME_CANCEL = 0x80000000;

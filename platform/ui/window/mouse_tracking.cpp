@@ -42,11 +42,20 @@ void ClearTracking() {
   g_tracking.hwnd = nullptr;
 }
 
+// Hover and leave are the pointer's notices, not a program's posts: the
+// posted queue's bound is there against a flood of the programs' messages,
+// and a notice it refuses is delivered now instead of being lost (a hover
+// button would stay lit).
+void PostPointerNotice(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (PostMessageW(hwnd, message, wParam, lParam) || GetLastError() != ERROR_NOT_ENOUGH_QUOTA) return;
+  DispatchInput(MSG{hwnd, message, wParam, lParam});
+}
+
 void HoverDue() {
   if (!g_tracking.hover) return;
   const HWND hwnd = g_tracking.hwnd;
   StopHover();
-  PostMessageW(hwnd, WM_MOUSEHOVER, g_tracking.flags, g_tracking.point);
+  PostPointerNotice(hwnd, WM_MOUSEHOVER, g_tracking.flags, g_tracking.point);
 }
 
 void RestartHover() {
@@ -98,7 +107,7 @@ void NoteMouseLeft(HWND hwnd) {
   if (g_tracking.hwnd != hwnd) return;
   const bool leave = g_tracking.leave;
   ClearTracking();
-  if (leave) PostMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+  if (leave) PostPointerNotice(hwnd, WM_MOUSELEAVE, 0, 0);
 }
 
 }  // namespace orvo::ui
@@ -145,8 +154,11 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* request) {
   }
   if (!IsWindow(hwnd)) return FALSE;
   if (g_underPointer != hwnd) {
-    // Not over the window: leave is due at once, hover never.
-    if (request->dwFlags & TME_LEAVE) PostMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+    // Not over the window: leave is due at once, hover never. A leave the
+    // full queue refuses is refused to the caller (the error says why),
+    // who asks again on a later move; delivering it inside the caller's
+    // own handler would reach it before it knows it is tracking.
+    if ((request->dwFlags & TME_LEAVE) && !PostMessageW(hwnd, WM_MOUSELEAVE, 0, 0)) return FALSE;
     return TRUE;
   }
   if (g_tracking.hwnd != hwnd) ClearTracking();

@@ -12,6 +12,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/program_resources.h"
 #include "rigs/test_window.h"
+#include "tests/support/full_posted_queue.h"
 #include "tests/support/menu_chooser.h"
 
 using orvo::test::TestWindow;
@@ -117,6 +118,27 @@ TEST_F(MenuTest, NothingChosenSendsNothing) {
   EXPECT_TRUE(Commands(owner).empty());
 }
 
+// A choice whose command cannot be posted (the queue is full) is answered
+// as a failure, with the reason, rather than as a success that never
+// arrives; with TPM_RETURNCMD nothing is posted, so the choice is answered.
+TEST_F(MenuTest, AChoiceThatCannotBePostedIsAFailure) {
+  TestWindow owner;
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING, 5, L"Five");
+  orvo::ui::SetMenuChooser([](const MenuChoice&) { return 5u; });
+  orvo::test::FullPostedQueue full(/*keepFull=*/false);
+  SetLastError(0);
+  EXPECT_FALSE(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 0, 0, &owner));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, 0, 0, &owner), 5);
+  ASSERT_TRUE(full.WaitUntilTaken());
+  EXPECT_TRUE(Commands(owner).empty());
+  EXPECT_TRUE(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 0, 0, &owner));
+  Drain(owner);
+  EXPECT_EQ(Commands(owner), std::vector<UINT>{5});
+}
+
 // The real menu: its loop serves a message that destroys the owner, then
 // an item is chosen. Nothing reaches the dead owner (AddressSanitizer
 // watches the rest); a live owner gets the item.
@@ -148,7 +170,8 @@ TEST_F(MenuTest, RealMenuOutlivesItsOwnerAndDeliversToALiveOne) {
     menu.AppendMenu(MF_STRING, 5, L"Five");
     menu.AppendMenu(MF_STRING, 6, L"Six");
     const HWND ownerHandle = owner->GetSafeHwnd();
-    EXPECT_TRUE(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, owner.get()));
+    // A command with no owner left to take it is not delivered.
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, owner.get()) != FALSE, !destroyOwner);
     poll.stop();
     if (destroyOwner) {
       EXPECT_FALSE(owner);

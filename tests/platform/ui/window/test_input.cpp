@@ -16,6 +16,7 @@
 #include "platform/ui/window/virtual_keys.h"
 #include "platform/ui/window/window_class.h"
 #include "rigs/test_window.h"
+#include "tests/support/full_posted_queue.h"
 #include "tests/support/test_dialogs.h"
 
 using orvo::test::PumpUntil;
@@ -286,6 +287,31 @@ TEST(Mouse, TrackingGivesHoverAfterTheRestAndLeaveOnce) {
   TRACKMOUSEEVENT again{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window.GetSafeHwnd(), 0};
   ASSERT_TRUE(TrackMouseEvent(&again));
   ASSERT_TRUE(PumpUntil([&] { return window.Count(WM_MOUSELEAVE) == 2; }));
+  EXPECT_EQ(window.Count(WM_MOUSEHOVER), 1);
+}
+
+// The pointer's notices are not the programs' posts: a posted queue at its
+// bound loses neither the hover nor the leave. Asked for a leave it would
+// have to post at once, TrackMouseEvent refuses while the queue is full
+// (the hover button asks again on its next move) and says why.
+TEST(Mouse, TrackingLosesNoNoticeWhenThePostedQueueIsFull) {
+  TestWindow window;
+  TestWindow elsewhere;
+  Mouse(window.widget(), QEvent::MouseMove, {4, 4}, Qt::NoButton, Qt::NoButton);
+  orvo::test::FullPostedQueue full(/*keepFull=*/true);
+  TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, window.GetSafeHwnd(), 20};
+  ASSERT_TRUE(TrackMouseEvent(&request));
+  EXPECT_TRUE(PumpUntil([&] { return window.Count(WM_MOUSEHOVER) == 1; }));
+  Mouse(elsewhere.widget(), QEvent::MouseMove, {1, 1}, Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(PumpUntil([&] { return window.Count(WM_MOUSELEAVE) == 1; }));
+
+  TRACKMOUSEEVENT again{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window.GetSafeHwnd(), 0};
+  SetLastError(0);
+  EXPECT_FALSE(TrackMouseEvent(&again));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+  ASSERT_TRUE(full.WaitUntilTaken());
+  EXPECT_TRUE(TrackMouseEvent(&again));
+  EXPECT_TRUE(PumpUntil([&] { return window.Count(WM_MOUSELEAVE) == 2; }));
   EXPECT_EQ(window.Count(WM_MOUSEHOVER), 1);
 }
 
