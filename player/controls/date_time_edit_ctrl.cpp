@@ -56,8 +56,9 @@ BOOL CDateTimeEditCtrl::Recreate(CWnd* from) {
   const DWORD exStyle = from->GetExStyle();
   const CRect rect = orvo::ui::RectInParent(from);
   const UINT id = static_cast<UINT>(from->GetDlgCtrlID());
+  // The font sent to the picker (its own answer), never the edit's: the
+  // edit answers its own copy, which goes with it below.
   auto font = reinterpret_cast<HFONT>(from->SendMessage(WM_GETFONT));
-  if (from == this && m_pEdit) font = reinterpret_cast<HFONT>(m_pEdit->SendMessage(WM_GETFONT));
   const CString text = from == this ? EditText() : CString();
   from->DestroyWindow();
   if (from == this) {

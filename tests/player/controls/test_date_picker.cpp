@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include "platform/ui/controls/window_geometry.h"
+#include "platform/ui/gdi/font_handle.h"
+#include "platform/ui/gdi/gdi_objects.h"
 #include "platform/ui/locale_dates.h"
 #include "platform/ui/window/input.h"
 #include "player/controls/date_field_step.h"
@@ -262,6 +264,8 @@ TEST_F(DatePickerTest, ACalendarThatWouldPassTheWorkAreaOpensAboveTheControl) {
 }
 
 TEST_F(DatePickerTest, TakingOverATemplatesPickerKeepsItsPlaceIdAndFocus) {
+  CFont font;
+  font.CreateFont(-15, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, L"Arial");
   picker.DestroyWindow();
   CWnd placeholder;
   ASSERT_TRUE(placeholder.Create(L"SysDateTimePick32", nullptr, WS_CHILD | WS_VISIBLE, RECT{30, 40, 174, 67}, &parent,
@@ -279,7 +283,8 @@ TEST_F(DatePickerTest, TakingOverATemplatesPickerKeepsItsPlaceIdAndFocus) {
   attached.GetEditCtrl()->GetClientRect(&edit);
   EXPECT_EQ(edit.Width(), 144 - 27);
 
-  // Made again from itself, by a posted request: same place and id.
+  // Made again from itself, by a posted request: same place, id and font.
+  attached.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE);
   const HWND before = attached.GetSafeHwnd();
   attached.PostMessage(WM_DATEPICKER_RECREATE);
   ASSERT_TRUE(PumpUntil([&] { return attached.GetSafeHwnd() != before; }));
@@ -287,6 +292,9 @@ TEST_F(DatePickerTest, TakingOverATemplatesPickerKeepsItsPlaceIdAndFocus) {
   const CRect again = orvo::ui::RectInParent(&attached);
   EXPECT_EQ(std::make_tuple(again.left, again.top, again.right, again.bottom), std::make_tuple(30, 40, 174, 67));
   ASSERT_NE(attached.GetEditCtrl(), nullptr);
+  const auto shown = reinterpret_cast<HFONT>(attached.GetEditCtrl()->SendMessage(WM_GETFONT));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->font.pixelSize(), 15);
 }
 
 }  // namespace
