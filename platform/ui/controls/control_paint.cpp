@@ -12,8 +12,16 @@ void CopyFontFromHandle(HFONT font, CFont& into) {
   if (!font) return;
   const QFont& f = font->font;
   const int height = f.pixelSize() > 0 ? -f.pixelSize() : -(f.pointSize() * 96 / 72);
-  into.CreateFont(height, 0, 0, 0, f.bold() ? 700 : 400, f.italic() ? 1 : 0, f.underline() ? 1 : 0, 0, 1, 0, 0, 0, 0,
-                  f.family().toStdWString().c_str());
+  // Everything the font was made with comes back: its exact weight (a
+  // semi-bold one stays 600), strike-out, and its pitch and family.
+  BYTE pitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  if (f.fixedPitch()) {
+    pitchAndFamily = FIXED_PITCH | FF_MODERN;
+  } else if (f.styleHint() == QFont::Serif) {
+    pitchAndFamily = DEFAULT_PITCH | FF_ROMAN;
+  }
+  into.CreateFont(height, 0, 0, 0, f.weight(), f.italic() ? 1 : 0, f.underline() ? 1 : 0, f.strikeOut() ? 1 : 0,
+                  DEFAULT_CHARSET, 0, 0, 0, pitchAndFamily, f.family().toStdWString().c_str());
 }
 
 bool DrawnControlFontMessage(CWnd* control, CFont& font, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/ui/gdi/dc.h"
-#include "platform/ui/gdi/font_handle.h"
 
 CEdit::CEdit() = default;
 
@@ -19,8 +18,6 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (!CWnd::Create(L"Edit", nullptr, style | WS_CHILD, rect, parent, id)) return FALSE;
   line_ = new QLineEdit();
   line_->setFrame(false);
-  // The font it got while being created (a dialog's font).
-  if (font_) line_->setFont(font_->font);
   if (style & ES_CENTER) line_->setAlignment(Qt::AlignCenter);
   if (style & ES_RIGHT) line_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   if (style & ES_PASSWORD) line_->setEchoMode(QLineEdit::Password);
@@ -111,12 +108,8 @@ bool CEdit::EditingCharacter(wchar_t ch) {
 }
 
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETFONT) {
-    font_ = reinterpret_cast<HFONT>(wParam);
-    if (font_ && line_) line_->setFont(font_->font);
-    return 0;
-  }
-  if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(font_);
+  LRESULT font = 0;
+  if (host_.FontMessage(message, wParam, lParam, &font)) return font;
   if (!line_) return CWnd::DefWindowProc(message, wParam, lParam);
   switch (message) {
     case WM_SETTEXT: {

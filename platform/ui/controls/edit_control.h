@@ -60,6 +60,7 @@ class CEdit : public CWnd {
   bool EditingCharacter(wchar_t ch);
 
   orvo::ui::LiveWidget<QLineEdit> line_{this};
+  // Also keeps the edit's own copy of its font, shown by the line when it
+  // is made (a dialog's font comes before it).
   orvo::ui::HostedWidget host_;
-  HFONT font_ = nullptr;
 };

@@ -103,8 +103,8 @@ LRESULT CHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_SETFONT:
-      // The header row's text; the list's own font reaches it unless the
-      // header was given one of its own.
+      // The header row's text. The list sends each font it is sent on
+      // here, so one given to the header itself lasts until the list's next.
       orvo::ui::CopyFontFromHandle(reinterpret_cast<HFONT>(wParam), font_);
       tree_->header()->setFont(font_.GetSafeHandle() ? font_.GetSafeHandle()->font : QFont());
       return 0;

@@ -88,13 +88,19 @@ BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (!ownHeader_.CreateForList(this, tree_)) return FALSE;
   header_ = &ownHeader_;
   headerHwnd_ = ownHeader_.GetSafeHwnd();
+  // The font the list got while being made (a dialog's) is the header's too.
+  PassFontToHeader(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)), FALSE);
   UpdateScrollBars();
   return TRUE;
 }
 
 BOOL CListCtrl::SubclassHeader(CHeaderCtrl* header) {
   if (!tree_ || !header || header == header_) return FALSE;
+  // The header row keeps the font it showed: taken over, it is the same
+  // header.
+  const auto shown = IsWindow(headerHwnd_) ? reinterpret_cast<HFONT>(SendMessageW(headerHwnd_, WM_GETFONT, 0, 0)) : nullptr;
   if (!header->CreateForList(this, tree_)) return FALSE;
+  if (shown) header->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(shown), FALSE);
   ownHeader_.DestroyWindow();
   header_ = header;
   headerHwnd_ = header->GetSafeHwnd();
@@ -340,13 +346,22 @@ void CListCtrl::UpdateScrollBars() {
   SendMessage(WM_NCCALCSIZE, FALSE, 0);
 }
 
+// A list view sends every font it is sent on to its header, so a font the
+// header was given directly lasts only until the list's next one.
+void CListCtrl::PassFontToHeader(HFONT font, LPARAM redraw) {
+  if (IsWindow(headerHwnd_)) SendMessageW(headerHwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+}
+
 bool CListCtrl::HorizontalBarShown() const {
   return tree_ && tree_->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
 }
 
 LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (host_.FontMessage(message, wParam, lParam, &result)) return result;
+  if (host_.FontMessage(message, wParam, lParam, &result)) {
+    if (message == WM_SETFONT) PassFontToHeader(reinterpret_cast<HFONT>(wParam), lParam);
+    return result;
+  }
   if (!tree_) return CWnd::DefWindowProc(message, wParam, lParam);
   if (host_.DefaultMessage(message, wParam, lParam, &result)) {
     if (message == WM_SIZE) UpdateScrollBars();

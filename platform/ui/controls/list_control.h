@@ -131,6 +131,7 @@ class CListCtrl : public CWnd {
  private:
   QTreeWidgetItem* Item(int index) const;
   void UpdateScrollBars();
+  void PassFontToHeader(HFONT font, LPARAM redraw);
   void NotifyChange(int item, UINT oldState, UINT newState);
   UINT StateOf(QTreeWidgetItem* item) const;
   void OnItemChanged(QTreeWidgetItem* item);
