@@ -9,7 +9,7 @@ packages=(
   libcpp-httplib-dev libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-liberation fonts-noto-cjk xvfb xauth
   clang
-  alsa-utils xdg-utils imagemagick
+  alsa-utils xdg-utils imagemagick x11-apps
   libgstrtspserver-1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
 )
 missing=()

@@ -10,6 +10,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/thread.h"
 #include "platform/ui/internal/program_end.h"
+#include "platform/ui/internal/screen_colormap.h"
 #include "platform/ui/window/message_loop.h"
 
 namespace {
@@ -63,6 +64,7 @@ int RunApplication(int argc, char** argv) {
   const CString commandLine = CommandLineFromArguments(argc, argv);
   QApplication qtApp(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  UseScreenColormapForWindows();
   InitializeUiThread();
   BeginProgramEndHandling();
   CWinApp* app = AfxGetApp();
