@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
+#include <QVariant>
 #include <QWindow>
 
 namespace orvo::ui {
@@ -34,21 +35,32 @@ void UseScreenColormap(xcb_connection_t* connection, xcb_window_t window) {
   std::free(attributes);
 }
 
+// The X window a QWindow was last given the screen's colormap for.
+constexpr char kColormapGivenTo[] = "orvoScreenColormapGivenTo";
+
 // Sees every native window the moment Qt has made it: the layer's windows
 // and Qt's own (message boxes, menus, tooltips, pop-ups of hosted widgets).
+// Qt's plugin also makes some windows again when it shows them (a tooltip,
+// a window whose staying on top changed), telling nobody: the first expose
+// of such a window, just after it is mapped, finds it under a new X window.
 class ScreenColormapFilter : public QObject {
  public:
   ScreenColormapFilter(QObject* parent, xcb_connection_t* connection) : QObject(parent), connection_(connection) {}
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() != QEvent::PlatformSurface ||
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Expose && type != QEvent::PlatformSurface) return false;
+    if (type == QEvent::PlatformSurface &&
         static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() != QPlatformSurfaceEvent::SurfaceCreated) {
       return false;
     }
-    if (auto* window = qobject_cast<QWindow*>(object); window && window->handle()) {
-      UseScreenColormap(connection_, static_cast<xcb_window_t>(window->winId()));
-    }
+    auto* window = qobject_cast<QWindow*>(object);
+    if (!window || !window->handle()) return false;
+    const WId id = window->winId();
+    if (window->property(kColormapGivenTo).value<WId>() == id) return false;
+    window->setProperty(kColormapGivenTo, QVariant::fromValue(id));
+    UseScreenColormap(connection_, static_cast<xcb_window_t>(id));
     return false;
   }
 

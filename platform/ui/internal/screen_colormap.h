@@ -21,7 +21,8 @@ namespace orvo::ui {
 
 // From now on, each native window made on the X screen's default visual
 // gets the screen's default colormap as soon as it is created (before it
-// is mapped); call once the QApplication exists.
+// is mapped), or, when Qt made it again as it showed it, at its first
+// expose; call once the QApplication exists.
 void UseScreenColormapForWindows();
 
 }  // namespace orvo::ui

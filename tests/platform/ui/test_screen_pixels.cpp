@@ -2,8 +2,8 @@
 // windows. Taken as xwd takes it (the screen read window by window, grouped
 // by visual and colormap), it must hold each window as the window itself
 // holds it, also a window lying wholly inside the main window: a dialog, a
-// message box, a popup menu. Such a window once came out black there, as
-// Qt gives every window a colormap of its own.
+// message box, a popup menu, a tooltip. Such a window once came out black
+// there, as Qt gives every window a colormap of its own.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -127,7 +127,7 @@ TEST(ScreenPixels, AWindowOverTheMainWindowShowsOnTheScreenAsItself) {
   if (!display.running()) GTEST_SKIP() << "no Xvfb to show windows on";
   XConnection x(display.name());
   ASSERT_TRUE(x.ok());
-  for (const char* kind : {"window", "message box", "menu"}) {
+  for (const char* kind : {"window", "message box", "menu", "tooltip"}) {
     SCOPED_TRACE(kind);
     ChildProcess program({ORVO_TOP_WINDOW_HELPER, kind}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name()});
     std::string line;
