@@ -11,7 +11,9 @@
 //   in-band are split off into units of their own again.
 // - The status callback says the connection was refused or lost (value:
 //   401 for a refused login, 404 for an unknown stream, else 0); the
-//   connection's thread then ends, nothing reconnects by itself.
+//   connection's thread then ends, nothing reconnects by itself. A server
+//   that answers past the bounds of server_stream_check.h, or does not set
+//   the session up within kSetUpBound (rtsp_connection.h), counts as lost.
 // - The keep-alive callback says the connection is alive: once the session
 //   is set up, then at most every 5 seconds while data arrives.
 // - Disconnect returns within about 100 ms whatever the server does, and no

@@ -14,6 +14,8 @@ extern "C" {
 #include "platform/base/textconv.h"
 #include "platform/media/ffmpeg_log.h"
 #include "platform/media/h264/rtsp_access_units.h"
+#include "platform/media/rtsp/internal/server_relay.h"
+#include "platform/media/rtsp/internal/server_url.h"
 
 namespace orvo::rtsp {
 
@@ -37,7 +39,21 @@ constexpr auto kAliveEvery = std::chrono::seconds(5);
 // even without a Stop; the callers' watchdogs are shorter.
 constexpr const char* kSocketTimeoutMicroseconds = "20000000";
 
-int Interrupted(void* opaque) { return static_cast<Connection::State*>(opaque)->stop.load() ? 1 : 0; }
+// What ends the library's waits: the stop flag, and while the session is
+// set up, the end of its time. Read on the session's thread alone.
+struct Interrupt {
+  Connection::State* state;
+  Clock::time_point setUpEnds = Clock::time_point::max();
+  bool setUpTooLong = false;
+};
+
+int Interrupted(void* opaque) {
+  auto* interrupt = static_cast<Interrupt*>(opaque);
+  if (interrupt->state->stop.load()) return 1;
+  if (Clock::now() < interrupt->setUpEnds) return 0;
+  interrupt->setUpTooLong = true;
+  return 1;
+}
 
 void Log(const std::string& url, const char* what, int error) {
   char reason[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -54,7 +70,10 @@ int StatusValueOf(int error) {
 
 class Session {
  public:
-  explicit Session(Connection::State& state) : state_(state) {}
+  explicit Session(Connection::State& state)
+      : state_(state),
+        interrupt_{&state},
+        relay_(state.stop, UrlForLog(state.url), orvo::platform::CurrentDiagnosticTag()) {}
   ~Session() {
     av_packet_free(&packet_);
     avformat_close_input(&format_);
@@ -63,7 +82,7 @@ class Session {
   void Run() {
     const int opened = Open();
     if (opened < 0) {
-      Report("refused", opened);
+      Report(interrupt_.setUpTooLong ? "not set up in time" : "refused", opened);
       return;
     }
     Alive();
@@ -81,18 +100,32 @@ class Session {
   }
 
  private:
+  // The library talks to the server through the relay, which holds back
+  // what it may not read; the whole set-up has kSetUpBound.
   int Open() {
     orvo::platform::RouteFfmpegLog();
+    const ServerUrl server = SplitServerUrl(state_.url);
+    if (!server.ok) return AVERROR(EINVAL);
     format_ = avformat_alloc_context();
     if (!format_) return AVERROR(ENOMEM);
-    format_->interrupt_callback = {&Interrupted, &state_};
+    format_->interrupt_callback = {&Interrupted, &interrupt_};
+    interrupt_.setUpEnds = Clock::now() + kSetUpBound;
+    SetOpening(true);
+    int opened = relay_.Connect(server.host, server.port, interrupt_.setUpEnds);
+    const int relayPort = opened < 0 ? opened : relay_.Start(interrupt_.setUpEnds);
+    if (relayPort < 0) {
+      SetOpening(false);
+      return relayPort;  // a negative errno value is FFmpeg's error code
+    }
+    const std::string relayed =
+        "rtsp://" + server.userInfo + "127.0.0.1:" + std::to_string(relayPort) + server.rest;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "rtsp_transport", "tcp", 0);
     av_dict_set(&options, "timeout", kSocketTimeoutMicroseconds, 0);
-    SetOpening(true);
-    const int opened = avformat_open_input(&format_, state_.url.c_str(), nullptr, &options);
+    opened = avformat_open_input(&format_, relayed.c_str(), nullptr, &options);
     SetOpening(false);
     av_dict_free(&options);
+    interrupt_.setUpEnds = Clock::time_point::max();
     if (opened < 0) return opened;  // the context is freed on failure
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
       const AVCodecParameters* codec = format_->streams[i]->codecpar;
@@ -144,6 +177,8 @@ class Session {
   }
 
   Connection::State& state_;
+  Interrupt interrupt_;
+  ServerRelay relay_;  // ends after the library's connection closed
   AVFormatContext* format_ = nullptr;
   AVPacket* packet_ = nullptr;
   int video_ = -1;

@@ -3,6 +3,7 @@
 // ends it or Stop is called.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,6 +11,11 @@
 #include "platform/media/rtsp/haldrun_rtsp.h"
 
 namespace orvo::rtsp {
+
+// The whole set-up of a session (name lookup aside: connection, every
+// request and answer up to PLAY) ends within this bound, however the
+// server answers; past it the connection is reported refused.
+constexpr auto kSetUpBound = std::chrono::seconds(10);
 
 struct Callbacks {
   RtspFrameCallback onFrame = nullptr;

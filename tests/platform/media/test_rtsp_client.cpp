@@ -5,14 +5,17 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "peers/h264_test_encoder.h"
+#include "peers/hostile_rtsp_server.h"
 #include "peers/rtsp_test_server.h"
 #include "platform/media/h264/rtsp_access_units.h"
 #include "platform/media/rtsp/haldrun_rtsp.h"
+#include "platform/media/rtsp/rtsp_connection.h"
 #include "tests/support/stalled_name_lookup.h"
 
 namespace {
@@ -224,6 +227,53 @@ TEST_F(RtspClient, KilledServerIsReportedAsLost) {
   std::lock_guard lock(received.mutex);
   EXPECT_EQ(received.statuses, std::vector<int>{0});
 }
+
+// The most memory this process has held resident so far, in KiB.
+long PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmHWM:" && status >> value) return value;
+    status.ignore(1 << 16, '\n');
+  }
+  return 0;
+}
+
+using Describe = orvo::test::HostileRtspServer::Describe;
+class RtspHostileServer : public RtspClient, public testing::WithParamInterface<Describe> {};
+
+// A DESCRIBE answer whose header never ends (fast, or a line at a time,
+// never quiet long enough for a read time-out), or that announces two
+// gigabytes of body, is refused within the set-up's bound; the client stops
+// taking the server's bytes at once, so memory stays as it was. The next
+// connection (the view's reconnect) fares the same.
+TEST_P(RtspHostileServer, IsRefusedWithinTheSetUpBoundAndReadOnlyABoundedPart) {
+  orvo::test::HostileRtspServer server(GetParam());
+  const long peakBefore = PeakResidentKiB();
+  // The slow answer takes the whole bound; once shows that.
+  const int attempts = GetParam() == Describe::SlowHeaderLines ? 1 : 2;
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    Received received;
+    const RtspHandle handle = Connect(server.Url("/h264"), received);
+    ASSERT_NE(handle, 0u);
+    ASSERT_TRUE(received.WaitUntil([](Received& r) { return !r.statuses.empty(); }, orvo::rtsp::kSetUpBound + 20s));
+    EXPECT_LT(Disconnect(handle, received), 1s);
+    ASSERT_TRUE(server.WaitForEndedAnswers(attempt));
+    std::lock_guard lock(received.mutex);
+    EXPECT_EQ(received.statuses, std::vector<int>{0});
+    EXPECT_EQ(received.alive, 0);
+  }
+  std::vector<std::string> methods;
+  for (int attempt = 1; attempt <= attempts; ++attempt) methods.insert(methods.end(), {"OPTIONS", "DESCRIBE"});
+  EXPECT_EQ(server.Methods(), methods);
+  // What the sockets' buffers took before the client closed, no more.
+  for (const std::size_t bytes : server.AnswerBytes()) EXPECT_LT(bytes, std::size_t{64} << 20);
+  EXPECT_LT(PeakResidentKiB() - peakBefore, 256 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RtspHostileServer,
+                         testing::Values(Describe::HugeBody, Describe::EndlessHeaderLines, Describe::SlowHeaderLines));
 
 TEST(RtspAccessUnits, SplitsParameterSetsOffWithFourByteStartCodes) {
   const std::vector<uint8_t> unit = {0, 0, 1, 0x27, 1, 2, 0, 0, 0, 1, 0x28, 3, 0, 0, 1, 0x06, 4, 0, 0, 1, 0x25, 5, 6};
