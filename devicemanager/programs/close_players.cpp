@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "devicemanager/storage/env_settings.h"
 #include "platform/sys/ipc/window_ipc.h"
@@ -29,8 +31,21 @@ bool GoneWithin(const std::string& endpoint, LPCWSTR className, LPCWSTR title, U
 
 int CloseWindowsOf(LPCWSTR className, LPCWSTR title, UINT timeoutMs, int tries) {
   std::map<std::string, int> asked;
+  // Windows of processes that do not run (stopped) cannot answer a close,
+  // nor say what they are; each is left a close for this class and title,
+  // which it takes when its process goes on.
+  std::set<std::string> leftAClose;
   for (;;) {
-    const auto windows = orvo::ipc::FindWindows(className, title);
+    std::vector<orvo::ipc::RemoteWindow> silent;
+    const auto windows = orvo::ipc::FindWindows(className, title, &silent);
+    for (const auto& w : silent) {
+      if (leftAClose.count(w.endpoint)) continue;
+      if (orvo::ipc::PostCloseIfMatches(w, className, title, timeoutMs)) {
+        leftAClose.insert(w.endpoint);
+      } else {
+        orvo::devmgr::DeviceManagerWarning(L"a window that does not answer could not be left a close");
+      }
+    }
     const orvo::ipc::RemoteWindow* next = nullptr;
     for (const auto& w : windows) {
       if (asked[w.endpoint] < tries) {
@@ -46,7 +61,15 @@ int CloseWindowsOf(LPCWSTR className, LPCWSTR title, UINT timeoutMs, int tries) 
         line.Format(L"%d window(s) did not close and were given up", givenUp);
         orvo::devmgr::DeviceManagerWarning(line);
       }
-      return givenUp;
+      int stillSilent = 0;
+      for (const auto& w : silent) stillSilent += leftAClose.count(w.endpoint) > 0;
+      if (stillSilent > 0) {
+        CString line;
+        line.Format(L"%d window(s) did not answer (a stopped program?); each was left a close for when it goes on",
+                    stillSilent);
+        orvo::devmgr::DeviceManagerWarning(line);
+      }
+      return givenUp + stillSilent;
     }
     ++asked[next->endpoint];
     DWORD_PTR result = 0;

@@ -10,7 +10,10 @@ constexpr int CLOSE_TRIES = 3;
 
 // Sends WM_CLOSE (abort-if-hung, `timeoutMs` each) to every window of this
 // user with that class and/or title, again while it still exists, at most
-// `tries` times per window. Returns how many windows were given up.
+// `tries` times per window. A window whose process does not answer at all
+// (stopped) is left one close, which it takes, when its class and title
+// match, once its process goes on. Returns how many windows were not seen
+// to close: those given up and those left a close.
 int CloseWindowsOf(LPCWSTR className, LPCWSTR title, UINT timeoutMs = CLOSE_WAIT_MS, int tries = CLOSE_TRIES);
 
 // Every player window ("KPX_CCTV") and every window titled "RIZ Ezizad".

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -88,6 +89,22 @@ bool ChildProcess::ReadLine(std::string& line, std::chrono::milliseconds timeout
 
 void ChildProcess::Signal(int signo) {
   if (pid_ > 0 && !reaped_) kill(pid_, signo);
+}
+
+bool ChildProcess::WaitForStop(std::chrono::milliseconds timeout) {
+  if (pid_ <= 0 || reaped_) return false;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    const pid_t changed = waitpid(pid_, &status, WUNTRACED | WNOHANG);
+    if (changed == pid_ && WIFSTOPPED(status)) return true;
+    if (changed == pid_ || changed < 0) {
+      reaped_ = changed == pid_;
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // no signal to wait on: the state is polled
+  }
 }
 
 int ChildProcess::Wait(std::chrono::milliseconds timeout) {

@@ -30,6 +30,8 @@ class ChildProcess {
   int Wait(std::chrono::milliseconds timeout = kConditionWait);
   // Sends it a signal.
   void Signal(int signo);
+  // Waits until it is stopped (SIGSTOP); false on time-out or when it ended.
+  bool WaitForStop(std::chrono::milliseconds timeout = kConditionWait);
 
  private:
   pid_t pid_ = -1;

@@ -33,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 using wire::kMaxData;
 using wire::kMessage;
+using wire::kPostedClose;
 using wire::kQuery;
 using wire::RequestHeader;
 
@@ -149,6 +150,17 @@ void Serve(std::shared_ptr<State> state, int fd) {
       WriteText(fd, state->className, deadline) && WriteText(fd, state->title, deadline);
     }
     close(fd);
+    return;
+  }
+  if (header.kind == kPostedClose) {
+    // Left while this process did not answer; the sender is gone.
+    std::wstring className;
+    std::wstring title;
+    const bool read = ReadText(fd, className, deadline) && ReadText(fd, title, deadline);
+    close(fd);
+    const bool meant = (!(header.dwData & wire::kPostedClassGiven) || className == state->className) &&
+                       (!(header.dwData & wire::kPostedTitleGiven) || title == state->title);
+    if (read && alive && meant) state->handler(WM_CLOSE, 0, 0);
     return;
   }
   if (header.kind != kMessage || header.dataLength > kMaxData) {
@@ -370,7 +382,7 @@ std::unique_ptr<Publication> Publish(const std::wstring& className, const std::w
   return MakePublication(className, title, std::move(handler), std::move(alive));
 }
 
-std::vector<RemoteWindow> FindWindows(LPCWSTR className, LPCWSTR windowName) {
+std::vector<RemoteWindow> FindWindows(LPCWSTR className, LPCWSTR windowName, std::vector<RemoteWindow>* silent) {
   std::vector<RemoteWindow> found;
   const std::string folder = RegistryFolder();
   if (folder.empty()) return found;
@@ -391,9 +403,15 @@ std::vector<RemoteWindow> FindWindows(LPCWSTR className, LPCWSTR windowName) {
     BYTE present = 0;
     RemoteWindow window;
     window.endpoint = path;
-    if (WriteAll(fd, &header, sizeof header, deadline) && ReadAll(fd, &present, 1, deadline) && present &&
-        ReadText(fd, window.className, deadline) && ReadText(fd, window.title, deadline) &&
-        Matches(className, window.className) && Matches(windowName, window.title)) {
+    if (!WriteAll(fd, &header, sizeof header, deadline)) {
+      close(fd);
+      continue;
+    }
+    if (!ReadAll(fd, &present, 1, deadline)) {
+      // Taken but not answered in time: the process does not run (stopped).
+      if (silent && Clock::now() >= deadline) silent->push_back(std::move(window));
+    } else if (present && ReadText(fd, window.className, deadline) && ReadText(fd, window.title, deadline) &&
+               Matches(className, window.className) && Matches(windowName, window.title)) {
       found.push_back(std::move(window));
     }
     close(fd);
@@ -447,6 +465,23 @@ LRESULT SendMessageTimeoutW(const RemoteWindow& window, UINT message, WPARAM wPa
   }
   if (result) *result = static_cast<DWORD_PTR>(answer);
   return 1;
+}
+
+LRESULT PostCloseIfMatches(const RemoteWindow& window, LPCWSTR className, LPCWSTR windowName, UINT timeoutMs) {
+  const int fd = ConnectTo(window.endpoint, timeoutMs);
+  if (fd < 0) return 0;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  RequestHeader header{};
+  header.kind = kPostedClose;
+  header.message = WM_CLOSE;
+  header.dwData = (className ? wire::kPostedClassGiven : 0) | (windowName ? wire::kPostedTitleGiven : 0);
+  // The socket's buffer keeps the request for the process; it is not read
+  // before that process goes on.
+  const bool left = WriteAll(fd, &header, sizeof header, deadline) &&
+                    WriteText(fd, className ? className : L"", deadline) &&
+                    WriteText(fd, windowName ? windowName : L"", deadline);
+  close(fd);
+  return left ? 1 : 0;
 }
 
 }  // namespace orvo::ipc

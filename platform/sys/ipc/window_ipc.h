@@ -64,8 +64,11 @@ std::unique_ptr<Publication> Publish(const std::wstring& className, const std::w
 
 // Published windows of this user whose class and/or title match (null
 // matches any), in no particular order. Sockets of ended processes are
-// cleared away.
-std::vector<RemoteWindow> FindWindows(LPCWSTR className, LPCWSTR windowName);
+// cleared away. A window whose process took the query but did not answer
+// it in time (a stopped process; class and title unknown) is not among
+// them; with `silent` it is listed there.
+std::vector<RemoteWindow> FindWindows(LPCWSTR className, LPCWSTR windowName,
+                                      std::vector<RemoteWindow>* silent = nullptr);
 // The first of them, or an empty RemoteWindow.
 RemoteWindow FindWindowW(LPCWSTR className, LPCWSTR windowName);
 
@@ -76,6 +79,12 @@ RemoteWindow FindWindowW(LPCWSTR className, LPCWSTR windowName);
 // other messages.
 LRESULT SendMessageTimeoutW(const RemoteWindow& window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                             UINT timeoutMs, DWORD_PTR* result);
+
+// Leaves WM_CLOSE for a window that does not answer (one `FindWindows`
+// listed as silent), without waiting for it: its process reads it when it
+// goes on, and the window closes then if its class and/or title match
+// (null matches any). Nonzero when the close was left within `timeoutMs`.
+LRESULT PostCloseIfMatches(const RemoteWindow& window, LPCWSTR className, LPCWSTR windowName, UINT timeoutMs);
 
 // The registry folder, created when missing; empty when it is not safe (not
 // a folder of this user with mode 0700).

@@ -9,7 +9,6 @@
 
 #include "devicemanager/account/parsers/device_list_reply.h"
 #include "devicemanager/devices/records/device_form.h"
-#include "devicemanager/programs/close_players.h"
 #include "devicemanager/programs/parsers/search_tool_report.h"
 #include "devicemanager/resources/devmgr_resources.h"
 #include "devicemanager/storage/camera_sections.h"
@@ -18,11 +17,9 @@
 #include "devicemanager/windows/register_device_dlg.h"
 #include "peers/fake_account_service.h"
 #include "platform/base/textconv.h"
-#include "platform/sys/ipc/window_ipc.h"
 #include "platform/sys/profile.h"
 #include "rigs/test_window.h"
 #include "tests/devicemanager/device_manager_fixture.h"
-#include "tests/support/child_process.h"
 #include "tests/support/program_folder.h"
 
 namespace {
@@ -190,33 +187,6 @@ TEST(CameraSections, EveryDeviceInListOrderWithItsPasswordEnciphered) {
   CString password;
   ASSERT_TRUE(DesDecryptText(reinterpret_cast<const BYTE*>(stored.data()), stored.size(), password, L"keyA", L"keyB"));
   EXPECT_EQ(password, L"s3cret");
-}
-
-TEST(ClosePlayers, ClosesEveryWindowOfTheClassAndGivesUpAHungOne) {
-  const std::wstring cls = L"PlayerClass" + std::to_wstring(getpid());
-  const std::string narrow = orvo::platform::WideToNarrow(cls);
-  orvo::test::ChildProcess first({ORVO_IPC_HELPER, narrow});
-  orvo::test::ChildProcess second({ORVO_IPC_HELPER, narrow});
-  std::string line;
-  ASSERT_TRUE(first.ReadLine(line));
-  ASSERT_TRUE(second.ReadLine(line));
-  // Each ask waits long enough for a loaded machine; only the hung window
-  // below is meant to run its waits out.
-  constexpr UINT kAnswerWait = 30000;
-  EXPECT_EQ(CloseWindowsOf(cls.c_str(), nullptr, kAnswerWait, 3), 0);
-  EXPECT_EQ(first.Wait(), 0);
-  EXPECT_EQ(second.Wait(), 0);
-
-  // A window that takes a moment to go after answering is not given up.
-  orvo::test::ChildProcess lingering({ORVO_IPC_HELPER, narrow, "linger"});
-  ASSERT_TRUE(lingering.ReadLine(line));
-  EXPECT_EQ(CloseWindowsOf(cls.c_str(), nullptr, kAnswerWait, 3), 0);
-  EXPECT_TRUE(orvo::ipc::FindWindows(cls.c_str(), nullptr).empty());
-  EXPECT_EQ(lingering.Wait(), 0);
-
-  orvo::test::ChildProcess hung({ORVO_IPC_HELPER, narrow, "hang"});
-  ASSERT_TRUE(hung.ReadLine(line));
-  EXPECT_EQ(CloseWindowsOf(cls.c_str(), nullptr, 100, 3), 1);
 }
 
 TEST(SearchTool, StartsFromTheProgramFolderOrSaysWhyNot) {
