@@ -21,6 +21,20 @@ std::atomic<orvo::platform::WaitPump> g_waitPump{nullptr};
 std::atomic<bool> g_refuseThreads{false};
 // Set on the threads AfxBeginThread starts.
 thread_local bool t_layerThread = false;
+std::atomic<void (*)()> g_workerExitHook{nullptr};
+
+// Made first on every thread AfxBeginThread starts, so it goes last of the
+// thread's thread-local objects. Gone before the thread function returned:
+// exit() was called on the thread, and nothing else of the process has
+// gone yet.
+struct WorkerExitWatch {
+  bool returned = false;
+  ~WorkerExitWatch() {
+    if (returned) return;
+    if (auto hook = g_workerExitHook.load()) hook();
+  }
+};
+thread_local WorkerExitWatch t_exitWatch;
 
 // Threads started through the layer. A thread whose function returned
 // still tears down its thread-local state (decoder contexts, Qt's font
@@ -121,8 +135,10 @@ CWinThreadPtr AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD
     // (a view's stream threads name its camera) until it sets its own.
     worker = std::thread([state, proc, param, tag = orvo::platform::CurrentDiagnosticTag()] {
       t_layerThread = true;
+      t_exitWatch.returned = false;
       const orvo::platform::DiagnosticTagScope subject(tag);
       const DWORD code = proc(param);
+      t_exitWatch.returned = true;
       {
         orvo::platform::MutexLock done(state->mutex);
         state->finished = true;
@@ -202,6 +218,8 @@ DWORD timeGetTime() { return GetTickCount(); }
 namespace orvo::platform {
 
 void RefuseThreadStartsForTesting(bool refuse) { g_refuseThreads = refuse; }
+
+void SetWorkerExitHook(void (*hook)()) { g_workerExitHook = hook; }
 
 void BindAliveFlag(const std::atomic<int>* flag, int aliveValue) {
   t_aliveFlag = flag;

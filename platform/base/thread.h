@@ -105,6 +105,14 @@ bool ShutdownRequested();
 // worker outlives static destruction.
 bool WaitForAllThreads(DWORD ms);
 
+// exit() called on a thread that AfxBeginThread started, before its
+// function returned, runs `hook` on that thread first: exit() destroys the
+// calling thread's thread-local objects before it runs any exit handler,
+// so the hook comes before any static goes (those first used after
+// start-up too). The UI layer sets it when its program starts (the
+// program's end); null runs nothing.
+void SetWorkerExitHook(void (*hook)());
+
 // Hook the UI layer installs so that waits on the UI thread keep serving
 // sent messages. Called repeatedly while waiting; must not block.
 using WaitPump = void (*)();

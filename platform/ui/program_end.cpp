@@ -32,6 +32,7 @@ QSocketNotifier* g_notifier = nullptr;
 bool g_closing = false;
 std::atomic<bool> g_loopEnded{false};
 std::atomic<bool> g_workersStopped{false};
+std::atomic<bool> g_endsFirst{false};
 
 void Trace(const std::string& text, orvo::platform::DiagLevel level = orvo::platform::DiagLevel::kInfo) {
   orvo::platform::DiagLine(level, L"Program end", orvo::platform::NarrowToWide(text));
@@ -75,7 +76,9 @@ void CloseOnLostDisplay() { CloseProgram("The display is gone"); }
 
 // exit() before the end of the loop, which the close path did not see
 // coming: no window is told (an exit handler runs no window or network
-// code); the workers are asked to stop and waited for, once.
+// code); the workers are asked to stop and waited for, once. A worker that
+// called exit() does not wait for itself; a send the UI thread was serving
+// when it called exit() is released, as its handler never goes on.
 void StopWorkersBeforeExit() {
   if (g_loopEnded || g_workersStopped.exchange(true)) return;
   Trace("The program is ending through exit() before its loop ended: its workers are stopped first");
@@ -86,8 +89,9 @@ void StopWorkersBeforeExit() {
   }
 }
 
-// The process then ends with exit()'s status, without destroying the
-// statics made before the program's loop began.
+// The process then ends with exit()'s status, without destroying a static
+// (the UI thread may still be drawing with them when another thread
+// called exit()).
 void OnExit(int status, void*) {
   if (g_loopEnded) return;
   StopWorkersBeforeExit();
@@ -95,12 +99,18 @@ void OnExit(int status, void*) {
   _exit(status);
 }
 
-// exit() on the UI thread destroys this thread's thread_local objects before
-// it runs any exit handler, also those registered after OnExit (statics
-// first used later, the libraries' own teardown): so the workers stop while
-// everything they use is still whole.
+// exit() destroys the calling thread's thread_local objects before it runs
+// any exit handler: the UI thread's guard and every worker's watch get
+// there first. The end's handler registered now runs before every handler
+// registered earlier (statics first used after start-up, the libraries'
+// own teardown), with exit()'s status.
+void EndFirstOnExit() {
+  if (g_loopEnded || g_endsFirst.exchange(true)) return;
+  if (on_exit(&OnExit, nullptr) != 0) StopWorkersBeforeExit();
+}
+
 struct UiThreadExitGuard {
-  ~UiThreadExitGuard() { StopWorkersBeforeExit(); }
+  ~UiThreadExitGuard() { EndFirstOnExit(); }
 };
 
 void GuardUiThreadExit() {
@@ -111,10 +121,12 @@ void GuardUiThreadExit() {
 }  // namespace
 
 void BeginProgramEndHandling() {
-  // exit() on another thread still stops the workers, after the handlers
-  // registered later.
+  // exit() on the UI thread or a worker the layer started ends first; on
+  // any other thread the end still comes, after the handlers registered
+  // later.
   on_exit(&OnExit, nullptr);
   GuardUiThreadExit();
+  orvo::platform::SetWorkerExitHook(&EndFirstOnExit);
   WatchDisplayConnection(&CloseOnLostDisplay);
   if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     Trace("No pipe for signals: SIGTERM, SIGINT and SIGHUP end the program at once",

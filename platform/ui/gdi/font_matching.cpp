@@ -16,10 +16,18 @@ namespace {
 
 constexpr int kDefaultCellHeight = 16;
 
+// The measured ratios by family. Never destroyed, as every font made with a
+// cell height reads them: a worker may still be making one while the
+// process ends.
+struct CellToEmRatios {
+  orvo::platform::Mutex mutex;
+  std::map<QString, double> byFamily GUARDED_BY(mutex);
+};
+
 double CellToEmRatio(const QFont& font) {
-  static orvo::platform::Mutex mutex;
-  static std::map<QString, double> ratios GUARDED_BY(mutex);
-  orvo::platform::MutexLock lock(mutex);
+  static CellToEmRatios* const known = new CellToEmRatios;
+  orvo::platform::MutexLock lock(known->mutex);
+  auto& ratios = known->byFamily;
   auto it = ratios.find(font.family());
   if (it != ratios.end()) return it->second;
   QFont probe(font);
@@ -60,8 +68,10 @@ QFont MatchFont(int height, int weight, bool italic, bool underline, bool strike
 }
 
 const QFont& DefaultDcFont() {
-  static const QFont font = MatchFont(-11, FW_NORMAL, false, false, false, DEFAULT_PITCH, L"MS Shell Dlg");
-  return font;
+  // Never destroyed, as the stock objects.
+  static const QFont* const font =
+      new QFont(MatchFont(-11, FW_NORMAL, false, false, false, DEFAULT_PITCH, L"MS Shell Dlg"));
+  return *font;
 }
 
 }  // namespace orvo::gdi

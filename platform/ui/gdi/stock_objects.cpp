@@ -20,15 +20,17 @@ struct Stock {
 }  // namespace
 
 CGdiObject* StockObject(int index) {
-  static Stock stock;
+  // Never destroyed: every DC selects them, and a DC may still be drawing
+  // on some thread while the process ends.
+  static Stock* const stock = new Stock;
   switch (index) {
-    case WHITE_BRUSH: return &stock.whiteBrush;
-    case BLACK_BRUSH: return &stock.blackBrush;
-    case NULL_BRUSH: return &stock.nullBrush;
-    case WHITE_PEN: return &stock.whitePen;
-    case BLACK_PEN: return &stock.blackPen;
-    case NULL_PEN: return &stock.nullPen;
-    case DEFAULT_GUI_FONT: return &stock.guiFont;
+    case WHITE_BRUSH: return &stock->whiteBrush;
+    case BLACK_BRUSH: return &stock->blackBrush;
+    case NULL_BRUSH: return &stock->nullBrush;
+    case WHITE_PEN: return &stock->whitePen;
+    case BLACK_PEN: return &stock->blackPen;
+    case NULL_PEN: return &stock->nullPen;
+    case DEFAULT_GUI_FONT: return &stock->guiFont;
     default: return nullptr;
   }
 }

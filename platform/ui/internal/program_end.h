@@ -6,11 +6,14 @@
 // (dialogs, message boxes, the application loop), so the program leaves
 // InitInstance the ordinary way and its workers are stopped and waited for.
 //
-// exit() before the end of the UI loop (the window system's library calls
-// it when the display connection breaks) would destroy the statics under
-// running workers. A handler of exit() sends WM_ENDSESSION when it runs on
-// the UI thread, stops every worker, waits for them (bounded), and ends the
-// process with exit()'s status without destroying statics.
+// exit() before the end of the UI loop, on any thread, would destroy the
+// statics under running workers and under the UI thread. A handler of
+// exit() tells no window, stops every worker, waits for them (bounded; a
+// worker that called exit() does not wait for itself) and ends the process
+// with exit()'s status without destroying statics. Called on the UI thread
+// or a thread AfxBeginThread started, exit() runs that handler before any
+// other: their thread-local objects go first, and a guard among them
+// registers it right then.
 //
 // All on the UI thread but the exit() handler, which runs on whichever
 // thread called exit().

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/base/diagnostics.h"
 #include "platform/base/mutex.h"
@@ -41,6 +42,9 @@ struct SentMessage {
 };
 
 std::deque<std::shared_ptr<SentMessage>> g_sentQueue GUARDED_BY(g_sentMutex);
+// The sends the UI thread is serving now, the innermost last (a handler may
+// run a loop that serves more).
+std::vector<std::shared_ptr<SentMessage>> g_serving GUARDED_BY(g_sentMutex);
 std::atomic<bool> g_loopEnded{false};
 std::atomic<void (*)()> g_beforeSendQueued{nullptr};
 
@@ -61,6 +65,7 @@ QObject* TheDispatcher() {
 
 void Complete(const std::shared_ptr<SentMessage>& m, SentMessage::State state, LRESULT result) {
   orvo::platform::MutexLock lock(g_sentMutex);
+  if (const auto it = std::find(g_serving.begin(), g_serving.end(), m); it != g_serving.end()) g_serving.erase(it);
   m->result = result;
   m->state = state;
   g_sentDone.notify_all();
@@ -114,6 +119,7 @@ void ServeSentMessages() {
       if (g_sentQueue.empty()) return;
       next = g_sentQueue.front();
       g_sentQueue.pop_front();
+      g_serving.push_back(next);
     }
     LRESULT result = 0;
     const bool delivered = CallWindowProcedure(MSG{next->hwnd, next->msg, next->wParam, next->lParam}, &result);
@@ -142,12 +148,21 @@ void CancelSendsTo(HWND hwnd) {
 }
 
 void EndUiLoop() {
+  const bool onUiThread = IsUiThread();
   g_loopEnded = true;
   orvo::platform::RequestShutdown();
   ClosePostedQueue();
   orvo::platform::MutexLock lock(g_sentMutex);
   for (auto& m : g_sentQueue) m->state = SentMessage::State::NotDelivered;
   g_sentQueue.clear();
+  // On the UI thread no handler of a send it was serving goes on: the loops
+  // have returned, or exit() was called inside one. Its sender is released
+  // (from another thread's exit() the UI thread may still be inside one,
+  // reading what its lParam points to: that sender waits for it).
+  if (onUiThread) {
+    for (auto& m : g_serving) m->state = SentMessage::State::NotDelivered;
+    g_serving.clear();
+  }
   g_sentDone.notify_all();
 }
 

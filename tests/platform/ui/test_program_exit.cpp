@@ -90,19 +90,30 @@ TEST(ProgramExit, ASignalClosesTheProgramThroughItsClosePath) {
   }
 }
 
-// exit() on the UI thread before the loop ended stops the workers before
-// any static goes, those first made after the program began too, and tells
-// no window.
+// exit() before the end of the loop, on the UI thread (also inside a
+// message a worker sent it) or on a worker, stops the workers before any
+// static goes, those first made after the program began too, tells no
+// window and ends with exit()'s status. The worker that sent the message is
+// released; the one that called exit() waits for no one, itself neither.
 TEST(ProgramExit, ExitBeforeTheEndOfTheLoopStopsTheWorkersFirst) {
-  ErrorFile errors;
-  ChildProcess program({ORVO_PROGRAM_END_HELPER, "exit"}, {}, errors.path());
-  const std::vector<std::string> lines = LinesUntilTheEnd(program);
-  const std::vector<std::string> expected = {"ready", "worker ended", "worker ended", "worker ended"};
-  EXPECT_EQ(lines, expected);
-  EXPECT_EQ(program.Wait(), 1);
-  const std::string text = errors.Text();
-  EXPECT_NE(text.find("through exit() before its loop ended"), std::string::npos) << text;
-  EXPECT_TRUE(NoSanitizerReport(text)) << text;
+  const struct {
+    const char* mode;
+    int workersEnded;
+    int status;
+  } cases[] = {{"exit", 3, 1}, {"exit-in-send", 4, 1}, {"worker-exit", 3, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ErrorFile errors;
+    ChildProcess program({ORVO_PROGRAM_END_HELPER, c.mode}, {}, errors.path());
+    std::vector<std::string> expected = {"ready"};
+    expected.insert(expected.end(), c.workersEnded, "worker ended");
+    EXPECT_EQ(LinesUntilTheEnd(program), expected);
+    EXPECT_EQ(program.Wait(), c.status);
+    const std::string text = errors.Text();
+    EXPECT_NE(text.find("through exit() before its loop ended"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Threads still running"), std::string::npos) << text;
+    EXPECT_TRUE(NoSanitizerReport(text)) << text;
+  }
 }
 
 TEST(ProgramExit, ALostDisplayClosesTheProgramThroughItsClosePath) {
@@ -124,3 +135,4 @@ TEST(ProgramExit, ALostDisplayClosesTheProgramThroughItsClosePath) {
   EXPECT_NE(text.find("The display is gone: the program closes"), std::string::npos) << text;
   EXPECT_TRUE(NoSanitizerReport(text)) << text;
 }
+

@@ -1,14 +1,20 @@
 // A program with running workers, for the tests of its end. It shows a
-// window, starts three workers that keep writing to a static table until
-// they are asked to stop and waits in a message box, saying "ready" once
-// the box is up. It reports the main window's WM_ENDSESSION ("end
-// session"), the end of the message box ("box returned"), the window's
-// destruction ("window destroyed") and each worker's end ("worker ended").
-// Should the table be destroyed while a worker still runs, it says "static
-// destroyed under a running worker". The table is made after the program's
-// loop function began, as the statics a program uses lazily are. With the
-// argument "exit" the program calls exit(1) on its UI thread where it would
-// open the box, as the window system's library may.
+// window, starts three workers that keep writing to a static
+// table and drawing text into the window until they are asked to stop, and
+// waits in a message box, saying "ready" once the box is up. It reports the
+// main window's WM_ENDSESSION ("end session"), the end of the message box
+// ("box returned"), the window's destruction ("window destroyed") and each
+// worker's end ("worker ended"). Should the table be destroyed while a
+// worker still runs, it says "static destroyed under a running worker". The
+// table is made after the program's loop function began, as the statics a
+// program uses lazily are.
+//
+// The argument picks an end before the loop's:
+//   exit          exit(1) on the UI thread where it would open the box, as
+//                 the window system's library may;
+//   exit-in-send  exit(1) on the UI thread inside the handler of a message a
+//                 fourth worker sent it, once the box is up;
+//   worker-exit   exit(7) on a fourth worker, once the box is up.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +26,10 @@
 
 #include "platform/base/thread.h"
 #include "platform/ui/app.h"
+#include "platform/ui/gdi/window_dc.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window/messages.h"
+#include "platform/ui/window/wnd.h"
 
 namespace {
 
@@ -31,7 +39,10 @@ void Say(const char* line) {
 }
 
 constexpr int kWorkers = 3;
+constexpr UINT WM_APP_EXIT = WM_USER + 1;
+
 std::atomic<int> g_running{0};
+std::atomic<HWND> g_window{nullptr};
 
 struct Table {
   ~Table() {
@@ -47,10 +58,15 @@ Table& Frames() {
 
 UINT WriteFrames(LPVOID) {
   for (int n = 0; orvo::platform::ThreadAlive(); ++n) {
+    const std::string frame = "frame " + std::to_string(n);
     {
       Table& table = Frames();
       std::lock_guard<std::mutex> lock(table.mutex);
-      table.frames[n % 16] = "frame " + std::to_string(n);
+      table.frames[n % 16] = frame;
+    }
+    {
+      CClientDC dc(g_window.load());
+      dc.TextOut(4, 4 + 12 * (n % 4), CString(frame.c_str()));
     }
     Sleep(2);
   }
@@ -59,11 +75,28 @@ UINT WriteFrames(LPVOID) {
   return 0;
 }
 
+UINT SendToWindow(LPVOID message) {
+  SendMessageW(g_window.load(), static_cast<UINT>(reinterpret_cast<uintptr_t>(message)), 0, 0);
+  Say("worker ended");
+  --g_running;
+  return 0;
+}
+
+UINT ExitSeven(LPVOID) {
+  std::exit(7);
+}
+
+void StartSender(UINT message) {
+  ++g_running;
+  AfxBeginThread(SendToWindow, reinterpret_cast<LPVOID>(static_cast<uintptr_t>(message)));
+}
+
 class MainWindow : public CWnd {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_ENDSESSION && wParam) Say("end session");
     if (message == WM_DESTROY) Say("window destroyed");
+    if (message == WM_APP_EXIT) std::exit(1);
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -71,21 +104,27 @@ class MainWindow : public CWnd {
 class ProgramEndApp : public CWinApp {
  public:
   BOOL InitInstance() override {
+    const CString mode(m_lpCmdLine);
     MainWindow window;
     window.CreateEx(0, L"OrvoEndHelper", L"Program end", WS_POPUP, RECT{0, 0, 200, 100}, nullptr, 0);
     window.ShowWindow(SW_SHOW);
     m_pMainWnd = &window;
+    g_window = window.GetSafeHwnd();
+    Frames();
     for (int i = 0; i < kWorkers; ++i) {
       ++g_running;
       AfxBeginThread(WriteFrames, nullptr);
     }
-    Frames();
-    if (CString(m_lpCmdLine) == L"exit") {
+    if (mode == L"exit") {
       Say("ready");
       std::exit(1);
     }
     // Ready once the box is up and its loop runs.
-    QTimer::singleShot(0, [] { Say("ready"); });
+    QTimer::singleShot(0, [mode] {
+      Say("ready");
+      if (mode == L"exit-in-send") StartSender(WM_APP_EXIT);
+      if (mode == L"worker-exit") AfxBeginThread(ExitSeven, nullptr);
+    });
     MessageBoxW(window.GetSafeHwnd(), L"Running", L"Program end", MB_OK);
     Say("box returned");
     m_pMainWnd = nullptr;
