@@ -6,14 +6,15 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
-#include <cstdlib>
+#include <atomic>
 #include <cstring>
 
 // Xlib's macros (KeyPress, None, Bool...) would break Qt's headers: after them.
 #include <X11/Xlib.h>
 
 #include "platform/base/diagnostics.h"
-#include "platform/ui/internal/xlib_display_lock.h"
+#include "platform/ui/internal/xlib_io_error.h"
+#include "platform/ui/window/internal/display_gone.h"
 
 namespace orvo::ui {
 namespace {
@@ -24,11 +25,11 @@ bool g_lost = false;
 // The X event source's own functions, and the wrapper put in their place.
 const GSourceFuncs* g_xcbFuncs = nullptr;
 GSourceFuncs g_wrapper{};
-// Qt's dispatch of its X events runs, and Xlib found the connection broken
-// meanwhile.
-bool g_inQtDispatch = false;
-bool g_xlibFoundItBroken = false;
-XIOErrorHandler g_qtIoErrorHandler = nullptr;
+// The connection was seen broken: by Xlib, inside Qt's dispatch of its X
+// events or in any other call of the UI thread, or by the window core
+// before a caption went to Xlib.
+std::atomic<bool> g_seenBroken{false};
+std::atomic<bool> g_xlibFoundItBroken{false};
 
 // The server's end of the connection is closed. The kernel knows it the
 // moment the server dies, before libxcb has read the end of the stream:
@@ -39,8 +40,13 @@ bool ServerHungUp() {
   return poll(&connection, 1, 0) > 0 && (connection.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+bool ConnectionBroken() {
+  if (!g_seenBroken && (xcb_connection_has_error(g_connection) || ServerHungUp())) g_seenBroken = true;
+  return g_seenBroken;
+}
+
 bool Lost() {
-  if (!g_lost && (xcb_connection_has_error(g_connection) || ServerHungUp())) {
+  if (!g_lost && ConnectionBroken()) {
     g_lost = true;
     orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Program end",
                              L"The display connection broke: the program closes");
@@ -49,11 +55,21 @@ bool Lost() {
   return g_lost;
 }
 
+// Once the connection was seen broken the source is ready at once: its
+// dispatch runs the close path.
 gboolean PrepareUnlessLost(GSource* source, gint* timeout) {
-  return g_lost ? FALSE : g_xcbFuncs->prepare(source, timeout);
+  if (g_lost) return FALSE;
+  if (g_seenBroken) {
+    *timeout = 0;
+    return TRUE;
+  }
+  return g_xcbFuncs->prepare(source, timeout);
 }
 
-gboolean CheckUnlessLost(GSource* source) { return g_lost ? FALSE : g_xcbFuncs->check(source); }
+gboolean CheckUnlessLost(GSource* source) {
+  if (g_lost) return FALSE;
+  return g_seenBroken || g_xcbFuncs->check(source);
+}
 
 // Qt's dispatch ends the process on a broken connection; it is not called
 // once the connection broke. When the server dies while Qt handles its
@@ -61,37 +77,31 @@ gboolean CheckUnlessLost(GSource* source) { return g_lost ? FALSE : g_xcbFuncs->
 // once Qt's dispatch has returned.
 gboolean DispatchUnlessLost(GSource* source, GSourceFunc callback, gpointer data) {
   if (Lost()) return G_SOURCE_CONTINUE;
-  g_inQtDispatch = true;
   const gboolean keep = g_xcbFuncs->dispatch(source, callback, data);
-  g_inQtDispatch = false;
-  if (g_xlibFoundItBroken && Lost()) return G_SOURCE_CONTINUE;
+  if (g_seenBroken && Lost()) return G_SOURCE_CONTINUE;
   return keep;
 }
 
 // Xlib, which Qt opens the connection with, ends the process when it finds
 // the connection broken: first in its I/O error handler (Qt's), then in the
-// display's exit handler. Inside Qt's dispatch of its X events the loss is
-// taken here instead: the flush that found it returns and the event loop
-// closes the program. Anywhere else Qt's handler ends the process (its
-// exit() stops the workers first: program_end.cpp).
-int OnXlibIoError(Display* display) {
-  if (!g_inQtDispatch) return g_qtIoErrorHandler ? g_qtIoErrorHandler(display) : 0;
-  g_xlibFoundItBroken = true;
-  orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Program end",
-                           L"Xlib found the display connection broken");
+// display's exit handler. Wherever the UI thread called it (Qt's dispatch
+// of its X events, a window's caption or any other call), the loss is
+// taken here instead: the call that found it returns, and the event loop,
+// back at the X events' source, closes the program.
+int OnXlibIoError(Display*) {
+  g_seenBroken = true;
+  if (!g_xlibFoundItBroken.exchange(true)) {
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kInfo, L"Program end",
+                             L"Xlib found the display connection broken");
+  }
   return 0;
 }
 
-// Xlib releases the display's lock before it calls the handlers, but the
-// call that found the error still holds it in its own eyes and releases it
-// again on its way out: unlocking an unlocked mutex. Taking the lock back
-// here keeps it balanced. Xlib marked the display broken first, so every
-// later call on it returns at once; the display stays locked to the UI
-// thread for Xlib, the only thread that uses it.
-void OnXlibIoErrorExit(Display* display, void*) {
-  if (!g_xlibFoundItBroken) std::exit(1);
-  TakeXlibDisplayLock(display);
-}
+// The display's exit handler returns too, leaving the display as the call
+// that found the error expects it on its way out (xlib_io_error.cpp). Xlib
+// marked the display broken first, so it sends nothing more; the window
+// core makes no further request (captions) once the connection broke.
+void OnXlibIoErrorExit(Display* display, void*) { KeepXlibDisplayAfterIoError(display); }
 
 // The source being dispatched belongs to the xcb plugin (its code lives in
 // Qt's XcbQpa library, which the plugin loads).
@@ -133,8 +143,9 @@ void WatchDisplayConnection(void (*onLost)()) {
   g_wrapper.check = &CheckUnlessLost;
   g_wrapper.dispatch = &DispatchUnlessLost;
   source->source_funcs = &g_wrapper;
+  SetDisplayConnectionTest(&ConnectionBroken);
   if (auto* display = static_cast<Display*>(x11->display())) {
-    g_qtIoErrorHandler = XSetIOErrorHandler(&OnXlibIoError);
+    XSetIOErrorHandler(&OnXlibIoError);
     XSetIOErrorExitHandler(display, &OnXlibIoErrorExit, nullptr);
   }
 }

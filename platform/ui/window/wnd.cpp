@@ -9,6 +9,7 @@
 
 #include "platform/ui/window/icon_image.h"
 #include "platform/ui/window/input.h"
+#include "platform/ui/window/internal/display_gone.h"
 #include "platform/ui/window/internal/nested_loops.h"
 #include "platform/ui/window/surface.h"
 #include "platform/ui/window/thread_rules.h"
@@ -288,10 +289,17 @@ void CWnd::SetWindowText(LPCWSTR text) {
   orvo::ui::CheckWindowThread("CWnd::SetWindowText");
   const std::wstring title(text ? text : L"");
   if (m_hWnd) orvo::ui::SetRegisteredTitle(m_hWnd, title);
-  if (widget_) widget_->setWindowTitle(QString::fromStdWString(title));
+  // A top-level window's caption goes to the window system: not once the
+  // display is gone (the title stays recorded).
+  if (widget_ && !(widget_->isWindow() && orvo::ui::DisplayGone()))
+    widget_->setWindowTitle(QString::fromStdWString(title));
 }
 
 void CWnd::GetWindowText(CString& text) const {
+  if (m_hWnd && widget_ && widget_->isWindow() && orvo::ui::DisplayGone()) {
+    text = CString(orvo::ui::RegisteredTitle(m_hWnd));
+    return;
+  }
   text = widget_ ? CString(widget_->windowTitle().toStdWString()) : CString();
 }
 

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -136,3 +137,33 @@ TEST(ProgramExit, ALostDisplayClosesTheProgramThroughItsClosePath) {
   EXPECT_TRUE(NoSanitizerReport(text)) << text;
 }
 
+// The display goes while the UI thread changes a window's caption inside a
+// message a worker sent: the window system's library finds the connection
+// broken in that call, outside the window system's events. The call
+// returns, the sender is released, and the program closes through its
+// close path, no thread left behind.
+TEST(ProgramExit, ALostDisplayWhileTheCaptionChangesClosesTheProgramThroughItsClosePath) {
+  orvo::test::XvfbDisplay display;
+  if (!display.running()) GTEST_SKIP() << "no Xvfb to show windows on";
+  ErrorFile errors;
+  ChildProcess program({ORVO_PROGRAM_END_HELPER, "caption"}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name()},
+                       errors.path());
+  std::string line;
+  ASSERT_TRUE(program.ReadLine(line, std::chrono::seconds(30))) << errors.Text();
+  ASSERT_EQ(line, "captioning");
+  display.Cut();
+  program.Signal(SIGUSR1);  // the caption changes a few times more, then the handler returns
+  std::vector<std::string> lines = LinesUntilTheEnd(program);
+  // The sender ends once its message was handled, the others at the end.
+  const auto workersEnded = std::count(lines.begin(), lines.end(), "worker ended");
+  lines.erase(std::remove(lines.begin(), lines.end(), "worker ended"), lines.end());
+  const std::vector<std::string> expected = {"end session", "box returned", "window destroyed"};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(workersEnded, 4);
+  EXPECT_EQ(program.Wait(), 0);
+  const std::string text = errors.Text();
+  EXPECT_NE(text.find("Xlib found the display connection broken"), std::string::npos) << text;
+  EXPECT_NE(text.find("The display is gone: the program closes"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Threads still running"), std::string::npos) << text;
+  EXPECT_TRUE(NoSanitizerReport(text)) << text;
+}
