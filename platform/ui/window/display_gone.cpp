@@ -1,17 +1,21 @@
 #include "platform/ui/window/internal/display_gone.h"
 
+#include <atomic>
+
 namespace orvo::ui {
 namespace {
 
-bool (*g_broken)() = nullptr;
-bool g_gone = false;
+std::atomic<bool (*)()> g_broken{nullptr};
+std::atomic<bool> g_gone{false};
 
 }  // namespace
 
 void SetDisplayConnectionTest(bool (*broken)()) { g_broken = broken; }
 
 bool DisplayGone() {
-  if (!g_gone && g_broken) g_gone = g_broken();
+  if (g_gone) return true;
+  const auto broken = g_broken.load();
+  if (broken && broken()) g_gone = true;
   return g_gone;
 }
 

@@ -5,7 +5,9 @@
 // request safely: it buffers them without sending until its buffer
 // overflows, or finds the break and ends the process. The calls of the core
 // that would still make one (a top-level window's caption) leave it out
-// from then on, while the program closes. UI thread only.
+// from then on, while the program closes. The watch sets its test on the
+// UI thread at start-up; any thread may ask (a window's text is read from
+// workers too).
 #pragma once
 
 namespace orvo::ui {
