@@ -1,6 +1,7 @@
 #include "player/playback/export_stretch.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -8,8 +9,13 @@ int Ordinal(int hour, int slot) { return hour * SLOTS_PER_HOUR + slot; }
 
 }  // namespace
 
+int TypedMinutes(const CString& text) {
+  const long minutes = std::wcstol(text.GetString(), nullptr, 10);  // saturates
+  return static_cast<int>(std::clamp(minutes, -long{kExportMinutesBound}, long{kExportMinutesBound}));
+}
+
 bool ComputeStretch(const DayIndex& table, const SYSTEMTIME& start, int chosenMinutes, ExportStretch& stretch) {
-  chosenMinutes = std::clamp(chosenMinutes, 1, kExportMaxMinutes);  // before any arithmetic
+  chosenMinutes = std::clamp(chosenMinutes, -kExportMinutesBound, kExportMinutesBound);  // before any arithmetic
   const int h0 = start.wHour;
   const int s0 = (start.wMinute * 60 + start.wSecond) / SLOT_SECONDS;
   if (h0 >= DAY_HOURS || s0 >= SLOTS_PER_HOUR) return false;

@@ -8,8 +8,14 @@
 #include "platform/base/wintypes.h"
 #include "player/playback/parsers/day_index.h"
 
-// The longest export the minutes choice offers.
+// The longest export the minutes list offers; the box is editable, so a
+// typed number may ask for more.
 constexpr int kExportMaxMinutes = 60;
+
+// Beyond a day's minutes either way every number gives the same stretch
+// (the end of the day, or an end before the start), so typed numbers are
+// bounded to it before any arithmetic.
+constexpr int kExportMinutesBound = DAY_HOURS * 60;
 
 struct ExportStretch {
   int startHour = 0;
@@ -21,9 +27,12 @@ struct ExportStretch {
   int totalFrames = 0;
 };
 
-// False when the start lies after the end or no frame was recorded in the
-// stretch. Minutes count as 1 to kExportMaxMinutes: fewer as 1, more as
-// kExportMaxMinutes (the box is editable).
+// The minutes box's text read as a number, as typed (no number reads as
+// 0), within kExportMinutesBound either way.
+int TypedMinutes(const CString& text);
+
+// False when the start lies after the end (0 or fewer minutes) or no frame
+// was recorded in the stretch. Any number of minutes is taken as it is.
 bool ComputeStretch(const DayIndex& table, const SYSTEMTIME& start, int chosenMinutes, ExportStretch& stretch);
 
 // The status text: `format` (five "%02d" fields and words) with the start

@@ -145,9 +145,9 @@ void CMakeAviDlg::OnStart() {
   }
   CString minutesText;
   minutes_.GetWindowText(minutesText);
-  // The box is editable: whatever number is typed counts as 1 to 60.
-  chosenMinutes_ =
-      static_cast<int>(std::clamp(std::wcstol(minutesText.GetString(), nullptr, 10), 1L, long{kExportMaxMinutes}));
+  // The box is editable: a typed number counts as it is (none, or an end
+  // before the start, finds no data below).
+  chosenMinutes_ = TypedMinutes(minutesText);
   writtenFrames_ = 0;
   if (!ComputeStretch(block_->Table, start_, chosenMinutes_, stretch_)) {
     MessageBoxW(GetSafeHwnd(), Text(IDS_LANG_NO_DATA), LoadText(IDS_PRODUCT_NAME), MB_ICONERROR);

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "common/language_string_ids.h"
 #include "peers/fake_recorder.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
+#include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/playback/make_avi_dlg.h"
 #include "player/playback/parsers/utc_time.h"
@@ -29,6 +31,14 @@
 
 namespace orvo::test {
 namespace {
+
+// A text of the export as the dialog loads it.
+CString LanguageText(UINT id) {
+  LanguageModuleScope language;
+  CString text;
+  text.LoadString(id);
+  return text;
+}
 
 bool FileExists(const CString& path) {
   struct stat info {};
@@ -297,19 +307,50 @@ TEST(Export, AClipThatCannotBeFinishedWhenTheDialogGoesIsRemoved) {
   EXPECT_EQ(lines.Count({platform::NarrowToWide(path), L"could not be finished", L"removed"}), 1);
 }
 
-// The minutes box is editable: a typed number counts as 1 to 60.
-TEST(Export, ATypedNegativeNumberOfMinutesExportsOneMinute) {
+// The minutes box is editable: a typed number counts as it is. No number,
+// 0 or fewer minutes (an end before the start) find no data and start
+// nothing; more than the list offers, however many, export up to the day's
+// last recorded slot (08:01:20, the recording ends 08:01:30).
+TEST(Export, TypedMinutesCountAsTheyAreAndAnEndBeforeTheStartFindsNoData) {
+  constexpr int kNoData = -1;
+  constexpr int kUpToTheLastSlot = 81 * 5;  // 08:00:00 to 08:01:20 inclusive
+  struct Case {
+    const wchar_t* typed;
+    int frames;  // kNoData: message 10402 and nothing starts
+  };
+  const Case cases[] = {
+      {L"0", kNoData},
+      {L"-5", kNoData},
+      {L"-400000000", kNoData},
+      {L"-99999999999999999999", kNoData},
+      {L"none", kNoData},
+      {L"1", kOneMinuteExportFrames},
+      {L"90", kUpToTheLastSlot},
+      {L"99999999999999999999", kUpToTheLastSlot},
+  };
   FakeRecorder recorder(ExportRecording(), RecorderOptions{});
   FakeHttpCamera camera;
   recorder.ServeOn(camera);
   ExportRig rig;
   rig.Prepare(RecorderCamera(L"Gate", camera.port()));
-  static_cast<CComboBox*>(rig.dialog->GetDlgItem(118))->SetWindowText(L"-400000000");
-  rig.dialog->OnStart();
-  ASSERT_TRUE(rig.dialog->IsRunning());
-  ASSERT_TRUE(PumpUntil([&] { return !rig.dialog->IsRunning(); }, std::chrono::seconds(30)));
-  EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_ENDED);
-  EXPECT_EQ(rig.dialog->WrittenFrames(), kOneMinuteExportFrames);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::WideToNarrow(c.typed));
+    static_cast<CComboBox*>(rig.dialog->GetDlgItem(118))->SetWindowText(c.typed);
+    MessageBoxRecorder answers;
+    rig.dialog->OnStart();
+    if (c.frames == kNoData) {
+      EXPECT_FALSE(rig.dialog->IsRunning());
+      ASSERT_EQ(answers.calls().size(), 1u);
+      EXPECT_EQ(answers.calls()[0].text, std::wstring(LanguageText(IDS_LANG_NO_DATA).GetString()));
+      EXPECT_EQ(answers.calls()[0].type, static_cast<UINT>(MB_ICONERROR));
+      continue;
+    }
+    ASSERT_TRUE(rig.dialog->IsRunning());
+    ASSERT_TRUE(PumpUntil([&] { return !rig.dialog->IsRunning(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(answers.calls().empty());
+    EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_ENDED);
+    EXPECT_EQ(rig.dialog->WrittenFrames(), c.frames);
+  }
 }
 
 }  // namespace

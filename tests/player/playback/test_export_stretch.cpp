@@ -43,14 +43,10 @@ TEST(ExportStretch, EndsAndTotalsFollowTheChosenMinutesAndTheRecordedDay) {
       {"across an hour", At(10, 59, 30), 10, 11, 57, 600, 60 * 5, L"10:59:30 ~ 11:09:30"},
       {"clamped to the end of the day", At(23, 55, 0), 10, 24, 0, 300, 30 * 5, L"23:55:00 ~ 24:00:00"},
       {"a whole hour", At(0, 0, 0), 60, 1, 0, 3600, 360 * 5, L"00:00:00 ~ 01:00:00"},
-      // The minutes box is editable: typed numbers count as 1 to 60, before
-      // any arithmetic (minutes x 6 overflowed for large negatives).
-      {"a typed number above the choice", At(0, 0, 0), 500, 1, 0, 3600, 360 * 5, L"00:00:00 ~ 01:00:00"},
-      {"the largest typed number", At(0, 0, 0), INT_MAX, 1, 0, 3600, 360 * 5, L"00:00:00 ~ 01:00:00"},
-      {"a large negative number", At(10, 0, 0), -400000000, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
-      {"no minutes", At(10, 0, 0), 0, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
-      {"a typed negative number", At(10, 0, 0), -5, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
-      {"the smallest typed number", At(10, 0, 0), INT_MIN, 10, 6, 60, 6 * 5, L"10:00:00 ~ 10:01:00"},
+      // The minutes box is editable: a typed number counts as it is, and
+      // no number is too large for the arithmetic.
+      {"a typed number above the list", At(0, 0, 0), 90, 1, 180, 5400, 540 * 5, L"00:00:00 ~ 01:30:00"},
+      {"the largest typed number", At(10, 0, 0), INT_MAX, 24, 0, 14 * 3600, 14 * 360 * 5, L"10:00:00 ~ 24:00:00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,7 +60,7 @@ TEST(ExportStretch, EndsAndTotalsFollowTheChosenMinutesAndTheRecordedDay) {
   }
 }
 
-TEST(ExportStretch, EndsAtTheLastRecordedSlotAndFailsWithoutFramesOrAfterTheEnd) {
+TEST(ExportStretch, EndsAtTheLastRecordedSlotAndFailsWithoutFramesOrBeforeTheStart) {
   ExportStretch stretch;
   const auto morning = Recorded(8, 0, 8, 59);  // 08:00:00 to 08:09:50
   ASSERT_TRUE(ComputeStretch(*morning, At(8, 5, 0), 10, stretch));
@@ -73,6 +69,24 @@ TEST(ExportStretch, EndsAtTheLastRecordedSlotAndFailsWithoutFramesOrAfterTheEnd)
   EXPECT_EQ(stretch.totalFrames, 29 * 5);
   EXPECT_FALSE(ComputeStretch(*morning, At(9, 0, 0), 10, stretch));  // start after the end
   EXPECT_FALSE(ComputeStretch(*morning, At(7, 0, 0), 10, stretch));  // nothing recorded in it
+  // No minutes, or fewer: the end lies before the start (or is the start).
+  const auto wholeDay = Recorded(0, 0, 23, 359);
+  for (const int minutes : {0, -1, -5, -400000000, INT_MIN}) {
+    SCOPED_TRACE(minutes);
+    EXPECT_FALSE(ComputeStretch(*wholeDay, At(23, 59, 50), minutes, stretch));
+  }
+}
+
+TEST(ExportStretch, TypedMinutesReadAsTheNumberTheyBeginWithWithinADay) {
+  struct Case {
+    const wchar_t* typed;
+    int minutes;
+  };
+  const Case cases[] = {
+      {L"10", 10}, {L"90", 90}, {L" 15", 15}, {L"15 min", 15}, {L"0", 0}, {L"-5", -5}, {L"", 0}, {L"none", 0},
+      {L"99999999999999999999", kExportMinutesBound}, {L"-99999999999999999999", -kExportMinutesBound},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TypedMinutes(c.typed), c.minutes) << orvo::platform::WideToNarrow(c.typed);
 }
 
 TEST(ExportRequest, TheRecordersUrlOrTheRelayBodyFromARecordedStart) {
