@@ -188,7 +188,8 @@ void FakeRecorder::ServeHttp(FakeHttpCamera& camera, bool secondCgi, const HttpE
     camera.SendAnswer(records.empty() ? HttpAnswer::Status(404) : FaultAnswer(fault, records), connection);
     return;
   }
-  if (fault != RecorderFault::None && fault != RecorderFault::BadMarker && fault != RecorderFault::FrameTooLong) {
+  if (fault != RecorderFault::None && fault != RecorderFault::BadMarker && fault != RecorderFault::FrameTooLong &&
+      fault != RecorderFault::Repeat) {
     camera.SendAnswer(FaultAnswer(fault, {}), connection);
     return;
   }
@@ -198,8 +199,10 @@ void FakeRecorder::ServeHttp(FakeHttpCamera& camera, bool secondCgi, const HttpE
                     static_cast<uint32_t>(Number(QueryValue(request.target, "datasize"))));
   if (!connection.Send("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"))
     return;
-  for (std::size_t i = 0; i < seconds.size(); ++i)
-    if (!connection.Send(StreamBlock(seconds[i], i, fault))) return;
+  do {
+    for (std::size_t i = 0; i < seconds.size(); ++i)
+      if (!connection.Send(StreamBlock(seconds[i], i, fault))) return;
+  } while (fault == RecorderFault::Repeat);  // until the client closes
 }
 
 void FakeRecorder::ServeOn(FakeRelayServer& relay) {

@@ -47,6 +47,7 @@ enum class RecorderFault {
   Close,          // the connection closes without an answer
   BadMarker,      // streams: the second block has another marker
   FrameTooLong,   // streams: the first frame (JPEG: block) is longer than its block may be
+  Repeat,         // HTTP streams: the blocks asked for again and again until the client closes
 };
 
 class FakeRecorder {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/base/diagnostics.h"
 
@@ -15,10 +16,24 @@ uint32_t Word(const BYTE* at) {
   return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
 }
 
+// The writer's own rate for a time base of 0.
+constexpr int kWriterDefaultRate = 30;
+
 }  // namespace
 
-ExportStreamParser::ExportStreamParser(int32_t start, int lengthSeconds, int warmUp, ExportFrameSink& sink)
-    : start_(start), lengthSeconds_(lengthSeconds), warmUp_(warmUp), sink_(sink) {}
+int ExportClipRate(double measuredRate, int configuredRate) {
+  return measuredRate > 0 && measuredRate < 1000 ? static_cast<int>(measuredRate + 0.5) : configuredRate;
+}
+
+int64_t ExportFrameLimit(int clipRate, int lengthSeconds) {
+  const int64_t rate = clipRate > 0 ? clipRate : kWriterDefaultRate;
+  const int64_t seconds = std::max(0, lengthSeconds) + int64_t{EXPORT_FIRST_FRAME_SLACK} + 1;
+  return EXPORT_FRAME_LIMIT_FACTOR * rate * seconds;
+}
+
+ExportStreamParser::ExportStreamParser(int32_t start, int lengthSeconds, int warmUp, int configuredRate,
+                                       ExportFrameSink& sink)
+    : start_(start), lengthSeconds_(lengthSeconds), warmUp_(warmUp), configuredRate_(configuredRate), sink_(sink) {}
 
 ExportStreamParser::~ExportStreamParser() { FreeVideoFrames(frames_); }
 
@@ -79,6 +94,15 @@ bool ExportStreamParser::TakeBlock() {
 
 bool ExportStreamParser::TakeFrame(const BYTE* frame, uint32_t length, int kind, int32_t time, int hundredths) {
   if (IsOutsideStretch(time)) return false;
+  if (writerOpened_ && frameCount_ >= frameLimit_) {
+    // Frames whose times stay inside the stretch but never reach its end
+    // (the same stretch again and again) would grow the clip without end.
+    overran_ = true;
+    orvo::platform::DiagLine(orvo::platform::DiagLevel::kError, L"Export",
+                             L"the recorder sent more than " + std::to_wstring(frameLimit_) +
+                                 L" frames, more than the stretch holds; the stream ends");
+    return false;
+  }
   CVideoFrame copy{static_cast<BYTE*>(std::malloc(length)), static_cast<int>(length), kind};
   if (!copy.Data) return false;
   std::memcpy(copy.Data, frame, length);
@@ -90,16 +114,20 @@ bool ExportStreamParser::TakeFrame(const BYTE* frame, uint32_t length, int kind,
   }
   firstFrame_ = false;
   ++frameCount_;
-  if (!writerOpened_ && (frameCount_ == warmUp_ || keptBytes_ >= EXPORT_WARM_UP_BYTES)) {
-    // Over a zero interval no rate is measured: the writer takes the
-    // configured rate.
-    sink_.OpenWriter(MeasuredRate());
-    writerOpened_ = true;
-  }
+  if (!writerOpened_ && (frameCount_ == warmUp_ || keptBytes_ >= EXPORT_WARM_UP_BYTES)) OpenWriter();
   if (writerOpened_) WriteKeptFrames();
   previousTime_ = time;
   previousHundredths_ = hundredths;
   return true;
+}
+
+void ExportStreamParser::OpenWriter() {
+  // Over a zero interval no rate is measured: the writer takes the
+  // configured rate.
+  const double rate = MeasuredRate();
+  frameLimit_ = ExportFrameLimit(ExportClipRate(rate, configuredRate_), lengthSeconds_);
+  sink_.OpenWriter(rate);
+  writerOpened_ = true;
 }
 
 bool ExportStreamParser::IsOutsideStretch(int32_t time) const {
@@ -124,10 +152,7 @@ void ExportStreamParser::WriteKeptFrames() {
 }
 
 void ExportStreamParser::Finish() {
-  if (!writerOpened_ && intervalSum_ > 0) {
-    sink_.OpenWriter(MeasuredRate());
-    writerOpened_ = true;
-  }
+  if (!writerOpened_ && intervalSum_ > 0) OpenWriter();
   if (writerOpened_) WriteKeptFrames();
   FreeVideoFrames(frames_);
   keptBytes_ = 0;

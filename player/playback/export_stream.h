@@ -3,7 +3,9 @@
 // Frames inside the stretch are kept until the frame rate is measured over
 // the warm-up count (or until they hold EXPORT_WARM_UP_BYTES: the rate is
 // then taken from the frames that arrived), then the writer is opened and
-// every frame is written as it comes.
+// every frame is written as it comes. A stream that brings clearly more
+// frames than the stretch holds at the clip's rate (a recorder sending the
+// same stretch again and again) ends there, and says so (overran).
 //
 // Threads: used by the export thread alone; the sink's calls run on it.
 #pragma once
@@ -28,6 +30,19 @@ constexpr int EXPORT_WARM_UP_RELAY = 100;
 constexpr std::size_t EXPORT_WARM_UP_BYTES = std::size_t{64} << 20;
 // A first frame further than this from the start is not the stretch asked for.
 constexpr int EXPORT_FIRST_FRAME_SLACK = 15;
+// How many times the frames a stretch holds at the clip's rate an export
+// may take before it ends as a recorder that keeps sending: the measured
+// rate is an estimate, so only clearly more ends it.
+constexpr int EXPORT_FRAME_LIMIT_FACTOR = 2;
+
+// The rate a clip is written at: the measured rate rounded, or the
+// configured one when none was measured (or none a container takes).
+int ExportClipRate(double measuredRate, int configuredRate);
+
+// The most frames an export of `lengthSeconds` written at `clipRate` takes:
+// EXPORT_FRAME_LIMIT_FACTOR times what the stretch, with the first frame's
+// slack and the last second, holds at that rate.
+int64_t ExportFrameLimit(int clipRate, int lengthSeconds);
 
 class ExportFrameSink {
  public:
@@ -43,8 +58,9 @@ class ExportFrameSink {
 
 class ExportStreamParser {
  public:
-  // `start`: the stretch's start (UTC seconds); `lengthSeconds`: its length.
-  ExportStreamParser(int32_t start, int lengthSeconds, int warmUp, ExportFrameSink& sink);
+  // `start`: the stretch's start (UTC seconds); `lengthSeconds`: its length;
+  // `configuredRate`: the clip's rate when none is measured.
+  ExportStreamParser(int32_t start, int lengthSeconds, int warmUp, int configuredRate, ExportFrameSink& sink);
   ~ExportStreamParser();
   ExportStreamParser(const ExportStreamParser&) = delete;
   ExportStreamParser& operator=(const ExportStreamParser&) = delete;
@@ -60,6 +76,8 @@ class ExportStreamParser {
   // Bytes of the frames kept for the warm-up.
   std::size_t keptBytes() const { return keptBytes_; }
   bool writerOpened() const { return writerOpened_; }
+  // The stream brought more frames than ExportFrameLimit and was ended.
+  bool overran() const { return overran_; }
 
  private:
   bool TakeBlock();
@@ -69,12 +87,15 @@ class ExportStreamParser {
   // past the stretch's end.
   bool IsOutsideStretch(int32_t time) const;
   void WriteKeptFrames();
+  // Opens the writer at the rate measured so far and sets the frame limit.
+  void OpenWriter();
   // The rate of the frames so far (0 without a measured interval).
   double MeasuredRate() const;
 
   int32_t start_;
   int lengthSeconds_;
   int warmUp_;
+  int configuredRate_;
   ExportFrameSink& sink_;
   BYTE header_[EXPORT_BLOCK_HEADER_SIZE] = {};
   int headerFill_ = 0;
@@ -90,4 +111,6 @@ class ExportStreamParser {
   int32_t previousTime_ = 0;
   int previousHundredths_ = 0;
   bool writerOpened_ = false;
+  int64_t frameLimit_ = 0;  // once the writer is opened
+  bool overran_ = false;
 };

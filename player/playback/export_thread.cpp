@@ -15,13 +15,15 @@
 #include "player/core/parsers/relay_message.h"
 #include "player/core/player_messages.h"
 #include "player/core/relay_stream_source.h"
+#include "player/playback/export_disk.h"
 #include "player/playback/export_stream.h"
 
 namespace {
 
 class ExportSink : public ExportFrameSink {
  public:
-  ExportSink(HWND window, ExportShared& shared) : window_(window), shared_(shared) {}
+  ExportSink(HWND window, ExportShared& shared, const std::string& folder, uint64_t minFreeBytes)
+      : window_(window), shared_(shared), folder_(folder), minFreeBytes_(minFreeBytes) {}
   void OpenWriter(double frameRate) override {
     auto* rate = new double(frameRate);
     if (!orvo::ui::SendMessageDelivered(window_, WM_EXPORT_OPEN_WRITER, reinterpret_cast<WPARAM>(rate), 0)) delete rate;
@@ -31,6 +33,10 @@ class ExportSink : public ExportFrameSink {
   void WriteFrame(const CVideoFrame& frame) override {
     FileWriter* writer = shared_.writer.load();
     if (!writer || failure_ != EXPORT_ENDED) return;
+    if (ExportDiskNearlyFull(folder_, minFreeBytes_)) {
+      Fail(EXPORT_DISK_NEARLY_FULL, L"the clip's disk is nearly full; the stream ends");
+      return;
+    }
     MediaBuffer buffer;
     buffer.Type = MEDIA_VIDEO;
     buffer.Data = new BYTE[frame.Size];
@@ -54,6 +60,8 @@ class ExportSink : public ExportFrameSink {
 
   HWND window_;
   ExportShared& shared_;
+  const std::string folder_;
+  const uint64_t minFreeBytes_;
   ExportOutcome failure_ = EXPORT_ENDED;
 };
 
@@ -113,9 +121,9 @@ ExportOutcome RunExport(const ExportThreadStart& start) {
   ExportOutcome outcome = EXPORT_ENDED;
   std::unique_ptr<StreamSource> source = start.relay ? OpenRelay(start, outcome) : OpenHttp(start, outcome);
   if (!source) return start.shared->running.load() == 0 ? EXPORT_STOPPED : outcome;
-  ExportSink sink(start.window, *start.shared);
+  ExportSink sink(start.window, *start.shared, start.folder, start.minFreeBytes);
   ExportStreamParser parser(start.start, start.lengthSeconds,
-                            start.relay ? EXPORT_WARM_UP_RELAY : EXPORT_WARM_UP_DIRECT, sink);
+                            start.relay ? EXPORT_WARM_UP_RELAY : EXPORT_WARM_UP_DIRECT, start.frameRate, sink);
   std::vector<BYTE> buffer(EXPORT_READ_BUFFER_SIZE);
   while (sink.Running()) {
     const int read = source->Read(buffer.data(), static_cast<int>(buffer.size()));
@@ -131,7 +139,8 @@ ExportOutcome RunExport(const ExportThreadStart& start) {
   orvo::platform::BindAliveFlag(nullptr);
   parser.Finish();
   // A clip that failed says so whatever ended the stream.
-  return sink.failure() != EXPORT_ENDED ? sink.failure() : outcome;
+  if (sink.failure() != EXPORT_ENDED) return sink.failure();
+  return parser.overran() ? EXPORT_TOO_MANY_FRAMES : outcome;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
@@ -32,7 +33,16 @@ enum ExportOutcome : int {
   EXPORT_NOT_VIDEO = 4,         // not a video recorder: nothing was asked
   EXPORT_FILE_NOT_CREATED = 5,  // the clip file could not be created: the stream ends
   EXPORT_WRITE_FAILED = 6,      // a frame could not be written: the stream ends, the clip is not whole
+  EXPORT_TOO_MANY_FRAMES = 7,   // clearly more frames than the stretch holds: the stream ends, the clip is not whole
+  EXPORT_DISK_NEARLY_FULL = 8,  // the clip's disk is nearly full: the stream ends, the clip is not whole
 };
+
+// The outcomes after which the clip does not hold the stretch: it is
+// removed and the export reports a failure.
+inline bool ExportClipAbandoned(ExportOutcome outcome) {
+  return outcome == EXPORT_FILE_NOT_CREATED || outcome == EXPORT_WRITE_FAILED || outcome == EXPORT_TOO_MANY_FRAMES ||
+         outcome == EXPORT_DISK_NEARLY_FULL;
+}
 
 struct ExportShared {
   // 1 while the export runs. The worker reads the stream under it as its
@@ -56,6 +66,9 @@ struct ExportThreadStart {
   int32_t recorderKind = 2;
   int32_t start = 0;  // UTC seconds
   int lengthSeconds = 0;
+  int frameRate = 5;  // the configured rate, the clip's when none is measured
+  std::string folder;  // the clip's folder (UTF-8), whose free room is watched
+  uint64_t minFreeBytes = 0;  // the export ends when that folder's disk has less room
   std::shared_ptr<ExportShared> shared;
 };
 

@@ -16,6 +16,7 @@
 #include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
 #include "player/playback/export_request.h"
+#include "player/playback/export_stream.h"
 #include "player/playback/ff_file_writer.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/resources/resource.h"
@@ -195,6 +196,9 @@ bool CMakeAviDlg::StartExportThread() {
   start->recorderKind = prepared_.recorderKind;
   start->start = UtcSeconds(start_);
   start->lengthSeconds = StretchSeconds(stretch_);
+  start->frameRate = prepared_.frameRate;
+  start->folder = orvo::platform::WideToNarrow(folder_.GetString());
+  start->minFreeBytes = minFreeBytes_;
   start->shared = shared_;
   running_ = true;
   thread_ = AfxBeginThread(ExportThread, start);
@@ -216,7 +220,7 @@ LRESULT CMakeAviDlg::OnOpenWriter(WPARAM wParam, LPARAM) {
   param.Width = prepared_.width;
   param.Height = prepared_.height;
   param.TimeBaseNum = 1;
-  param.TimeBaseDen = frameRate > 0 && frameRate < 1000 ? static_cast<int>(frameRate + 0.5) : prepared_.frameRate;
+  param.TimeBaseDen = ExportClipRate(frameRate, prepared_.frameRate);
   // Without a writer the export thread ends with EXPORT_FILE_NOT_CREATED.
   if (OpenNewClip(param) && shared_) shared_->writer = writer_.get();
   return 0;
@@ -267,8 +271,8 @@ LRESULT CMakeAviDlg::OnExportDone(WPARAM wParam, LPARAM) {
   WaitForStoppedThread(thread_);
   thread_.reset();
   running_ = false;
-  if (!CloseWriter() && lastOutcome_ != EXPORT_FILE_NOT_CREATED) lastOutcome_ = EXPORT_WRITE_FAILED;
-  const bool fileFailed = lastOutcome_ == EXPORT_FILE_NOT_CREATED || lastOutcome_ == EXPORT_WRITE_FAILED;
+  if (!CloseWriter() && !ExportClipAbandoned(lastOutcome_)) lastOutcome_ = EXPORT_WRITE_FAILED;
+  const bool fileFailed = ExportClipAbandoned(lastOutcome_);
   const bool written = writtenFrames_ > 0 && !fileFailed;
   UINT text = written ? IDS_LANG_DONE : IDS_LANG_FAILED_TRY_AGAIN;
   if (lastOutcome_ == EXPORT_FILE_NOT_CREATED) text = IDS_LANG_CANNOT_CREATE_FILE;
@@ -278,8 +282,8 @@ LRESULT CMakeAviDlg::OnExportDone(WPARAM wParam, LPARAM) {
     progress_.SetPos(0);
     percent_.SetWindowText(L"0%");
   }
-  // A clip this export created without a frame in it, or cut short by a
-  // failed write, does not stay behind; files of earlier exports are never
+  // A clip this export created without a frame in it, cut short by a failed
+  // write, the disk's end or a recorder that kept sending, does not stay behind; files of earlier exports are never
   // touched (the clip was created under a free name).
   if (!written && createdFile_) DeleteFileW(outputPath_);
   createdFile_ = false;

@@ -21,6 +21,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/gdi/gdi_objects.h"
 #include "player/core/camera_record.h"
+#include "player/playback/export_disk.h"
 #include "player/playback/export_stretch.h"
 #include "player/playback/export_thread.h"
 #include "player/playback/ff_file_writer.h"
@@ -73,6 +74,8 @@ class CMakeAviDlg : public CDialog {
   }
   // Test seam: the folder the clips go to.
   void SetRecordsFolderForTesting(const CString& folder) { recordsFolderForTesting_ = folder; }
+  // Test seam: the room an export leaves on the clip's disk.
+  void SetMinFreeBytesForTesting(uint64_t bytes) { minFreeBytes_ = bytes; }
 
   BOOL OnInitDialog() override;
   void OnCancel() override;
@@ -118,6 +121,7 @@ class CMakeAviDlg : public CDialog {
   CString outputPath_;        // its clip: the first name tried, then the one created
   bool createdFile_ = false;  // this export created the clip file
   CString recordsFolderForTesting_;
+  uint64_t minFreeBytes_ = EXPORT_MIN_FREE_BYTES;
   std::unique_ptr<FFFileWriter> writer_;
   std::shared_ptr<ExportShared> shared_;
   CWinThreadPtr thread_;

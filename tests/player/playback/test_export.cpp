@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "common/language_string_ids.h"
 #include "peers/fake_recorder.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/textconv.h"
 #include "player/core/player_app_settings.h"
 #include "player/core/player_messages.h"
+#include "player/playback/export_disk.h"
 #include "player/playback/make_avi_dlg.h"
 #include "player/playback/parsers/utc_time.h"
 #include "player/resources/player_resources.h"
@@ -32,18 +32,20 @@
 namespace orvo::test {
 namespace {
 
-// A text of the export as the dialog loads it.
-CString LanguageText(UINT id) {
-  LanguageModuleScope language;
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 bool FileExists(const CString& path) {
   struct stat info {};
   return stat(platform::WideToNarrow(path.GetString()).c_str(), &info) == 0;
 }
+
+// The player's settings with the build's English module, so the dialog
+// loads the texts an operator reads.
+struct EnglishPlayer {
+  EnglishPlayer() {
+    settings.m_strProgramFolder = L"" ORVO_BIN_DIR "/";
+    settings.m_strLanguageCode = L"en";
+  }
+  PlayerAppSettings settings;
+};
 
 // The export dialog with the day's index of the recording, as the playback
 // page prepares it.
@@ -87,6 +89,7 @@ struct ExportRig {
     ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunning(); }, std::chrono::seconds(30)));
   }
 
+  EnglishPlayer english;  // before the dialog, which loads its texts when made
   ProgramFolder folder;
   std::unique_ptr<CMakeAviDlg> dialog;
   int foldersShown = 0;
@@ -246,6 +249,7 @@ TEST(Export, AnEndBeforeTheRateIsMeasuredWritesTheFramesThatArrived) {
       }
       ASSERT_TRUE(PumpUntil([&] { return !rig.dialog->IsRunning(); }, std::chrono::seconds(30)));
       EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_STOPPED);
+      EXPECT_EQ(rig.dialog->StatusText(), L"Done");  // the frames taken make the clip
       EXPECT_GE(rig.dialog->WrittenFrames(), kFramesTaken);
       EXPECT_EQ(rig.foldersShown, 1);
     } else {
@@ -341,7 +345,7 @@ TEST(Export, TypedMinutesCountAsTheyAreAndAnEndBeforeTheStartFindsNoData) {
     if (c.frames == kNoData) {
       EXPECT_FALSE(rig.dialog->IsRunning());
       ASSERT_EQ(answers.calls().size(), 1u);
-      EXPECT_EQ(answers.calls()[0].text, std::wstring(LanguageText(IDS_LANG_NO_DATA).GetString()));
+      EXPECT_EQ(answers.calls()[0].text, L"No data found.");
       EXPECT_EQ(answers.calls()[0].type, static_cast<UINT>(MB_ICONERROR));
       continue;
     }
@@ -351,6 +355,53 @@ TEST(Export, TypedMinutesCountAsTheyAreAndAnEndBeforeTheStartFindsNoData) {
     EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_ENDED);
     EXPECT_EQ(rig.dialog->WrittenFrames(), c.frames);
   }
+}
+
+// A recorder that sends the stretch's first half minute over and over:
+// its frames never pass the stretch's end, so only the number of frames
+// can end the export. It ends by itself, as a failure, with no clip left,
+// long before the clip could fill the disk (files of this process may not
+// grow past 4 MiB here; the clip of the frames allowed takes far less).
+TEST(Export, ARecorderThatKeepsSendingTheStretchEndsTheExportAsFailedWithNoClip) {
+  RecorderOptions halfMinute;
+  halfMinute.maxBlocks = 30;
+  FakeRecorder recorder(ExportRecording(), halfMinute);
+  recorder.SetFault(RecorderRequest::Images, RecorderFault::Repeat);
+  FakeHttpCamera camera;
+  recorder.ServeOn(camera);
+  ExportRig rig;
+  rig.Prepare(RecorderCamera(L"Gate", camera.port()));
+  {
+    FileSizeLimit disk(4 << 20);
+    ASSERT_NO_FATAL_FAILURE(rig.Export());
+  }
+  EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_TOO_MANY_FRAMES);
+  EXPECT_EQ(rig.dialog->StatusText(), L"Failed. Please try again.");
+  EXPECT_FALSE(FileExists(rig.dialog->OutputPath()));
+  EXPECT_EQ(rig.foldersShown, 0);
+}
+
+// The clip's disk is nearly full (less room than the export leaves, here
+// more than any disk has): the export ends as a failure before it writes,
+// and leaves no clip. A folder whose disk cannot be asked has room: the
+// clip's own failures end the export there.
+TEST(Export, AnExportEndsAsFailedWithNoClipWhenItsDiskIsNearlyFull) {
+  FakeRecorder recorder(ExportRecording(), RecorderOptions{});
+  FakeHttpCamera camera;
+  recorder.ServeOn(camera);
+  ExportRig rig;
+  rig.Prepare(RecorderCamera(L"Gate", camera.port()));
+  rig.dialog->SetMinFreeBytesForTesting(UINT64_MAX);
+  ASSERT_NO_FATAL_FAILURE(rig.Export());
+  EXPECT_EQ(rig.dialog->LastOutcome(), EXPORT_DISK_NEARLY_FULL);
+  EXPECT_EQ(rig.dialog->StatusText(), L"Failed. Please try again.");
+  EXPECT_EQ(rig.dialog->WrittenFrames(), 0);
+  EXPECT_FALSE(FileExists(rig.dialog->OutputPath()));
+  EXPECT_EQ(rig.foldersShown, 0);
+
+  EXPECT_FALSE(ExportDiskNearlyFull(rig.folder.path(), 0));
+  EXPECT_TRUE(ExportDiskNearlyFull(rig.folder.path(), UINT64_MAX));
+  EXPECT_FALSE(ExportDiskNearlyFull(rig.folder.path() + "/missing", UINT64_MAX));
 }
 
 }  // namespace

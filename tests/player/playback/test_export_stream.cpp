@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int32_t kStart = 1709625600;
+constexpr int kConfiguredRate = 12;  // the clip's rate when none is measured
 
 struct RecordingSink : ExportFrameSink {
   void OpenWriter(double frameRate) override { rates.push_back(frameRate); }
@@ -58,7 +59,7 @@ bool Feed(ExportStreamParser& parser, const std::string& bytes, std::size_t piec
 
 TEST(ExportStream, FramesInPiecesAreKeptUntilTheRateIsMeasuredThenWrittenInOrder) {
   RecordingSink sink;
-  ExportStreamParser parser(kStart, 60, 4, sink);
+  ExportStreamParser parser(kStart, 60, 4, kConfiguredRate, sink);
   EXPECT_TRUE(Feed(parser, Block({{kStart, 0, "a"}, {kStart, 20, "bb"}, {kStart, 40, "c"}})));
   EXPECT_TRUE(sink.written.empty());
   EXPECT_TRUE(Feed(parser, Block({{kStart, 60, "d"}, {kStart, 80, "e"}}, 0xC9FFFFFF)));
@@ -69,7 +70,7 @@ TEST(ExportStream, FramesInPiecesAreKeptUntilTheRateIsMeasuredThenWrittenInOrder
 
 TEST(ExportStream, AZeroIntervalAtTheWarmUpAsksForTheConfiguredRate) {
   RecordingSink sink;
-  ExportStreamParser parser(kStart, 60, 3, sink);
+  ExportStreamParser parser(kStart, 60, 3, kConfiguredRate, sink);
   EXPECT_TRUE(Feed(parser, Block({{kStart, 0, "a"}, {kStart, 0, "b"}, {kStart, 0, "c"}})));
   EXPECT_EQ(sink.rates, std::vector<double>{0.0});
   EXPECT_EQ(sink.written.size(), 3u);
@@ -92,7 +93,7 @@ TEST(ExportStream, TheStreamEndsAtTheStretchsBoundsAndAtBadLengths) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingSink sink;
-    ExportStreamParser parser(kStart, 60, 1000, sink);
+    ExportStreamParser parser(kStart, 60, 1000, kConfiguredRate, sink);
     Feed(parser, c.stream);
     EXPECT_EQ(parser.frameCount(), static_cast<int>(c.framesKept));
     parser.Finish();
@@ -116,7 +117,7 @@ TEST(ExportStream, ABlockLongerThanTheBlockBufferEndsTheStream) {
   for (const bool tooLong : {false, true}) {
     SCOPED_TRACE(tooLong ? "one byte over" : "exactly the buffer");
     RecordingSink sink;
-    ExportStreamParser parser(kStart, 60, 1000, sink);
+    ExportStreamParser parser(kStart, 60, 1000, kConfiguredRate, sink);
     EXPECT_EQ(Feed(parser, tooLong ? longer : whole, 1 << 16), !tooLong);
     EXPECT_EQ(parser.frameCount(), tooLong ? 0 : kFrames);
   }
@@ -124,7 +125,7 @@ TEST(ExportStream, ABlockLongerThanTheBlockBufferEndsTheStream) {
 
 TEST(ExportStream, AStopEndsTheStreamAndTheFramesSoFarAreWritten) {
   RecordingSink sink;
-  ExportStreamParser parser(kStart, 60, 1000, sink);
+  ExportStreamParser parser(kStart, 60, 1000, kConfiguredRate, sink);
   EXPECT_TRUE(Feed(parser, Block({{kStart, 0, "a"}, {kStart, 20, "b"}})));
   sink.running = false;
   EXPECT_FALSE(Feed(parser, Block({{kStart, 40, "c"}})));
@@ -147,7 +148,7 @@ TEST(ExportStream, TheWarmUpHoldsAtMostItsBytesAndTheRateComesFromWhatArrived) {
     }
     void WriteFrame(const CVideoFrame& frame) override { written.emplace_back(1, static_cast<char>(frame.Data[0])); }
   } sink;
-  ExportStreamParser parser(kStart, 60, EXPORT_WARM_UP_DIRECT, sink);
+  ExportStreamParser parser(kStart, 60, EXPORT_WARM_UP_DIRECT, kConfiguredRate, sink);
   sink.parser = &parser;
   const std::size_t frameBytes = EXPORT_MAX_FRAME;
   const int framesToBound = static_cast<int>((EXPORT_WARM_UP_BYTES + frameBytes - 1) / frameBytes);
@@ -165,6 +166,45 @@ TEST(ExportStream, TheWarmUpHoldsAtMostItsBytesAndTheRateComesFromWhatArrived) {
   EXPECT_EQ(sink.written.size(), static_cast<std::size_t>(framesToBound + 4));
   EXPECT_EQ(sink.written[framesToBound + 3], std::string(1, static_cast<char>('a' + (framesToBound + 3) % 26)));
   EXPECT_EQ(parser.keptBytes(), 0u);
+}
+
+// A recorder that sends the stretch's frames again and again never passes
+// its end: the stream ends once it brought twice the frames the stretch
+// (with the first frame's 15 s and the last second) holds at the clip's
+// rate, the measured one or, without a measured interval, the configured.
+TEST(ExportStream, AStreamThatRepeatsTheStretchEndsAtTwiceWhatItHolds) {
+  struct Case {
+    const char* name;
+    int hundredthsStep;  // between the frames of a second, four a second
+    int limit;
+  };
+  const Case cases[] = {
+      {"measured: four frames over 750 ms, 5 a second", 25, 2 * 5 * (60 + 15 + 1)},
+      {"no interval: the configured rate", 0, 2 * kConfiguredRate * (60 + 15 + 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct CountingSink : RecordingSink {
+      void WriteFrame(const CVideoFrame&) override { ++writtenCount; }
+      int writtenCount = 0;
+    } sink;
+    ExportStreamParser parser(kStart, 60, 4, kConfiguredRate, sink);
+    int fed = 0;
+    for (; fed < 10 * c.limit; ++fed) {
+      // The stretch's first ten seconds, over and over.
+      if (!Feed(parser, Block({{kStart + (fed / 4) % 10, (fed % 4) * c.hundredthsStep, "f"}}), 64)) break;
+    }
+    parser.Finish();
+    EXPECT_TRUE(parser.overran());
+    EXPECT_EQ(fed, c.limit);
+    EXPECT_EQ(sink.writtenCount, c.limit);
+  }
+  // A stream that stays within the limit is not cut.
+  RecordingSink sink;
+  ExportStreamParser parser(kStart, 60, 4, kConfiguredRate, sink);
+  EXPECT_TRUE(Feed(parser, Block({{kStart, 0, "a"}, {kStart, 25, "b"}, {kStart, 50, "c"}, {kStart, 75, "d"}})));
+  parser.Finish();
+  EXPECT_FALSE(parser.overran());
 }
 
 }  // namespace
