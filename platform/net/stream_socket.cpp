@@ -1,7 +1,9 @@
 #include "platform/net/stream_socket.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "platform/base/thread.h"
@@ -20,6 +23,9 @@ namespace orvo::net {
 namespace {
 
 constexpr int kPollStepMs = 50;
+// How often SendAfterStop looks whether the peer took its bytes (no poll
+// event tells).
+constexpr DWORD kTakenStepMs = 2;
 
 void MakeNonBlocking(int fd) {
   const int flags = fcntl(fd, F_GETFL, 0);
@@ -40,7 +46,8 @@ StreamSocket::StreamSocket(StreamSocket&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       sendTimeoutMs_(other.sendTimeoutMs_),
       receiveTimeoutMs_(other.receiveTimeoutMs_),
-      lastError_(other.lastError_) {}
+      lastError_(other.lastError_),
+      unsent_(std::move(other.unsent_)) {}
 
 StreamSocket& StreamSocket::operator=(StreamSocket&& other) noexcept {
   if (this != &other) {
@@ -49,6 +56,7 @@ StreamSocket& StreamSocket::operator=(StreamSocket&& other) noexcept {
     sendTimeoutMs_ = other.sendTimeoutMs_;
     receiveTimeoutMs_ = other.receiveTimeoutMs_;
     lastError_ = other.lastError_;
+    unsent_ = std::move(other.unsent_);
   }
   return *this;
 }
@@ -56,6 +64,7 @@ StreamSocket& StreamSocket::operator=(StreamSocket&& other) noexcept {
 void StreamSocket::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  unsent_.clear();
 }
 
 bool StreamSocket::WaitReady(short events, DWORD timeoutMs, bool watchAlive) {
@@ -127,17 +136,52 @@ bool StreamSocket::Connect(std::string_view host, WORD port, DWORD timeoutMs) {
 
 int StreamSocket::Send(const void* data, int length) {
   const DWORD timeoutMs = EffectiveTimeout(sendTimeoutMs_);
-  return SendBytes(data, length, true, [timeoutMs] { return std::optional<DWORD>(timeoutMs); });
+  return SendMessage(data, length, true, [timeoutMs] { return std::optional<DWORD>(timeoutMs); });
 }
 
 int StreamSocket::SendAfterStop(const void* data, int length, DWORD timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EffectiveTimeout(timeoutMs));
-  return SendBytes(data, length, false, [deadline]() -> std::optional<DWORD> {
-    const auto left =
+  const auto left = [deadline]() -> std::optional<DWORD> {
+    const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return std::nullopt;
-    return static_cast<DWORD>(left);
-  });
+    if (ms <= 0) return std::nullopt;
+    return static_cast<DWORD>(ms);
+  };
+  if (SendMessage(data, length, false, left) != length) return -1;
+  return WaitTaken(left) ? length : -1;
+}
+
+template <typename WaitBound>
+int StreamSocket::SendMessage(const void* data, int length, bool watchAlive, WaitBound waitMs) {
+  if (!unsent_.empty()) {
+    std::string rest;
+    rest.swap(unsent_);
+    const int restLength = static_cast<int>(rest.size());
+    if (SendBytes(rest.data(), restLength, watchAlive, waitMs) != restLength) return -1;
+  }
+  return SendBytes(data, length, watchAlive, waitMs);
+}
+
+template <typename WaitBound>
+bool StreamSocket::WaitTaken(WaitBound waitMs) {
+  for (;;) {
+    int queued = 0;
+    // A socket that cannot say (not a stream socket of the kernel's) counts
+    // as taken, as before this wait.
+    if (::ioctl(fd_, SIOCOUTQ, &queued) != 0 || queued <= 0) return true;
+    // A connection the peer reset or ended takes nothing more.
+    pollfd p{fd_, 0, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0) {
+      lastError_ = SocketError::Closed;
+      return false;
+    }
+    const std::optional<DWORD> wait = waitMs();
+    if (!wait) {
+      lastError_ = SocketError::TimedOut;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(*wait, kTakenStepMs)));
+  }
 }
 
 template <typename WaitBound>
@@ -156,11 +200,13 @@ int StreamSocket::SendBytes(const void* data, int length, bool watchAlive, WaitB
     }
     if (n < 0 && WouldBlock(errno)) {
       const std::optional<DWORD> wait = waitMs();
-      if (!wait) {
-        lastError_ = SocketError::TimedOut;
+      if (!wait || !WaitReady(POLLOUT, *wait, watchAlive)) {
+        if (!wait) lastError_ = SocketError::TimedOut;
+        // The peer has the message's first bytes: its end goes out first
+        // with the next message.
+        if (sent > 0) unsent_.assign(bytes + sent, bytes + length);
         return -1;
       }
-      if (!WaitReady(POLLOUT, *wait, watchAlive)) return -1;
       continue;
     }
     lastError_ = SocketError::Failed;

@@ -9,6 +9,7 @@
 // Winsock's socket options.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/base/wintypes.h"
@@ -47,14 +48,19 @@ class StreamSocket {
   void SetReceiveTimeout(DWORD ms) { receiveTimeoutMs_ = ms; }
 
   // Sends all `length` bytes in one call. Returns `length`, or -1 on failure,
-  // time-out or cancellation.
+  // time-out or cancellation. A message that a time-out or a cancellation
+  // cut short after some of its bytes went out keeps its unsent end: the
+  // next Send or SendAfterStop sends that end first, so a peer that reads
+  // framed messages never reads the next message as the cut one's rest.
   int Send(const void* data, int length);
 
   // Sends all `length` bytes as Send does, but a cleared alive flag does
   // not end it: for the last message of an exchange (a stop request),
-  // which must still go out while its thread is stopping. Waits at most
-  // `timeoutMs` in all (scaled as every time-out is). Returns `length`, or
-  // -1 on failure or time-out.
+  // which must still go out while its thread is stopping. It returns once
+  // the peer took every byte sent (the caller closes next, and a close with
+  // unread bytes resets the connection, dropping what was not yet taken).
+  // Waits at most `timeoutMs` in all (scaled as every time-out is). Returns
+  // `length`, or -1 on failure or time-out.
   int SendAfterStop(const void* data, int length, DWORD timeoutMs);
 
   // Receives at most `length` bytes. Returns the number received, 0 when the
@@ -79,11 +85,18 @@ class StreamSocket {
   // time is up).
   template <typename WaitBound>
   int SendBytes(const void* data, int length, bool watchAlive, WaitBound waitMs);
+  // The unsent end of a message cut short first, then the message.
+  template <typename WaitBound>
+  int SendMessage(const void* data, int length, bool watchAlive, WaitBound waitMs);
+  // Waits until the peer took every byte sent; false on time-out.
+  template <typename WaitBound>
+  bool WaitTaken(WaitBound waitMs);
 
   int fd_ = -1;
   DWORD sendTimeoutMs_ = 0;
   DWORD receiveTimeoutMs_ = 0;
   SocketError lastError_ = SocketError::None;
+  std::string unsent_;  // the end of a message a time-out or a stop cut short
 };
 
 }  // namespace orvo::net

@@ -224,6 +224,49 @@ TEST(NetworkWaits, AStopRequestWaitsForRoomAfterTheStopWithinItsBound) {
   EXPECT_EQ(received.substr(queued), stop);
 }
 
+// A message that the stop cuts short after its first bytes went out keeps
+// its end: the stop request finishes it first, so a peer reading framed
+// messages reads the message whole and then the stop request.
+TEST(NetworkWaits, AMessageCutShortByTheStopIsFinishedBeforeTheStopRequest) {
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  const int small = 4096;
+  ::setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  orvo::net::StreamSocket socket(fds[0]);
+  std::size_t queued = 0;
+  const std::string filler(1024, 'f');
+  for (ssize_t n; (n = ::send(fds[0], filler.data(), filler.size(), MSG_NOSIGNAL)) > 0;)
+    queued += static_cast<std::size_t>(n);
+  // Some room, less than the message needs.
+  char drained[2048];
+  ASSERT_EQ(::recv(fds[1], drained, sizeof drained, 0), static_cast<ssize_t>(sizeof drained));
+  queued -= sizeof drained;
+  const std::string message(64 * 1024, 'm');
+  const std::string stop = "STOP";
+  int cut = 0, sent = 0;
+  std::string received;
+  {
+    StoppableWorker worker([&] {
+      ASSERT_TRUE(orvo::test::WaitUntil([] { return !orvo::platform::ThreadAlive(); }));
+      cut = socket.Send(message.data(), static_cast<int>(message.size()));
+      std::thread reader([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fds[1], buffer, sizeof buffer, 0)) > 0;)
+          received.append(buffer, static_cast<std::size_t>(n));
+      });
+      sent = socket.SendAfterStop(stop.data(), static_cast<int>(stop.size()), 10000);
+      ::shutdown(fds[0], SHUT_WR);  // the reader reads to the end of what was sent
+      reader.join();
+    });
+    EXPECT_LT(worker.StopAndTime(), kStopAllowance);
+  }
+  ::close(fds[1]);
+  EXPECT_EQ(cut, -1);
+  EXPECT_EQ(sent, static_cast<int>(stop.size()));
+  ASSERT_EQ(received.size(), queued + message.size() + stop.size());
+  EXPECT_EQ(received.substr(queued), message + stop);
+}
+
 TEST(NetworkWaits, SocketConnectToAClosedPortFails) {
   WORD closedPort = 0;
   {

@@ -4,13 +4,22 @@
 // back, and a stop of the reading thread while it waits.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "peers/fake_relay_server.h"
 #include "platform/base/cstring.h"
+#include "platform/base/thread.h"
 #include "player/core/parsers/relay_message.h"
 #include "player/core/relay_stream_source.h"
 #include "tests/platform/net/net_test_support.h"
@@ -124,6 +133,104 @@ TEST(RelayStreamSource, AStoppedThreadLeavesAReadThatWaits) {
   EXPECT_LT(worker.StopAndTime(), 2s);
   EXPECT_EQ(read, -1);
   EXPECT_TRUE(relay.WaitForClientCloses(1));
+}
+
+// This process's connected TCP socket whose peer is `port` on loopback (the
+// client's end of a connection to a fake), or -1.
+int ClientSocketTo(WORD port) {
+  int found = -1;
+  DIR* fds = opendir("/proc/self/fd");
+  if (!fds) return -1;
+  while (const dirent* entry = readdir(fds)) {
+    const int fd = std::atoi(entry->d_name);
+    if (fd <= 2 || fd == dirfd(fds)) continue;
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && peer.sin_family == AF_INET &&
+        ntohs(peer.sin_port) == port) {
+      found = fd;
+      break;
+    }
+  }
+  closedir(fds);
+  return found;
+}
+
+// The relay server keeps sending the stream but reads nothing more: the
+// acknowledgements fill the client's send buffer until one waits for room,
+// and the reading thread is stopped there. The stop request then finds no
+// room either; it waits for room (RELAY_STOP_SEND_MS) and, once the server
+// reads again, reaches it whole, after every acknowledgement sent before it,
+// the one the stop cut short finished first.
+TEST(RelayStreamSource, TheStopRequestWaitsForRoomInAFullSendBufferAndStillReachesTheRelay) {
+  // Bodies of some kilobytes (every message carries the request text), so
+  // the acknowledgements of a hundred payloads fill the send buffer many
+  // times over.
+  const std::string body = "{\"DATETIME\":1700000000,\"PAD\":\"" + std::string(4000, 'p') + "\"}";
+  constexpr int kPayloads = 100;
+  FakeRelayServer relay;
+  std::atomic<bool> streamOn{false};
+  std::atomic<bool> allSent{false};
+  std::atomic<bool> readAgain{false};
+  relay.Serve([&](const orvo::test::RelayMessageSeen&, orvo::test::PeerConnection& connection) {
+    if (!connection.Send(RelayFrame::Json("").Encode())) return;
+    orvo::test::WaitUntil([&] { return streamOn || connection.Stopping(); });
+    for (int i = 0; i < kPayloads; ++i)
+      if (!connection.Send(RelayFrame::Json("x").Encode())) return;
+    allSent = true;
+    // Reads nothing until the test says so.
+    orvo::test::WaitUntil([&] { return readAgain || connection.Stopping(); });
+    relay.ReadUntilClientCloses(connection);
+  });
+  RelayStreamRequest request = RecordedStream(relay.port());
+  request.start->body = CString(body.c_str());
+  request.stop->body = CString(body.c_str());
+  std::atomic<int> alive{1};
+  std::atomic<int> reads{0};
+  std::atomic<bool> readingEnded{false};
+  std::thread worker([&] {
+    orvo::platform::BindAliveFlag(&alive);
+    RelayStreamOpening opening = OpenRelayStream(request);
+    if (opening.source) {
+      uint8_t buffer[kRoom];
+      while (opening.source->Read(buffer, kRoom) > 0) ++reads;
+    }
+    readingEnded = true;
+  });  // the source goes here: the stop request
+  int client = -1;
+  const bool connected = orvo::test::WaitUntil([&] { return (client = ClientSocketTo(relay.port())) >= 0; });
+  // A small send buffer, so the server has little to read before the stop
+  // request (the system's own grows to megabytes).
+  const int small = 16384;
+  if (connected) ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  streamOn = true;
+  // The send buffer is full once the socket has no room for writing: the
+  // server reads nothing, so it stays full. The server's payloads are all
+  // on their way then, so it reads as soon as it is told.
+  const bool full = connected && orvo::test::WaitUntil([&] {
+    pollfd p{client, POLLOUT, 0};
+    return allSent && ::poll(&p, 1, 0) == 0;
+  });
+  alive = 0;
+  const bool ended = orvo::test::WaitUntil([&] { return readingEnded.load(); });
+  readAgain = true;
+  worker.join();
+  ASSERT_TRUE(full);
+  ASSERT_TRUE(ended);
+  ASSERT_GT(reads, 0);
+  ASSERT_LT(reads, kPayloads);
+  ASSERT_TRUE(relay.WaitForClientCloses(1));
+  const std::vector<orvo::test::RelayMessageSeen> seen = relay.Messages();
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen.front().command, RELAY_CMD_GET_IMAGES);
+  EXPECT_EQ(seen.back().command, RELAY_CMD_STOP_IMAGES);
+  for (std::size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_EQ(seen[i].command, RELAY_CMD_ACK) << i;
+  for (const orvo::test::RelayMessageSeen& message : seen) EXPECT_EQ(message.body, body);
+  // Every payload read was acknowledged, and so was the one whose
+  // acknowledgement the stop cut short.
+  const std::size_t acknowledged = seen.size() - 2;
+  EXPECT_GE(acknowledged, static_cast<std::size_t>(reads));
+  EXPECT_LE(acknowledged, static_cast<std::size_t>(reads) + 1);
 }
 
 }  // namespace
