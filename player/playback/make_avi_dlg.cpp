@@ -283,8 +283,9 @@ LRESULT CMakeAviDlg::OnExportDone(WPARAM wParam, LPARAM) {
     percent_.SetWindowText(L"0%");
   }
   // A clip this export created without a frame in it, cut short by a failed
-  // write, the disk's end or a recorder that kept sending, does not stay behind; files of earlier exports are never
-  // touched (the clip was created under a free name).
+  // write, the disk's end or a recorder that kept sending, does not stay
+  // behind; files of earlier exports are never touched (the clip was
+  // created under a free name).
   if (!written && createdFile_) DeleteFileW(outputPath_);
   createdFile_ = false;
   ShowRunning(false);
